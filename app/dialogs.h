@@ -1,0 +1,21 @@
+#pragma once
+// Every message, input and save box of the program goes through here.
+#include <QMessageBox>
+#include <QString>
+
+namespace veska {
+
+inline const QString appTitle = QStringLiteral("VESKA95");
+
+// A modal message box; returns the button pressed.
+QMessageBox::StandardButton messageBox(QWidget *parent, const QString &text, const QString &title = appTitle,
+                                       QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                       QMessageBox::Icon icon = QMessageBox::NoIcon);
+
+// A modal input box with the prompt as its label; Cancel gives the empty text.
+QString inputBox(QWidget *parent, const QString &prompt, const QString &title, const QString &defaultText);
+
+// A modal save dialog; the empty text when cancelled.
+QString saveFileBox(QWidget *parent, const QString &title, const QStringList &filters, const QString &defaultSuffix);
+
+} // namespace veska

@@ -1,0 +1,14 @@
+#pragma once
+#include <QString>
+
+class veskamain;
+
+namespace veska {
+inline const QString newline = QStringLiteral("\n\r");   // line feed, then carriage return
+inline const QString tabchar = QStringLiteral("\t");
+constexpr float primaryfactor = 3.25f;                   // site to primary electricity
+} // namespace veska
+
+// Makes the program's directory current, shows the main window after its load
+// and returns it; null when the load failed (the user has been told why).
+veskamain *startup(const QString &programDir = QString());

@@ -1,0 +1,55 @@
+#pragma once
+// The criterion groups, written once as data: both the criteria tabs and the
+// rules (clause, description, encoding, markers) are built from these tables.
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <vector>
+
+namespace veska {
+
+// The fifteen check-box groups, in the order every pass visits them
+// (the income range stands between Theyr and Windows in that order).
+enum Group {
+    Building, Theyr, Windows, TheRegion, Size, Wall, Heating, Ac, Hotwater,
+    Cooking, Owner, Conserve, Equip, Zone, Liheap, GroupCount
+};
+
+struct BoxDef {
+    const char *caption;
+    const char *tag;   // SQL predicate ("bldchar.TypeHUQ= 2"), or "col = " for conserve
+    int column;        // 1-based column inside the group on its tab
+    int row;           // 1-based row inside the group on its tab
+};
+
+struct GroupDef {
+    const char *control;        // control array name, e.g. "Building"
+    int tab;                    // tab of SSTab1
+    const char *ignoreCaption;  // caption of box 0
+    const char *setsColumn;     // column of the sets table holding its criteria value
+    const char *heading;        // heading of its line in the criteria description
+    std::vector<BoxDef> boxes;  // boxes 1..n (index = position + 1)
+    int count() const { return int(boxes.size()); }
+};
+
+const std::array<GroupDef, GroupCount> &groups();
+inline const GroupDef &group(Group g) { return groups()[size_t(g)]; }
+
+// The 25 income ranges of mpy(0) and mpy(1); code = position + 1.
+const QStringList &incomeRanges();
+// The four entries of conbool, mode 0 to 3.
+const QStringList &conservationModes();
+
+// Income range group.
+inline const char *incomeCaption = "Ignore Income Level";
+inline const char *incomeColumn = "income";
+inline const char *incomeHeading = "Income Level: Between ";
+constexpr int incomeTab = 6;
+
+// The sixteen criteria columns of the sets table, in the stored order.
+const QStringList &criteriaColumns();
+
+// Designed captions of the eight criteria tabs.
+const QStringList &designedTabCaptions();
+
+} // namespace veska

@@ -1,0 +1,4 @@
+// The export dialog.
+#include "app/veskamain.h"
+
+void veskamain::copy1_Click() {}

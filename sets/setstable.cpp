@@ -1,0 +1,111 @@
+#include "sets/setstable.h"
+
+#include "survey/numbers.h"
+
+namespace veska {
+
+const QStringList &setsColumns()
+{
+    static const QStringList cols = {
+        "setname", "nblds", "nsurvey", "occs", "avgmpy", "sqft",
+        "totpel", "totel", "totng", "totfo", "totker", "totlp", "total",
+        "blankx", "totelx", "totngx", "totfox", "totkerx", "totlpx", "totalx",
+        "heat", "cool", "water", "appl", "refrig", "dish", "totend",
+        "heatx", "coolx", "waterx", "applx", "refrigx", "dishx", "totendx",
+        "Building", "theyr", "income", "windows", "theregion", "Size", "Wall", "heating",
+        "ac", "hotwater", "cooking", "owner", "conserve", "equip", "zone", "liheap"};
+    return cols;
+}
+
+QString createSetsTableSql()
+{
+    QStringList defs;
+    const QStringList &cols = setsColumns();
+    for (int i = 0; i < cols.size(); ++i) {
+        QString type;
+        if (i == 0)
+            type = QStringLiteral("TEXT NOT NULL UNIQUE COLLATE NOCASE");
+        else if (i == 4 || i >= firstCriteriaColumn)
+            type = QStringLiteral("TEXT");
+        else
+            type = QStringLiteral("REAL");
+        defs << QStringLiteral("[%1] %2").arg(cols.at(i), type);
+    }
+    return QStringLiteral("CREATE TABLE sets (") + defs.join(QStringLiteral(", ")) + QStringLiteral(")");
+}
+
+SetRow rowFromScreen(const QString &name, const SummaryTexts &s, const GridTexts &grids,
+                     const QStringList &criteriaValues)
+{
+    SetRow row;
+    auto number = [](const QString &text) {
+        const auto v = readNumber(text);
+        return v ? QVariant(*v) : QVariant();
+    };
+    row[0] = name;
+    row[1] = number(s.nblds);
+    row[2] = number(s.nsurvey);
+    row[3] = number(s.noccs);
+    row[4] = s.avgincome;
+    row[5] = number(s.floorspace);
+    for (int g = 0; g < gridCount; ++g)
+        for (int r = 1; r <= 7; ++r)
+            row[size_t(firstTotalColumn + 7 * g + r - 1)] = number(grids[size_t(g)][size_t(r)][1]);
+    for (int k = 0; k < 16; ++k)
+        row[size_t(firstCriteriaColumn + k)] = criteriaValues.value(k);
+    return row;
+}
+
+bool writeSet(Database &db, const SetRow &row, QString *error)
+{
+    const QStringList cols = db.columns(QStringLiteral("sets"), error);
+    if (cols.size() < setsColumnCount) {
+        if (error && !cols.isEmpty())
+            *error = QStringLiteral("table sets has %1 columns instead of %2").arg(cols.size()).arg(setsColumnCount);
+        return false;
+    }
+    // Columns 0 to 5 by name, the rest by position.
+    QStringList names;
+    for (int i = 0; i < setsColumnCount; ++i)
+        names << (i < firstTotalColumn ? setsColumns().at(i) : cols.at(i));
+    if (!db.begin(error))
+        return false;
+    auto found = db.snapshot(QStringLiteral("SELECT rowid FROM sets WHERE setname = ?"), {row[0]}, error);
+    if (!found) {
+        db.rollback();
+        return false;
+    }
+    bool ok;
+    if (found->recordCount() == 0) {
+        QStringList used, marks;
+        QVariantList values;
+        for (int i = 0; i < setsColumnCount; ++i) {
+            if (row[size_t(i)].isNull())
+                continue;
+            used << QStringLiteral("[%1]").arg(names.at(i));
+            marks << QStringLiteral("?");
+            values << row[size_t(i)];
+        }
+        ok = db.execute(QStringLiteral("INSERT INTO sets (%1) VALUES (%2)").arg(used.join(','), marks.join(',')),
+                        values, error);
+    } else {
+        QStringList sets;
+        QVariantList values;
+        for (int i = 0; i < setsColumnCount; ++i) {
+            if (row[size_t(i)].isNull())
+                continue;
+            sets << QStringLiteral("[%1] = ?").arg(names.at(i));
+            values << row[size_t(i)];
+        }
+        found->moveFirst();
+        values << found->field(0);
+        ok = db.execute(QStringLiteral("UPDATE sets SET %1 WHERE rowid = ?").arg(sets.join(',')), values, error);
+    }
+    if (!ok) {
+        db.rollback();
+        return false;
+    }
+    return db.commit(error);
+}
+
+} // namespace veska

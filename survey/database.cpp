@@ -1,0 +1,171 @@
+#include "survey/database.h"
+
+#include <QAtomicInt>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUrl>
+
+namespace veska {
+
+int Recordset::indexOf(const QString &name) const
+{
+    for (int i = 0; i < names.size(); ++i)
+        if (names.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QVariant Recordset::field(const QString &name) const
+{
+    return field(indexOf(name));
+}
+
+QVariant Recordset::field(int position) const
+{
+    if (current_ < 0 || current_ >= rows.size())
+        return QVariant();
+    const QVariantList &row = rows.at(current_);
+    return position >= 0 && position < row.size() ? row.at(position) : QVariant();
+}
+
+namespace {
+QAtomicInt connectionCounter;
+
+QString errorText(const QSqlError &e)
+{
+    QString t = e.databaseText().trimmed();
+    const QString d = e.driverText().trimmed();
+    if (t.isEmpty())
+        t = d;
+    else if (!d.isEmpty() && !t.contains(d))
+        t += QStringLiteral(" (") + d + QLatin1Char(')');
+    return t.isEmpty() ? QStringLiteral("unknown database error") : t;
+}
+} // namespace
+
+std::unique_ptr<Database> Database::open(const QString &file, Mode mode, QString *error)
+{
+    std::unique_ptr<Database> d(new Database);
+    d->name_ = QStringLiteral("veska-%1").arg(connectionCounter.fetchAndAddRelaxed(1));
+    d->db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), d->name_);
+    // A URI with mode=ro / mode=rw opens an existing file only: a missing
+    // file is an error instead of a new empty database.
+    const QString path = QFileInfo(file).absoluteFilePath();
+    const QString uri = QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(path, "/"))
+        + (mode == Mode::ReadOnly ? QStringLiteral("?mode=ro") : QStringLiteral("?mode=rw"));
+    d->db_.setDatabaseName(uri);
+    QString options = QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs);
+    if (mode == Mode::ReadOnly)
+        options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+    d->db_.setConnectOptions(options);
+    if (!d->db_.open()) {
+        if (error)
+            *error = errorText(d->db_.lastError());
+        return nullptr;
+    }
+    if (mode == Mode::ReadOnly) {
+        QSqlQuery q(d->db_);
+        q.exec(QStringLiteral("PRAGMA mmap_size=268435456"));
+    }
+    return d;
+}
+
+Database::~Database()
+{
+    db_.close();
+    db_ = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name_);
+}
+
+std::optional<Recordset> Database::snapshot(const QString &sql, const QVariantList &params, QString *error)
+{
+    QSqlQuery q(db_);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) {
+        if (error)
+            *error = errorText(q.lastError());
+        return std::nullopt;
+    }
+    for (const QVariant &p : params)
+        q.addBindValue(p);
+    if (!q.exec()) {
+        if (error)
+            *error = errorText(q.lastError());
+        return std::nullopt;
+    }
+    Recordset rs;
+    const QSqlRecord rec = q.record();
+    const int n = rec.count();
+    for (int i = 0; i < n; ++i)
+        rs.names << rec.fieldName(i);
+    while (q.next()) {
+        QVariantList row;
+        row.reserve(n);
+        for (int i = 0; i < n; ++i)
+            row << q.value(i);
+        rs.rows << row;
+    }
+    if (q.lastError().isValid()) {
+        if (error)
+            *error = errorText(q.lastError());
+        return std::nullopt;
+    }
+    return rs;
+}
+
+bool Database::execute(const QString &sql, const QVariantList &params, QString *error, int *rowsAffected)
+{
+    QSqlQuery q(db_);
+    if (!q.prepare(sql)) {
+        if (error)
+            *error = errorText(q.lastError());
+        return false;
+    }
+    for (const QVariant &p : params)
+        q.addBindValue(p);
+    if (!q.exec()) {
+        if (error)
+            *error = errorText(q.lastError());
+        return false;
+    }
+    if (rowsAffected)
+        *rowsAffected = q.numRowsAffected();
+    return true;
+}
+
+bool Database::begin(QString *error)
+{
+    // IMMEDIATE takes the write lock at once, so a locked file fails here
+    // (after the busy timeout) before anything is written.
+    return execute(QStringLiteral("BEGIN IMMEDIATE"), {}, error);
+}
+
+bool Database::commit(QString *error)
+{
+    if (execute(QStringLiteral("COMMIT"), {}, error))
+        return true;
+    rollback();
+    return false;
+}
+
+void Database::rollback()
+{
+    execute(QStringLiteral("ROLLBACK"), {}, nullptr);
+}
+
+QStringList Database::columns(const QString &table, QString *error)
+{
+    QStringList out;
+    auto rs = snapshot(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {table}, error);
+    if (!rs)
+        return out;
+    for (const QVariantList &row : rs->rows)
+        out << row.value(0).toString();
+    if (out.isEmpty() && error)
+        *error = QStringLiteral("no such table: ") + table;
+    return out;
+}
+
+} // namespace veska

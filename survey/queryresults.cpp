@@ -1,0 +1,148 @@
+#include "survey/queryresults.h"
+
+#include <cmath>
+
+#include "criteria/groups.h"
+#include "survey/numbers.h"
+
+namespace veska {
+namespace {
+
+constexpr float primaryfactor = 3.25f;
+
+std::optional<double> value(const Recordset &rs, int position)
+{
+    const QVariant v = rs.field(position);
+    if (v.isNull() || !v.isValid())
+        return std::nullopt;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok || !std::isfinite(d))
+        return std::nullopt;
+    return d;
+}
+
+std::optional<double> value(const Recordset &rs, const char *name)
+{
+    return value(rs, rs.indexOf(QString::fromLatin1(name)));
+}
+
+QString picture(std::optional<double> v, Picture p)
+{
+    return v ? formatNumber(*v, p) : QString();
+}
+
+std::optional<double> divide(std::optional<double> a, std::optional<double> b)
+{
+    if (!a || !b || *b == 0.0)
+        return std::nullopt;
+    const double q = *a / *b;
+    return std::isfinite(q) ? std::optional<double>(q) : std::nullopt;
+}
+
+std::optional<double> scale(std::optional<double> v, double divisor)
+{
+    return v ? std::optional<double>(*v / divisor) : std::nullopt;
+}
+
+// Sum of the columns at the given positions; a null column adds nothing.
+std::optional<double> total(const Recordset &rs, int from, int to)
+{
+    std::optional<double> sum;
+    for (int i = from; i <= to; ++i)
+        if (auto v = value(rs, i))
+            sum = sum.value_or(0.0) + *v;
+    return sum;
+}
+
+} // namespace
+
+QString incomeText(double avgmpy)
+{
+    if (!std::isfinite(avgmpy))
+        return QString();
+    const double k = std::nearbyint(avgmpy); // default rounding mode: half to even
+    if (k < 1 || k > incomeRanges().size())
+        return QString();
+    return incomeRanges().at(int(k) - 1);
+}
+
+Divisors fillSummary(const Recordset &rs, SummaryTexts &s)
+{
+    Divisors d;
+    d.H = scale(value(rs, "nblds"), 1000.0);
+    d.P = scale(value(rs, "occs"), 1000.0);
+    d.F = scale(value(rs, "sqft"), 1000000.0);
+    s.nblds = picture(d.H, Picture::Whole);
+    s.nsurvey = picture(value(rs, "nsurvey"), Picture::Whole);
+    s.noccs = picture(d.P, Picture::Whole);
+    s.floorspace = picture(d.F, Picture::Whole);
+    s.floorspaceperbld = picture(divide(d.F, d.H), Picture::OneDecimal);
+    const auto avg = value(rs, "avgmpy");
+    s.avgincome = avg ? incomeText(*avg) : QString();
+    return d;
+}
+
+Divisors shownDivisors(const SummaryTexts &s)
+{
+    return {readNumber(s.nblds), readNumber(s.noccs), readNumber(s.floorspace)};
+}
+
+void deriveRow(int g, int r, const Divisors &d, GridTexts &grids)
+{
+    auto &row = grids[size_t(g)][size_t(r)];
+    const auto t = readNumber(row[1]);
+    const auto t1000 = t ? std::optional<double>(*t * 1000.0) : std::nullopt;
+    row[2] = picture(divide(t1000, d.H), Picture::GroupedOne);
+    if (isExpenditureGrid(g))
+        row[3] = picture(divide(t, d.F), Picture::GroupedTwo);
+    else
+        row[3] = picture(divide(t1000, d.F), Picture::GroupedOne);
+    row[4] = picture(divide(t1000, d.P), Picture::GroupedOne);
+}
+
+void fillGrid(int g, const Recordset &rs, const Divisors &d, GridTexts &grids)
+{
+    auto &grid = grids[size_t(g)];
+    auto put = [&](int r, std::optional<double> v) { grid[size_t(r)][1] = picture(v, Picture::GroupedTwo); };
+    const double unit = isExpenditureGrid(g) ? 1e6 : 1e9;
+    switch (g) {
+    case 0: {
+        const auto el = scale(value(rs, "totel"), unit);
+        put(1, el ? std::optional<double>(*el * double(primaryfactor)) : std::nullopt);
+        put(2, el);
+        put(3, scale(value(rs, "totng"), unit));
+        put(4, scale(value(rs, "totfo"), unit));
+        put(5, scale(value(rs, "totker"), unit));
+        put(6, scale(value(rs, "totlp"), unit));
+        put(7, scale(total(rs, 4, 8), unit));
+        break;
+    }
+    case 1: {
+        const char *names[5] = {"totelx", "totngx", "totfox", "totkerx", "totlpx"};
+        for (int i = 0; i < 5; ++i)
+            put(i + 2, scale(value(rs, names[i]), unit));
+        put(7, scale(total(rs, 0, 4), unit));
+        break;
+    }
+    default: {
+        const char *energy[6] = {"heatinge", "cooling", "water", "apl", "rfg", "dwh"};
+        const char *money[6] = {"heatingx", "coolingx", "waterx", "aplx", "rfgx", "dwhx"};
+        for (int i = 0; i < 6; ++i)
+            put(i + 1, scale(value(rs, g == 2 ? energy[i] : money[i]), unit));
+        put(7, scale(total(rs, 0, 4), unit));
+        break;
+    }
+    }
+    for (int r = firstValueRow(g); r < gridRows; ++r)
+        deriveRow(g, r, d, grids);
+}
+
+void clearGrid(int g, GridTexts &grids)
+{
+    for (int r = firstValueRow(g); r < gridRows; ++r)
+        for (int c = 1; c < gridCols; ++c)
+            grids[size_t(g)][size_t(r)][size_t(c)].clear();
+}
+
+} // namespace veska

@@ -1,0 +1,34 @@
+#pragma once
+// A program directory of its own for each test: fresh copies of the two
+// databases (and the help) in a temporary folder, and the started main window.
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+class veskamain;
+
+namespace vt {
+
+class ProgramDir {
+public:
+    // Copies the built databases; pass false to leave one out.
+    explicit ProgramDir(bool withSurvey = true, bool withLocal = true);
+    QString path() const { return dir_.path(); }
+    QString file(const QString &name) const { return dir_.filePath(name); }
+    // The built survey and seed local database.
+    static QString builtSurvey();
+    static QString builtLocal();
+
+private:
+    QTemporaryDir dir_;
+};
+
+// Starts the program in its own directory; the window is deleted with the holder.
+struct Program {
+    explicit Program(bool withSurvey = true, bool withLocal = true);
+    ~Program();
+    ProgramDir dir;
+    veskamain *w = nullptr;
+};
+
+} // namespace vt
