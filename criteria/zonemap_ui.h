@@ -11,6 +11,9 @@ class QLabel;
 class QPushButton;
 
 namespace veska {
+// Makes the program's pictures (":/zonemap.svg", ":/usicon.svg") available.
+void initResources();
+
 // The map tick rule over the values of boxes 0..n of one map group, after box
 // k took its new state: box 0 clears the others; any other box clears box 0;
 // box 0 is ticked again when no other box is.

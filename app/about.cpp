@@ -1,0 +1,72 @@
+#include "app/about.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+QLabel *line(const QString &name, const QString &text, int pointSize, bool bold, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    label->setWordWrap(true);
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setPointSize(pointSize);
+    f.setBold(bold);
+    label->setFont(f);
+    return label;
+}
+} // namespace
+
+About::About(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("About"));
+    setWindowTitle(QStringLiteral("About Electronic VESKA..."));
+    // A fixed box: a title bar and nothing else on it.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(false);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    pal.setColor(QPalette::WindowText, Qt::black);
+    setPalette(pal);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 18, 24, 12);
+    layout->setSpacing(8);
+    layout->addWidget(line(QStringLiteral("Label1"), QStringLiteral("Electronic  VESKA"), 18, true, this));
+    layout->addWidget(line(QStringLiteral("Label2"), QStringLiteral("Household Energy Survey Explorer"), 12, true, this));
+    layout->addWidget(line(QStringLiteral("Label3"), QStringLiteral("Beta Version 1.0 February 1997"), 8, false, this));
+    layout->addSpacing(6);
+    layout->addWidget(line(QStringLiteral("Label4"),
+                           QStringLiteral("Developed by the Building Energy Data Laboratory "
+                                          "for the Household Energy Studies Office"),
+                           8, false, this));
+    layout->addWidget(line(QStringLiteral("Label5"),
+                           QStringLiteral("Survey data: a synthetic demonstration survey calibrated to the published "
+                                          "national figures of the 1993 household energy survey; these are not the "
+                                          "survey's own records."),
+                           8, false, this));
+    layout->addWidget(line(QStringLiteral("Label6"),
+                           QStringLiteral("Questions and comments: the data desk of the Building Energy Data Laboratory"),
+                           8, false, this));
+    layout->addSpacing(6);
+
+    Continue = new QPushButton(QStringLiteral("Continue"), this);
+    Continue->setObjectName(QStringLiteral("Continue"));
+    Continue->setDefault(true);
+    Continue->setMinimumWidth(90);
+    layout->addWidget(Continue, 0, Qt::AlignHCenter);
+    connect(Continue, &QPushButton::clicked, this, &QDialog::close);
+
+    layout->addSpacing(6);
+    layout->addWidget(line(QStringLiteral("Label7"),
+                           QStringLiteral("This program is the property of the Household Energy Studies Office. "
+                                          "All rights reserved."),
+                           7, false, this));
+
+    setFixedWidth(420);
+    setFixedHeight(sizeHint().height());
+}

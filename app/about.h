@@ -1,0 +1,13 @@
+#pragma once
+// The About box: product, version, credits, data source and ownership.
+#include <QDialog>
+
+class QPushButton;
+
+class About : public QDialog {
+    Q_OBJECT
+public:
+    explicit About(QWidget *parent = nullptr);
+
+    QPushButton *Continue = nullptr;
+};

@@ -1,0 +1,219 @@
+#include "criteria/zonemap_ui.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSvgRenderer>
+
+// The pictures are compiled into the static library; registering them here
+// keeps the linker from dropping them.
+static void registerPictures()
+{
+    Q_INIT_RESOURCE(resources);
+}
+
+namespace veska {
+
+void initResources()
+{
+    static const bool done = (registerPictures(), true);
+    (void)done;
+}
+
+void mapTickRule(std::vector<int> &values, int k)
+{
+    const int n = int(values.size()) - 1;
+    if (n < 1 || k < 0 || k > n)
+        return;
+    if (k == 0) {
+        for (int i = 1; i <= n; ++i)
+            values[size_t(i)] = 0;
+    } else if (values[0] != 0) {
+        values[0] = 0;
+    }
+    int sum = 0;
+    for (int i = 1; i <= n; ++i)
+        sum += values[size_t(i)] != 0 ? 1 : 0;
+    if (sum == 0)
+        values[0] = 1;
+}
+
+} // namespace veska
+
+MapCheckBox::MapCheckBox(const QString &caption, int index, QWidget *parent)
+    : QCheckBox(caption, parent), index_(index)
+{
+}
+
+void MapCheckBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    // The base class toggles the box on a left release; the rule runs after
+    // that, for any button, as long as the pointer is still over the box.
+    QCheckBox::mouseReleaseEvent(event);
+    if (rect().contains(event->position().toPoint()))
+        emit mouseUp(index_);
+}
+
+void MapCheckBox::keyReleaseEvent(QKeyEvent *event)
+{
+    // Space toggles the box too; run the rule so the map and the main window
+    // never disagree.
+    const bool before = isChecked();
+    QCheckBox::keyReleaseEvent(event);
+    if (isChecked() != before)
+        emit mouseUp(index_);
+}
+
+namespace {
+
+// Places of the boxes on the picture, in pixels of the picture. The zone boxes
+// stand at the right of the legend's pattern boxes, which the map script draws
+// at x = 150, y = 318 + 17 * (zone - 1), 30 by 12 pixels.
+struct BoxPlace {
+    const char *caption;
+    int x, y;
+};
+const BoxPlace regionPlaces[5] = {
+    {"All Regions", 40, 320},
+    {"Northeast", 434, 60},
+    {"Midwest", 224, 88},
+    {"South", 372, 212},
+    {"West", 66, 58},
+};
+const BoxPlace zonePlaces[6] = {
+    {"All Zones", 40, 338},
+    {"Zone 1 < 2,000 CDD and > 7,000 HDD", 186, 316},
+    {"Zone 2 < 2,000 CDD and 5,500 - 7,000 HDD", 186, 333},
+    {"Zone 3 < 2,000 CDD and > 4,000 - 5,499 HDD", 186, 350},
+    {"Zone 4 < 2,000 CDD and < 4,000 HDD", 186, 367},
+    {"Zone 5 2,000 CDD or more and < 4,000 HDD", 186, 384},
+};
+
+constexpr int mapWidth = 581;
+constexpr int mapHeight = 405;
+
+QPixmap mapPicture(qreal ratio)
+{
+    QSvgRenderer renderer(QStringLiteral(":/zonemap.svg"));
+    QPixmap pm(QSize(mapWidth, mapHeight) * ratio);
+    pm.setDevicePixelRatio(ratio);
+    pm.fill(Qt::white);
+    QPainter p(&pm);
+    renderer.render(&p, QRectF(0, 0, mapWidth, mapHeight));
+    return pm;
+}
+
+MapCheckBox *mapBox(const BoxPlace &place, int index, const QString &group, QWidget *picture)
+{
+    auto *box = new MapCheckBox(QString::fromLatin1(place.caption), index, picture);
+    box->setObjectName(QStringLiteral("%1(%2)").arg(group).arg(index));
+    // A white ground keeps the caption readable over the zone patterns.
+    box->setAutoFillBackground(true);
+    QPalette pal = box->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    pal.setColor(QPalette::WindowText, Qt::black);
+    box->setPalette(pal);
+    // One row of the legend is 17 pixels high; every box keeps to 16.
+    box->setGeometry(place.x, place.y, box->sizeHint().width(), 16);
+    return box;
+}
+
+} // namespace
+
+zonemap::zonemap(std::vector<QCheckBox *> regionBoxes, std::vector<QCheckBox *> zoneBoxes, QWidget *parent)
+    : QDialog(parent)
+{
+    for (QCheckBox *b : regionBoxes)
+        regionBoxes_.emplace_back(b);
+    for (QCheckBox *b : zoneBoxes)
+        zoneBoxes_.emplace_back(b);
+
+    veska::initResources();
+    setObjectName(QStringLiteral("zonemap"));
+    setWindowTitle(QStringLiteral("Census Region and Climate Zone Selection Map"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(false);
+    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+
+    constexpr int margin = 8;
+    auto *heading = new QLabel(
+        QStringLiteral("Click the check box(es) next to region(s) and climate zone(s) you want to include in the new case:"),
+        this);
+    heading->setObjectName(QStringLiteral("Label1"));
+    QFont bold = font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    QPalette hp = heading->palette();
+    hp.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0xFF));
+    heading->setPalette(hp);
+    heading->setWordWrap(true);
+    heading->setGeometry(margin, margin, mapWidth, heading->heightForWidth(mapWidth));
+
+    Picture1 = new QLabel(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setGeometry(margin, heading->geometry().bottom() + 1 + 6, mapWidth, mapHeight);
+    Picture1->setPixmap(mapPicture(devicePixelRatioF()));
+
+    for (int i = 0; i < 5; ++i) {
+        MapCheckBox *b = mapBox(regionPlaces[i], i, QStringLiteral("check2"), Picture1);
+        connect(b, &MapCheckBox::mouseUp, this, &zonemap::check2_MouseUp);
+        check2.push_back(b);
+    }
+    for (int i = 0; i < 6; ++i) {
+        MapCheckBox *b = mapBox(zonePlaces[i], i, QStringLiteral("Check1"), Picture1);
+        connect(b, &MapCheckBox::mouseUp, this, &zonemap::Check1_MouseUp);
+        Check1.push_back(b);
+    }
+
+    closeButton = new QPushButton(QStringLiteral("Close"), this);
+    closeButton->setObjectName(QStringLiteral("Close"));
+    closeButton->setAutoDefault(false);
+    const QSize buttonSize(81, 25);
+    const int buttonTop = Picture1->geometry().bottom() + 1 + 8;
+    closeButton->setGeometry(margin + mapWidth - buttonSize.width(), buttonTop, buttonSize.width(),
+                             buttonSize.height());
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::close);
+
+    setFixedSize(mapWidth + 2 * margin, buttonTop + buttonSize.height() + margin);
+    load();
+}
+
+void zonemap::load()
+{
+    auto copyIn = [](const std::vector<QPointer<QCheckBox>> &from, const std::vector<MapCheckBox *> &to) {
+        for (size_t i = 0; i < to.size() && i < from.size(); ++i)
+            if (from[i])
+                to[i]->setChecked(from[i]->isChecked());
+    };
+    copyIn(zoneBoxes_, Check1);
+    copyIn(regionBoxes_, check2);
+}
+
+void zonemap::applyRule(const std::vector<MapCheckBox *> &mapBoxes, const std::vector<QPointer<QCheckBox>> &mainBoxes,
+                        int k)
+{
+    std::vector<int> values;
+    for (MapCheckBox *b : mapBoxes)
+        values.push_back(b->isChecked() ? 1 : 0);
+    veska::mapTickRule(values, k);
+    for (size_t i = 0; i < mapBoxes.size(); ++i) {
+        mapBoxes[i]->setChecked(values[i] != 0);
+        // Written directly: the main window's own tick rules answer only the mouse.
+        if (i < mainBoxes.size() && mainBoxes[i])
+            mainBoxes[i]->setChecked(values[i] != 0);
+    }
+}
+
+void zonemap::check2_MouseUp(int index)
+{
+    applyRule(check2, regionBoxes_, index);
+}
+
+void zonemap::Check1_MouseUp(int index)
+{
+    applyRule(Check1, zoneBoxes_, index);
+}

@@ -1,0 +1,147 @@
+// The About box and the help window on their own.
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QtTest>
+
+#include "app/fonts.h"
+#include "app/about.h"
+#include "app/helpwindow.h"
+
+class TestAboutHelp : public QObject {
+    Q_OBJECT
+private slots:
+    // The program's own font set-up, as at start-up.
+    void initTestCase() { veska::installFontSubstitutions(); }
+    void aboutBox();
+    void aboutOpensAgainAndAgain();
+    void helpOpensAtContents();
+    void helpLinksLeadSomewhere();
+    void helpMissingSaysSo();
+};
+
+namespace {
+QString shippedHelp()
+{
+    return QDir(QStringLiteral(VESKA_RUNTIME_DIR)).filePath(QStringLiteral("help"));
+}
+} // namespace
+
+void TestAboutHelp::aboutBox()
+{
+    QWidget owner;
+    QPointer<About> about = new About(&owner);
+    about->show();
+    QVERIFY(QTest::qWaitForWindowExposed(about));
+    QCOMPARE(about->objectName(), QStringLiteral("About"));
+    QCOMPARE(about->windowTitle(), QStringLiteral("About Electronic VESKA..."));
+    QVERIFY(!about->isModal());
+    const Qt::WindowFlags f = about->windowFlags();
+    QVERIFY(!(f & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowContextHelpButtonHint)));
+    QCOMPARE(about->palette().color(QPalette::Window), QColor(Qt::white));
+
+    const QList<QLabel *> labels = about->findChildren<QLabel *>();
+    QLabel *title = nullptr;
+    int previousBottom = -1;
+    for (QLabel *l : labels) {
+        QVERIFY(l->alignment() & Qt::AlignHCenter);
+        // Top to bottom in order, nothing overlapping, nothing cut.
+        QVERIFY2(l->y() > previousBottom, qPrintable(l->text()));
+        previousBottom = l->geometry().bottom();
+        QVERIFY2(l->height() >= l->heightForWidth(l->width()), qPrintable(l->text()));
+        QVERIFY(about->rect().contains(l->geometry()));
+        if (l->text() == QLatin1String("Electronic  VESKA"))
+            title = l;
+    }
+    QVERIFY(title);
+    QCOMPARE(title->font().pointSize(), 18);
+    QVERIFY(title->font().bold());
+    QStringList texts;
+    for (QLabel *l : labels)
+        texts << l->text();
+    QVERIFY(texts.contains(QStringLiteral("Beta Version 1.0 February 1997")));
+    // The data-source line says plainly that the data are synthetic.
+    QVERIFY(texts.join(QLatin1Char(' ')).contains(QStringLiteral("synthetic demonstration survey")));
+
+    auto *button = about->findChild<QPushButton *>(QStringLiteral("Continue"));
+    QVERIFY(button);
+    QVERIFY(about->rect().contains(button->geometry()));
+    // The ownership notice stands below the button.
+    QVERIFY(labels.last()->y() > button->geometry().bottom());
+    about->close();
+}
+
+void TestAboutHelp::aboutOpensAgainAndAgain()
+{
+    QWidget owner;
+    for (int round = 0; round < 3; ++round) {
+        QPointer<About> about = new About(&owner);
+        about->show();
+        QVERIFY(QTest::qWaitForWindowExposed(about));
+        QTest::mouseClick(about->findChild<QPushButton *>(QStringLiteral("Continue")), Qt::LeftButton);
+        QTRY_VERIFY(about.isNull());
+    }
+    QVERIFY(owner.findChildren<About *>().isEmpty());
+}
+
+void TestAboutHelp::helpOpensAtContents()
+{
+    HelpWindow help(shippedHelp());
+    QVERIFY(QFile::exists(help.indexFile()));
+    help.show();
+    help.showContents();
+    QVERIFY(QTest::qWaitForWindowExposed(&help));
+    QTextBrowser *browser = help.findChild<QTextBrowser *>(QStringLiteral("helpText"));
+    QVERIFY(browser);
+    QCOMPARE(browser->source().fileName(), QStringLiteral("index.html"));
+    const QString text = browser->toPlainText();
+    QVERIFY(text.contains(QStringLiteral("Contents")));
+    QVERIFY(text.contains(QStringLiteral("Show New Set")));
+    QVERIFY(text.contains(QStringLiteral("synthetic demonstration survey")));
+    QCOMPARE(browser->verticalScrollBar()->value(), 0);
+
+    // Scrolled away, Contents brings the top back.
+    browser->verticalScrollBar()->setValue(browser->verticalScrollBar()->maximum());
+    QVERIFY(browser->verticalScrollBar()->value() > 0);
+    help.showContents();
+    QCOMPARE(browser->verticalScrollBar()->value(), 0);
+}
+
+void TestAboutHelp::helpLinksLeadSomewhere()
+{
+    // Every link inside the help names an anchor the help has.
+    QFile f(QDir(shippedHelp()).filePath(QStringLiteral("index.html")));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(f.readAll());
+    QSet<QString> anchors;
+    for (const auto &m : QRegularExpression(QStringLiteral("<a name=\"([^\"]+)\"")).globalMatch(html))
+        anchors.insert(m.captured(1));
+    int links = 0;
+    for (const auto &m : QRegularExpression(QStringLiteral("href=\"([^\"]*)\"")).globalMatch(html)) {
+        const QString target = m.captured(1);
+        QVERIFY2(target.startsWith(QLatin1Char('#')), qPrintable(target));
+        QVERIFY2(anchors.contains(target.mid(1)), qPrintable(target));
+        ++links;
+    }
+    QVERIFY(links >= 10);
+}
+
+void TestAboutHelp::helpMissingSaysSo()
+{
+    QTemporaryDir empty;
+    HelpWindow help(empty.path());
+    help.showContents();
+    const QString text = help.browser->toPlainText();
+    QVERIFY(text.contains(QStringLiteral("not found")));
+    QVERIFY(text.contains(QStringLiteral("index.html")));
+}
+
+QTEST_MAIN(TestAboutHelp)
+#include "test_about_help.moc"

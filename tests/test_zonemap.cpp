@@ -1,0 +1,281 @@
+// The zone map on its own: plain check boxes stand in for the main window's
+// theRegion(0..4) and zone(0..5) groups.
+#include <QCheckBox>
+#include <QImage>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QtTest>
+
+#include "app/fonts.h"
+#include "criteria/zonemap_ui.h"
+
+namespace {
+
+using Ticks = QList<int>;
+
+// The main window's two groups, with every Ignore box ticked.
+struct MainGroups {
+    QWidget owner;
+    std::vector<QCheckBox *> regions;
+    std::vector<QCheckBox *> zones;
+    MainGroups()
+    {
+        for (int i = 0; i < 5; ++i)
+            regions.push_back(new QCheckBox(&owner));
+        for (int i = 0; i < 6; ++i)
+            zones.push_back(new QCheckBox(&owner));
+        set(regions, {1, 0, 0, 0, 0});
+        set(zones, {1, 0, 0, 0, 0, 0});
+    }
+    static void set(const std::vector<QCheckBox *> &boxes, const Ticks &ticks)
+    {
+        for (size_t i = 0; i < boxes.size(); ++i)
+            boxes[i]->setChecked(ticks.value(int(i)) != 0);
+    }
+};
+
+template <typename Box>
+Ticks ticks(const std::vector<Box *> &boxes)
+{
+    Ticks t;
+    for (auto *b : boxes)
+        t << (b->isChecked() ? 1 : 0);
+    return t;
+}
+
+MapCheckBox *mapBox(zonemap &map, const QString &name)
+{
+    auto *b = map.findChild<MapCheckBox *>(name);
+    if (!b)
+        qWarning("no box %s", qPrintable(name));
+    return b;
+}
+
+} // namespace
+
+class TestZonemap : public QObject {
+    Q_OBJECT
+private slots:
+    // The program's own font set-up, as at start-up.
+    void initTestCase() { veska::installFontSubstitutions(); }
+    void window();
+    void loadCopiesMainTicks();
+    void tickRule_data();
+    void tickRule();
+    void mainChangesAreOverwritten();
+    void closeDiscards_data();
+    void closeDiscards();
+    void boxesSitOnPictureAndLegend();
+};
+
+void TestZonemap::window()
+{
+    MainGroups main;
+    zonemap map(main.regions, main.zones);
+    map.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&map));
+    QCOMPARE(map.objectName(), QStringLiteral("zonemap"));
+    QCOMPARE(map.windowTitle(), QStringLiteral("Census Region and Climate Zone Selection Map"));
+    QVERIFY(!map.isModal());
+    QVERIFY(!(map.windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(!(map.windowFlags() & Qt::WindowMinimizeButtonHint));
+
+    auto *heading = map.findChild<QLabel *>(QStringLiteral("Label1"));
+    QVERIFY(heading);
+    QCOMPARE(heading->text(),
+             QStringLiteral("Click the check box(es) next to region(s) and climate zone(s) you want to include in the new case:"));
+    QVERIFY(heading->font().bold());
+    QCOMPARE(heading->palette().color(QPalette::WindowText), QColor(Qt::blue));
+
+    // The picture is shown at its size and is not blank: the map came out of
+    // the program's resources.
+    auto *picture = map.findChild<QLabel *>(QStringLiteral("Picture1"));
+    QVERIFY(picture);
+    QCOMPARE(picture->size(), QSize(581, 405));
+    const QImage img = picture->pixmap().toImage();
+    QVERIFY(!img.isNull());
+    int dark = 0;
+    for (int y = 0; y < img.height(); y += 3)
+        for (int x = 0; x < img.width(); x += 3)
+            if (qGray(img.pixel(x, y)) < 96)
+                ++dark;
+    QVERIFY2(dark > 500, qPrintable(QStringLiteral("only %1 dark samples").arg(dark)));
+
+    const QStringList regionCaptions{"All Regions", "Northeast", "Midwest", "South", "West"};
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(mapBox(map, QStringLiteral("check2(%1)").arg(i))->text(), regionCaptions[i]);
+    const QStringList zoneCaptions{"All Zones",
+                                   "Zone 1 < 2,000 CDD and > 7,000 HDD",
+                                   "Zone 2 < 2,000 CDD and 5,500 - 7,000 HDD",
+                                   "Zone 3 < 2,000 CDD and > 4,000 - 5,499 HDD",
+                                   "Zone 4 < 2,000 CDD and < 4,000 HDD",
+                                   "Zone 5 2,000 CDD or more and < 4,000 HDD"};
+    for (int i = 0; i < 6; ++i)
+        QCOMPARE(mapBox(map, QStringLiteral("Check1(%1)").arg(i))->text(), zoneCaptions[i]);
+    auto *close = map.findChild<QPushButton *>(QStringLiteral("Close"));
+    QVERIFY(close);
+    QCOMPARE(close->text(), QStringLiteral("Close"));
+}
+
+void TestZonemap::loadCopiesMainTicks()
+{
+    // "South" and "Zone 3" ticked in the main window.
+    MainGroups main;
+    MainGroups::set(main.regions, {0, 0, 0, 1, 0});
+    MainGroups::set(main.zones, {0, 0, 0, 1, 0, 0});
+    zonemap map(main.regions, main.zones);
+    QCOMPARE(ticks(map.check2), (Ticks{0, 0, 0, 1, 0}));
+    QCOMPARE(ticks(map.Check1), (Ticks{0, 0, 0, 1, 0, 0}));
+    // Loading changes nothing in the main window.
+    QCOMPARE(ticks(main.regions), (Ticks{0, 0, 0, 1, 0}));
+    QCOMPARE(ticks(main.zones), (Ticks{0, 0, 0, 1, 0, 0}));
+}
+
+void TestZonemap::tickRule_data()
+{
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<Ticks>("before");
+    QTest::addColumn<int>("box");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<Ticks>("after");
+    const int left = int(Qt::LeftButton), right = int(Qt::RightButton);
+
+    QTest::newRow("Midwest over All Regions") << "check2" << Ticks{1, 0, 0, 0, 0} << 2 << left << Ticks{0, 0, 1, 0, 0};
+    QTest::newRow("second region joins") << "check2" << Ticks{0, 0, 1, 0, 0} << 4 << left << Ticks{0, 0, 1, 0, 1};
+    QTest::newRow("last region cleared") << "check2" << Ticks{0, 0, 0, 1, 0} << 3 << left << Ticks{1, 0, 0, 0, 0};
+    QTest::newRow("All Regions clears the rest") << "check2" << Ticks{0, 1, 0, 1, 1} << 0 << left << Ticks{1, 0, 0, 0, 0};
+    QTest::newRow("All Zones clears every zone") << "Check1" << Ticks{0, 1, 0, 1, 0, 1} << 0 << left
+                                                 << Ticks{1, 0, 0, 0, 0, 0};
+    QTest::newRow("All Zones stays ticked") << "Check1" << Ticks{1, 0, 0, 0, 0, 0} << 0 << left
+                                            << Ticks{1, 0, 0, 0, 0, 0};
+    QTest::newRow("Zone 5 over All Zones") << "Check1" << Ticks{1, 0, 0, 0, 0, 0} << 5 << left
+                                           << Ticks{0, 0, 0, 0, 0, 1};
+    // Other buttons change no box; the rule still runs after the release.
+    QTest::newRow("right button on a zone") << "Check1" << Ticks{1, 0, 0, 0, 0, 0} << 2 << right
+                                            << Ticks{1, 0, 0, 0, 0, 0};
+    QTest::newRow("right button on All Regions") << "check2" << Ticks{0, 1, 1, 0, 0} << 0 << right
+                                                 << Ticks{1, 0, 0, 0, 0};
+    QTest::newRow("right button on a ticked region") << "check2" << Ticks{0, 1, 0, 0, 0} << 1 << right
+                                                     << Ticks{0, 1, 0, 0, 0};
+}
+
+void TestZonemap::tickRule()
+{
+    QFETCH(QString, group);
+    QFETCH(Ticks, before);
+    QFETCH(int, box);
+    QFETCH(int, button);
+    QFETCH(Ticks, after);
+
+    MainGroups main;
+    const bool regions = group == QLatin1String("check2");
+    MainGroups::set(regions ? main.regions : main.zones, before);
+    const Ticks otherBefore = ticks(regions ? main.zones : main.regions);
+    zonemap map(main.regions, main.zones);
+    map.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&map));
+
+    MapCheckBox *b = mapBox(map, QStringLiteral("%1(%2)").arg(group).arg(box));
+    QVERIFY(b);
+    QTest::mouseClick(b, Qt::MouseButton(button), {}, b->rect().center());
+
+    QCOMPARE(ticks(regions ? map.check2 : map.Check1), after);
+    QCOMPARE(ticks(regions ? main.regions : main.zones), after);
+    // The other group of the main window is left alone.
+    QCOMPARE(ticks(regions ? main.zones : main.regions), otherBefore);
+}
+
+void TestZonemap::mainChangesAreOverwritten()
+{
+    MainGroups main;
+    zonemap map(main.regions, main.zones);
+    map.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&map));
+
+    // The user ticks "Northeast" on the tab while the map is open.
+    MainGroups::set(main.regions, {0, 1, 0, 0, 0});
+    QCOMPARE(ticks(map.check2), (Ticks{1, 0, 0, 0, 0}));
+
+    // The next click on the map's regions writes the whole group from the map.
+    MapCheckBox *west = mapBox(map, QStringLiteral("check2(4)"));
+    QTest::mouseClick(west, Qt::LeftButton, {}, west->rect().center());
+    QCOMPARE(ticks(main.regions), (Ticks{0, 0, 0, 0, 1}));
+
+    // A click among the zones rewrites the zones only.
+    MainGroups::set(main.zones, {0, 0, 1, 0, 0, 0});
+    MainGroups::set(main.regions, {0, 1, 0, 0, 0});
+    MapCheckBox *zone4 = mapBox(map, QStringLiteral("Check1(4)"));
+    QTest::mouseClick(zone4, Qt::LeftButton, {}, zone4->rect().center());
+    QCOMPARE(ticks(main.zones), (Ticks{0, 0, 0, 0, 1, 0}));
+    QCOMPARE(ticks(main.regions), (Ticks{0, 1, 0, 0, 0}));
+}
+
+void TestZonemap::closeDiscards_data()
+{
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("Close button") << false;
+    QTest::newRow("Escape key") << true;
+}
+
+void TestZonemap::closeDiscards()
+{
+    QFETCH(bool, escape);
+    MainGroups main;
+    QPointer<zonemap> map = new zonemap(main.regions, main.zones, &main.owner);
+    map->show();
+    QVERIFY(QTest::qWaitForWindowExposed(map));
+    MapCheckBox *south = mapBox(*map, QStringLiteral("check2(3)"));
+    QTest::mouseClick(south, Qt::LeftButton, {}, south->rect().center());
+    if (escape)
+        QTest::keyClick(map, Qt::Key_Escape);
+    else
+        QTest::mouseClick(map->findChild<QPushButton *>(QStringLiteral("Close")), Qt::LeftButton);
+    QTRY_VERIFY(map.isNull());
+    // What the map wrote stays in the main window.
+    QCOMPARE(ticks(main.regions), (Ticks{0, 0, 0, 1, 0}));
+}
+
+void TestZonemap::boxesSitOnPictureAndLegend()
+{
+    MainGroups main;
+    zonemap map(main.regions, main.zones);
+    map.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&map));
+    const QRect picture(QPoint(0, 0), map.Picture1->size());
+
+    std::vector<QCheckBox *> all(map.check2.begin(), map.check2.end());
+    all.insert(all.end(), map.Check1.begin(), map.Check1.end());
+    for (size_t i = 0; i < all.size(); ++i) {
+        // Whole caption inside the picture, no two boxes overlapping.
+        QVERIFY2(picture.contains(all[i]->geometry()), qPrintable(all[i]->objectName()));
+        QVERIFY2(all[i]->width() >= all[i]->sizeHint().width(), qPrintable(all[i]->objectName()));
+        for (size_t j = i + 1; j < all.size(); ++j)
+            QVERIFY2(!all[i]->geometry().intersects(all[j]->geometry()),
+                     qPrintable(all[i]->objectName() + QStringLiteral(" / ") + all[j]->objectName()));
+    }
+
+    // Region boxes at their places: West top left, Midwest top centre,
+    // Northeast top right, South lower right, All Regions below, left of centre.
+    auto centre = [&](int i) { return map.check2[size_t(i)]->geometry().center(); };
+    const int w = picture.width(), h = picture.height();
+    QVERIFY(centre(4).x() < w / 3 && centre(4).y() < h / 3);
+    QVERIFY(centre(2).x() > w / 3 && centre(2).x() < 2 * w / 3 && centre(2).y() < h / 3);
+    QVERIFY(centre(1).x() > 2 * w / 3 && centre(1).y() < h / 3);
+    QVERIFY(centre(3).x() > w / 2 && centre(3).y() > h / 3 && centre(3).y() < 3 * h / 4);
+    QVERIFY(centre(0).x() < w / 2 && centre(0).y() > 3 * h / 4);
+    // All Zones below All Regions.
+    QVERIFY(map.Check1[0]->y() > map.check2[0]->y());
+
+    // Each zone box stands at the right of its legend pattern: the legend's
+    // boxes lie at x 150..180, y 318 + 17 (zone - 1) .. + 12.
+    for (int z = 1; z <= 5; ++z) {
+        const QRect g = map.Check1[size_t(z)]->geometry();
+        const int legendMiddle = 318 + 17 * (z - 1) + 6;
+        QVERIFY2(qAbs(g.center().y() - legendMiddle) <= 3, qPrintable(QString::number(z)));
+        QVERIFY(g.left() > 180 && g.left() < 195);
+    }
+}
+
+QTEST_MAIN(TestZonemap)
+#include "test_zonemap.moc"
