@@ -1,0 +1,122 @@
+#include "charts/chartspec.h"
+
+#include <algorithm>
+
+namespace veska {
+
+void ChartSpec::reset()
+{
+    title.clear();
+    secondTitle.clear();
+    seriesCount = 1;
+    pointCount = 0;
+    values.assign(1, {});
+    labels.clear();
+    legends = QStringList(QString());
+    colours.clear();
+    style = ChartStyle::SingleSeries;
+}
+
+void ChartSpec::setSeriesCount(int n)
+{
+    seriesCount = std::max(n, 0);
+    values.resize(size_t(seriesCount), std::vector<std::optional<double>>(size_t(pointCount)));
+    while (legends.size() < seriesCount)
+        legends.append(QString());
+    while (legends.size() > seriesCount)
+        legends.removeLast();
+}
+
+void ChartSpec::setPointCount(int n)
+{
+    pointCount = std::max(n, 0);
+    for (auto &row : values)
+        row.resize(size_t(pointCount));
+    colours.resize(size_t(pointCount), 0);
+    while (labels.size() < pointCount)
+        labels.append(QString());
+    while (labels.size() > pointCount)
+        labels.removeLast();
+}
+
+bool ChartSpec::setValue(int series, int point, std::optional<double> v)
+{
+    if (!validSeries(series) || !validPoint(point))
+        return false;
+    values[size_t(series - 1)][size_t(point - 1)] = v;
+    return true;
+}
+
+bool ChartSpec::setLabel(int point, const QString &text)
+{
+    if (!validPoint(point))
+        return false;
+    labels[point - 1] = text;
+    return true;
+}
+
+bool ChartSpec::setLegend(int series, const QString &text)
+{
+    if (!validSeries(series))
+        return false;
+    legends[series - 1] = text;
+    return true;
+}
+
+bool ChartSpec::setPointColour(int point, int paletteNumber)
+{
+    if (!validPoint(point))
+        return false;
+    colours[size_t(point - 1)] = paletteNumber;
+    return true;
+}
+
+bool ChartSpec::setTextGroupSize(int group, int percent)
+{
+    if (!validGroup(group) || percent <= 0)
+        return false;
+    textGroupSize[size_t(group - 1)] = percent;
+    return true;
+}
+
+bool ChartSpec::setTextGroupStyle(int group, int styleFlags)
+{
+    if (!validGroup(group) || styleFlags < 0)
+        return false;
+    textGroupStyle[size_t(group - 1)] = styleFlags;
+    return true;
+}
+
+std::optional<double> ChartSpec::value(int series, int point) const
+{
+    if (!validSeries(series) || !validPoint(point))
+        return std::nullopt;
+    return values[size_t(series - 1)][size_t(point - 1)];
+}
+
+QString ChartSpec::label(int point) const
+{
+    return validPoint(point) ? labels.at(point - 1) : QString();
+}
+
+QString ChartSpec::legend(int series) const
+{
+    return validSeries(series) ? legends.at(series - 1) : QString();
+}
+
+int ChartSpec::pointColour(int point) const
+{
+    return validPoint(point) ? colours[size_t(point - 1)] : 0;
+}
+
+int ChartSpec::groupSize(int group) const
+{
+    return validGroup(group) ? textGroupSize[size_t(group - 1)] : 100;
+}
+
+int ChartSpec::groupStyle(int group) const
+{
+    return validGroup(group) ? textGroupStyle[size_t(group - 1)] : TextPlain;
+}
+
+} // namespace veska

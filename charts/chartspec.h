@@ -1,0 +1,70 @@
+#pragma once
+// What the chart shows, free of any drawing: titles, series and points,
+// values, point labels, series legends, point colours, style and text sizes.
+// Series and points are numbered from 1, as the chart builds count them.
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace veska {
+
+enum class ChartStyle {
+    SingleSeries,   // one series of bars, each bar in its point's colour
+    RegionZone      // several series side by side per point, one colour per series
+};
+
+// Text groups of the chart. Group 1 holds the second title (the base
+// caption); group 2 holds the main title, the axis texts, point labels,
+// legend and the values written on the bars.
+constexpr int textGroupCount = 2;
+
+// Style flags of a text group; they combine.
+enum TextStyle { TextPlain = 0, TextItalic = 1, TextBold = 2, TextUnderline = 4 };
+
+struct ChartSpec {
+    QString title;
+    QString secondTitle;   // kept as given, trailing blanks included
+    int seriesCount = 1;
+    int pointCount = 0;
+    // values[series - 1][point - 1]; a point without a value draws nothing.
+    std::vector<std::vector<std::optional<double>>> values =
+        std::vector<std::vector<std::optional<double>>>(1);
+    QStringList labels;         // one per point
+    QStringList legends{QString()};   // one per series
+    std::vector<int> colours;   // palette number per point; 0 = none given
+    ChartStyle style = ChartStyle::SingleSeries;
+    // Size in percent and style flags of each text group (index = group - 1).
+    std::array<int, textGroupCount> textGroupSize{{100, 100}};
+    std::array<int, textGroupCount> textGroupStyle{{TextPlain, TextPlain}};
+
+    // Clears the content: titles, values, labels, legends and colours; one
+    // series, no points, single-series style. Text sizes and styles stay.
+    void reset();
+    // Counts below 0 count as 0. Entries inside the new counts are kept.
+    void setSeriesCount(int n);
+    void setPointCount(int n);
+
+    bool validSeries(int series) const { return series >= 1 && series <= seriesCount; }
+    bool validPoint(int point) const { return point >= 1 && point <= pointCount; }
+    static bool validGroup(int group) { return group >= 1 && group <= textGroupCount; }
+
+    // Setters return false, changing nothing, when a number is out of range.
+    bool setValue(int series, int point, std::optional<double> v);
+    bool setLabel(int point, const QString &text);
+    bool setLegend(int series, const QString &text);
+    bool setPointColour(int point, int paletteNumber);
+    bool setTextGroupSize(int group, int percent);
+    bool setTextGroupStyle(int group, int style);
+
+    // Readers give no value, an empty text or colour 0 out of range.
+    std::optional<double> value(int series, int point) const;
+    QString label(int point) const;
+    QString legend(int series) const;
+    int pointColour(int point) const;
+    int groupSize(int group) const;
+    int groupStyle(int group) const;
+};
+
+} // namespace veska

@@ -1,0 +1,90 @@
+#pragma once
+// The chart control of the main window: it keeps a ChartSpec that the chart
+// builds fill through the setters, and draws it with Qt Charts on redraw().
+// Series and points are numbered from 1. Setters only change the description;
+// redraw() rebuilds the picture from it. Text sizes and styles apply at once.
+#include <QColor>
+#include <QList>
+#include <QWidget>
+#include <optional>
+
+#include "charts/chartspec.h"
+
+class QLabel;
+class QGraphicsSimpleTextItem;
+QT_BEGIN_NAMESPACE
+class QChart;
+class QChartView;
+class QBarCategoryAxis;
+class QCategoryAxis;
+class QAbstractBarSeries;
+QT_END_NAMESPACE
+
+class Graph : public QWidget {
+    Q_OBJECT
+public:
+    explicit Graph(QWidget *parent = nullptr);
+    ~Graph() override;
+
+    const veska::ChartSpec &spec() const { return spec_; }
+
+    // Clears titles, values, labels, legends and colours (see ChartSpec::reset).
+    void reset();
+    void setSeriesCount(int n);
+    void setPointCount(int n);
+    // Out-of-range numbers change nothing and give false.
+    bool setValue(int series, int point, std::optional<double> v);
+    bool setLabel(int point, const QString &text);
+    bool setLegend(int series, const QString &text);
+    bool setPointColour(int point, int paletteNumber);
+    void setTitle(const QString &text);
+    void setSecondTitle(const QString &text);
+    void setStyle(veska::ChartStyle style);
+    // Group 1: the second title; group 2: main title, axis texts, labels, legend, bar values.
+    bool setTextGroupSize(int group, int percent);
+    bool setTextGroupStyle(int group, int styleFlags);
+    // The base caption's text style: size and style of group 1.
+    void setCaptionStyle(int percent, int styleFlags);
+    // Rebuilds the drawing from the description.
+    void redraw();
+
+    // The colour of a palette number (1 dark blue, 9 orange, ...).
+    static QColor paletteColour(int paletteNumber);
+
+    QChartView *chartView() const { return view_; }
+    QLabel *titleLabel() const { return title_; }
+    // Rotation of the point labels chosen for the current size (0 or -90).
+    int labelsAngle() const;
+
+signals:
+    void doubleClicked();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    struct BarLabel {
+        QGraphicsSimpleTextItem *item;
+        double x;       // position along the category axis
+        double value;
+        QAbstractBarSeries *series;
+    };
+    void clearScene();
+    void buildSingleSeries();
+    void buildRegionZone();
+    void attachAxes(QAbstractBarSeries *series);
+    void applyFonts();
+    void updateTitle();
+    void layoutTexts();
+
+    veska::ChartSpec spec_;
+    QLabel *title_ = nullptr;
+    QChartView *view_ = nullptr;
+    QChart *chart_ = nullptr;
+    QBarCategoryAxis *axisX_ = nullptr;
+    QCategoryAxis *axisY_ = nullptr;
+    QList<BarLabel> barLabels_;
+    double slotFraction_ = 1.0;   // share of a category one bar's value label may use
+    bool layingOut_ = false;
+};
