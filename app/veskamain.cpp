@@ -44,6 +44,8 @@ veskamain::veskamain(QWidget *parent) : QMainWindow(parent)
     setWindowTitle(QStringLiteral("Electronic VESKA"));
     buildControls();
     buildMenus();
+    wireAssistants();
+    wireHelp();
 }
 
 veskamain::~veskamain() = default;

@@ -67,6 +67,9 @@ public:
     std::array<QAction *, 2> popsub1{};
     void file1sub1_Click(int index);
     void helpsub1_Click(int index);
+    // The F1 key anywhere, and Help, Contents (app/helpmenu.cpp).
+    void wireHelp();
+    void showHelpContents();
 
     // ---- result grids (survey/resultgrids_ui.cpp) ----
     void gridsetup();
@@ -94,6 +97,8 @@ public:
     // ---- criteria assistants (criteria/criteriaassist_ui.cpp) ----
     void Image1_Click();
     void Command3_Click();
+    // Map icon on Image1, its click and the "?" button (criteria/criteriaassist_ui.cpp).
+    void wireAssistants();
 
     // ---- stored sets (sets/storeset_ui.cpp, sets/recall_ui.cpp, sets/setslist_ui.cpp) ----
     void store_Click();

@@ -23,6 +23,17 @@ void initResources()
     (void)done;
 }
 
+QPixmap mapIcon()
+{
+    initResources();
+    QSvgRenderer renderer(QStringLiteral(":/usicon.svg"));
+    QPixmap pm(32, 32);
+    pm.fill(Qt::white);
+    QPainter p(&pm);
+    renderer.render(&p, QRectF(0, 0, 32, 32));
+    return pm;
+}
+
 void mapTickRule(std::vector<int> &values, int k)
 {
     const int n = int(values.size()) - 1;

@@ -4,6 +4,7 @@
 // once into the main window's region and zone groups.
 #include <QCheckBox>
 #include <QDialog>
+#include <QPixmap>
 #include <QPointer>
 #include <vector>
 
@@ -13,6 +14,8 @@ class QPushButton;
 namespace veska {
 // Makes the program's pictures (":/zonemap.svg", ":/usicon.svg") available.
 void initResources();
+// The framed 32 by 32 map of the country that opens the zone map.
+QPixmap mapIcon();
 
 // The map tick rule over the values of boxes 0..n of one map group, after box
 // k took its new state: box 0 clears the others; any other box clears box 0;
