@@ -16,6 +16,6 @@ cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVESKA
 cmake --build "$root/build-asan" -j "$jobs"
 (cd "$root/build-asan" && UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j "$jobs")
 
-if [ -f "$root/fuzz/CMakeLists.txt" ]; then
-  bash "$root/fuzz/run.sh" "${VESKA_FUZZ_SECONDS:-60}"
+if [ -f "$root/tests/fuzz/CMakeLists.txt" ]; then
+  bash "$root/tests/fuzz/run.sh" "${VESKA_FUZZ_SECONDS:-60}"
 fi
