@@ -1,8 +1,209 @@
 // "Show New Set": the four query runs that fill the summary boxes and the grids.
-#include "app/veskamain.h"
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
 
-void veskamain::showblds_Click() {}
-bool veskamain::mfuserun() { return false; }
-void veskamain::mfcostrun() {}
-void veskamain::euuserun() {}
-void veskamain::eucostrun() {}
+#include "app/dialogs.h"
+#include "app/gauge.h"
+#include "app/startup.h"
+#include "app/textbox.h"
+#include "app/veskamain.h"
+#include "sets/setstable.h"
+#include "survey/database.h"
+#include "survey/numbers.h"
+#include "survey/queryresults.h"
+#include "survey/statements.h"
+
+using namespace veska;
+
+namespace {
+
+// The hourglass while a run works with the database; the default pointer
+// comes back when the run ends, on whichever path it leaves.
+class Hourglass {
+public:
+    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Hourglass() { release(); }
+    void release()
+    {
+        if (on_) {
+            QApplication::restoreOverrideCursor();
+            on_ = false;
+        }
+    }
+    // A box that waits for the user shows the ordinary pointer.
+    QMessageBox::StandardButton ask(QWidget *parent, const QString &text, const QString &title,
+                                    QMessageBox::StandardButtons buttons, QMessageBox::Icon icon)
+    {
+        QApplication::restoreOverrideCursor();
+        const auto answer = messageBox(parent, text, title, buttons, icon);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        return answer;
+    }
+
+private:
+    bool on_ = true;
+};
+
+QString insufficientMessage(double count)
+{
+    const bool one = count == 1.0;
+    return (one ? QStringLiteral("There is only ") : QStringLiteral("There are only ")) + numberText(count)
+        + (one ? QStringLiteral(" building in the survey that meets your criteria.")
+               : QStringLiteral(" buildings in the survey that meet your criteria."))
+        + QStringLiteral("  This is an insufficient number to ensure statistical validity "
+                         "(10 is the minimum survey size recommended by TAVIR).")
+        + newline + newline + QStringLiteral("Do want to continue anyway?");
+}
+
+struct LaterRun {
+    int grid;
+    QString (*builder)(const QString &);
+    int stepOne, stepTwo, stepThree; // percentages; stepThree 0 = none
+};
+
+const QString mfcostText = QStringLiteral("Getting Main Fuels Expenditure Data...");
+const QString euuseText = QStringLiteral("Getting End-Use Consumption Data...");
+const QString eucostText = QStringLiteral("Getting End-Use Expenditure Data...");
+
+} // namespace
+
+void veskamain::showblds_Click()
+{
+    gauge(QStringLiteral("start"), 10);
+    gauge(QStringLiteral("Getting Main Fuels Consumption Data"), 10);
+    if (mfuserun()) {
+        gauge(QStringLiteral("Getting Main Fuels Expenditure Data"), 30);
+        mfcostrun();
+        gauge(QStringLiteral("Getting End-Use Consumption Data"), 55);
+        euuserun();
+        gauge(QStringLiteral("Getting End-Use Expenditure Data"), 80);
+        eucostrun();
+        dostore(untitledName);
+    }
+    gauge(QStringLiteral("end"), 100);
+}
+
+bool veskamain::mfuserun()
+{
+    Hourglass hourglass;
+    QString error;
+    auto db = Database::open(surveyFile, Database::Mode::ReadOnly, &error);
+    const QString sql = mfusesql(makewhere());
+    gauge(QStringLiteral("Getting Main Fuels Consumption Data"), 15);
+    std::optional<Recordset> rs;
+    if (db)
+        rs = db->snapshot(sql, &error);
+    db.reset();
+
+    // A database that fails is said to fail; nothing on the screen changes.
+    if (!rs) {
+        hourglass.release();
+        messageBox(this, error);
+        return false;
+    }
+    rs->moveFirst();
+    const QVariant count = rs->field(QStringLiteral("nsurvey"));
+    if (count.isNull()) {
+        hourglass.release();
+        messageBox(this, QStringLiteral("Sorry, there are no buildings that meet your criteria."));
+        return false;
+    }
+    const double nsurveyed = count.toDouble();
+    const bool tooFew = nsurveyed < 10;
+    if (tooFew) {
+        const auto answer = hourglass.ask(this, insufficientMessage(nsurveyed), QStringLiteral("Insufficient Buildings"),
+                                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                          QMessageBox::Warning);
+        if (answer != QMessageBox::Yes)
+            return false;
+    }
+    trash->setVisible(tooFew);
+    store->setEnabled(!tooFew);
+
+    SummaryTexts summary;
+    const Divisors exact = fillSummary(*rs, summary);
+    nblds->setText(summary.nblds);
+    nsurvey->setText(summary.nsurvey);
+    noccs->setText(summary.noccs);
+    floorspace->setText(summary.floorspace);
+    floorspaceperbld->setText(summary.floorspaceperbld);
+    avgincome->setText(summary.avgincome);
+    gauge(QStringLiteral("Getting Main Fuels Consumption Data..."), 20);
+
+    GridTexts grids = gridTexts();
+    fillGrid(0, *rs, exact, grids);
+    for (int c = 1; c < gridCols; ++c)
+        for (int r = firstValueRow(0); r < gridRows; ++r)
+            setCell(0, r, c, grids[0][size_t(r)][size_t(c)]);
+    gauge(QStringLiteral("Getting Main Fuels Consumption Data..."), 25);
+    return true;
+}
+
+namespace {
+
+// One of the three later runs: its grid from its statement, divided by the
+// figures the summary boxes show.
+void laterRun(veskamain *w, const LaterRun &run, const QString &gaugeText)
+{
+    Hourglass hourglass;
+    QString error;
+    const QString sql = run.builder(w->makewhere());
+    auto db = Database::open(surveyFile, Database::Mode::ReadOnly, &error);
+    gauge(gaugeText, run.stepOne);
+    std::optional<Recordset> rs;
+    if (db)
+        rs = db->snapshot(sql, &error);
+    db.reset();
+
+    // A run without figures leaves its grid without figures, so that none of
+    // the set shown before stands beside the new ones or is stored with them.
+    auto blank = [&] {
+        GridTexts grids = w->gridTexts();
+        clearGrid(run.grid, grids);
+        for (int r = firstValueRow(run.grid); r < gridRows; ++r)
+            for (int c = 1; c < gridCols; ++c)
+                w->setCell(run.grid, r, c, grids[size_t(run.grid)][size_t(r)][size_t(c)]);
+    };
+    if (!rs) {
+        blank();
+        hourglass.release();
+        messageBox(w, error);
+        return;
+    }
+    if (rs->recordCount() == 0) {
+        blank();
+        hourglass.release();
+        messageBox(w, QStringLiteral("no hits"));
+        return;
+    }
+    rs->moveFirst();
+    const Divisors shown = shownDivisors(w->summaryTexts());
+    gauge(gaugeText, run.stepTwo);
+
+    GridTexts grids = w->gridTexts();
+    fillGrid(run.grid, *rs, shown, grids);
+    for (int c = 1; c < gridCols; ++c)
+        for (int r = firstValueRow(run.grid); r < gridRows; ++r)
+            w->setCell(run.grid, r, c, grids[size_t(run.grid)][size_t(r)][size_t(c)]);
+    hourglass.release();
+    if (run.stepThree > 0)
+        gauge(gaugeText, run.stepThree);
+}
+
+} // namespace
+
+void veskamain::mfcostrun()
+{
+    laterRun(this, {1, &mfcostsql, 35, 40, 50}, mfcostText);
+}
+
+void veskamain::euuserun()
+{
+    laterRun(this, {2, &euusesql, 60, 70, 75}, euuseText);
+}
+
+void veskamain::eucostrun()
+{
+    laterRun(this, {3, &eucostsql, 85, 95, 0}, eucostText);
+}
