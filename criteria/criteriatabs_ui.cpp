@@ -1,19 +1,25 @@
-// The criteria tabs, built from the table of groups, and the reading of the
-// criteria controls into a snapshot.
-#include <QCheckBox>
+// The criteria tabs, built from the table of groups, their tick rules, and the
+// reading of the criteria controls into a snapshot.
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include "app/veskamain.h"
+#include "criteria/makewhere.h"
+#include "criteria/tickbox_ui.h"
+#include "criteria/tickrules.h"
 
 using namespace veska;
 
 namespace {
-constexpr int rowHeight = 14;
-constexpr int indent = 12;
+constexpr int margin = 6;      // page edge to the first control
+constexpr int pitch = 14;      // one row of boxes
+constexpr int indent = 12;     // boxes below their Ignore box
+constexpr int columnGap = 10;  // between the columns of one group
+constexpr int groupGap = 24;   // between groups side by side
 
 QWidget *tabPage(QTabWidget *tabs, int index)
 {
@@ -24,104 +30,190 @@ QWidget *tabPage(QTabWidget *tabs, int index)
     }
     return tabs->widget(index);
 }
+
+TickBox *makeBox(const QString &caption, const QString &name, const QString &tag, QWidget *page)
+{
+    auto *box = new TickBox(caption, page);
+    box->setObjectName(name);
+    box->setProperty("tag", tag);
+    return box;
+}
+
+// Runs the group's tick rule over the boxes' values and writes them back.
+void runTickRule(const std::vector<QCheckBox *> &boxes, int k)
+{
+    std::vector<int> values;
+    values.reserve(boxes.size());
+    for (QCheckBox *b : boxes)
+        values.push_back(b->isChecked() ? 1 : 0);
+    tickRule(values, k);
+    for (size_t i = 0; i < boxes.size(); ++i)
+        boxes[i]->setChecked(values[i] != 0);
+}
+
+int selectedPosition(const QListWidget *list)
+{
+    const QList<QListWidgetItem *> items = list->selectedItems();
+    return items.isEmpty() ? -1 : list->row(items.first());
+}
 } // namespace
 
 void veskamain::buildCriteriaTabs()
 {
-    std::array<int, 8> nextLeft{};
-    nextLeft.fill(8);
     for (int t = 0; t < 8; ++t)
         tabPage(SSTab1, t);
-    auto place = [&](Group g, int top) {
+    const int pageHeight = SSTab1->height() - SSTab1->tabBar()->sizeHint().height() - 4;
+
+    // Builds group g with its Ignore box at (left, top); returns its width.
+    auto place = [&](Group g, int left, int top) {
         const GroupDef &def = group(g);
         QWidget *page = tabPage(SSTab1, def.tab);
-        const int left = nextLeft[size_t(def.tab)];
+        const QString control = QString::fromLatin1(def.control);
         auto &boxes = groupBoxes[size_t(g)];
-        auto *ignore = new QCheckBox(QString::fromLatin1(def.ignoreCaption), page);
-        ignore->setObjectName(QStringLiteral("%1(0)").arg(QString::fromLatin1(def.control)));
-        ignore->setProperty("tag", QString::number(def.count()));
+        TickBox *ignore = makeBox(QString::fromLatin1(def.ignoreCaption), control + QStringLiteral("(0)"),
+                                  QString::number(def.count()), page);
         ignore->setChecked(true);
-        ignore->adjustSize();
-        ignore->move(left, top);
+        ignore->setGeometry(left, top, ignore->sizeHint().width(), pitch);
         boxes.push_back(ignore);
-        int columnWidth = 0;
-        for (const BoxDef &b : def.boxes) {
-            QCheckBox probe(QString::fromLatin1(b.caption));
-            columnWidth = std::max(columnWidth, probe.sizeHint().width());
-        }
-        int maxCol = 1;
+
+        std::vector<TickBox *> made;
+        std::vector<int> columnWidth;
         for (int i = 0; i < def.count(); ++i) {
             const BoxDef &b = def.boxes[size_t(i)];
-            auto *box = new QCheckBox(QString::fromLatin1(b.caption), page);
-            box->setObjectName(QStringLiteral("%1(%2)").arg(QString::fromLatin1(def.control)).arg(i + 1));
-            box->setProperty("tag", QString::fromLatin1(b.tag));
-            box->adjustSize();
-            box->move(left + indent + (b.column - 1) * (columnWidth + 6), top + b.row * rowHeight);
-            maxCol = std::max(maxCol, b.column);
+            TickBox *box = makeBox(QString::fromLatin1(b.caption), QStringLiteral("%1(%2)").arg(control).arg(i + 1),
+                                   QString::fromLatin1(b.tag), page);
+            if (int(columnWidth.size()) < b.column)
+                columnWidth.resize(size_t(b.column), 0);
+            columnWidth[size_t(b.column - 1)] = std::max(columnWidth[size_t(b.column - 1)], box->sizeHint().width());
+            made.push_back(box);
             boxes.push_back(box);
         }
-        nextLeft[size_t(def.tab)] = std::max(left + ignore->width(), left + indent + maxCol * (columnWidth + 6)) + 16;
+        std::vector<int> columnLeft(columnWidth.size(), left + indent);
+        for (size_t c = 1; c < columnWidth.size(); ++c)
+            columnLeft[c] = columnLeft[c - 1] + columnWidth[c - 1] + columnGap;
+        for (int i = 0; i < def.count(); ++i) {
+            const BoxDef &b = def.boxes[size_t(i)];
+            made[size_t(i)]->setGeometry(columnLeft[size_t(b.column - 1)], top + b.row * pitch,
+                                         columnWidth[size_t(b.column - 1)], pitch);
+        }
+        const int boxesRight = columnLeft.back() + columnWidth.back();
+        return std::max(ignore->geometry().right() + 1, boxesRight) - left;
     };
 
-    place(Building, 4);
-    place(Owner, 4);
-    place(Size, 4);
+    // Tab 0: house type; occupant status.
     {
-        QWidget *page = tabPage(SSTab1, 1);
-        auto *vintage = new QLabel(QStringLiteral("Vintage"), page);
-        vintage->setObjectName(QStringLiteral("VintageLabel"));
-        vintage->move(nextLeft[1], 2);
+        int x = margin;
+        x += place(Building, x, margin) + groupGap;
+        place(Owner, x, margin);
     }
-    place(Theyr, 18);
-    place(TheRegion, 4);
-    place(Zone, 4);
+    // Tab 1: size; "Vintage" over the year built.
     {
-        QWidget *page = tabPage(SSTab1, 2);
-        Image1 = new QLabel(page);
+        int x = margin;
+        x += place(Size, x, margin) + groupGap;
+        auto *vintage = new QLabel(QStringLiteral("Vintage"), tabPage(SSTab1, 1));
+        vintage->setObjectName(QStringLiteral("Vintage"));
+        vintage->setGeometry(x, margin, vintage->sizeHint().width(), pitch);
+        place(Theyr, x, margin + pitch);
+    }
+    // Tab 2: region; climate zone; the map picture.
+    {
+        int x = margin;
+        x += place(TheRegion, x, margin) + groupGap;
+        x += place(Zone, x, margin) + groupGap;
+        Image1 = new QLabel(tabPage(SSTab1, 2));
         Image1->setObjectName(QStringLiteral("Image1"));
         Image1->setFrameShape(QFrame::Box);
-        Image1->setGeometry(nextLeft[2], 20, 34, 34);
+        Image1->setAlignment(Qt::AlignCenter);
+        Image1->setGeometry(x, margin + pitch, 34, 34);
     }
+    // Tab 3: the conservation Ignore box, the mode list with "?" at its right
+    // end, the factors in two columns below.
     {
         QWidget *page = tabPage(SSTab1, 3);
         conbool = new QComboBox(page);
         conbool->setObjectName(QStringLiteral("conbool"));
-        conbool->addItems(conservationModes());
         conbool->setEditable(false);
-        conbool->setGeometry(8, 22, 330, 20);
+        conbool->addItems(conservationModes());
+        const int comboTop = margin + pitch + 3;
+        const int comboHeight = 20;
+        conbool->setGeometry(margin + indent, comboTop, conbool->sizeHint().width(), comboHeight);
         Command3 = new QPushButton(QStringLiteral("?"), page);
         Command3->setObjectName(QStringLiteral("Command3"));
-        Command3->setGeometry(340, 22, 20, 20);
+        Command3->setGeometry(conbool->geometry().right() + 3, comboTop, comboHeight, comboHeight);
+        place(Conserve, margin, margin);
+        // The factors start below the mode list instead of right under the Ignore box.
+        const int shift = comboTop + comboHeight + 4 - (margin + pitch);
+        for (size_t i = 1; i < groupBoxes[Conserve].size(); ++i)
+            groupBoxes[Conserve][i]->move(groupBoxes[Conserve][i]->pos() + QPoint(0, shift));
     }
-    place(Conserve, 4);
-    for (size_t i = 1; i < groupBoxes[Conserve].size(); ++i)
-        groupBoxes[Conserve][i]->move(groupBoxes[Conserve][i]->x(), groupBoxes[Conserve][i]->y() + 34);
-    place(Heating, 4);
-    place(Ac, 4);
-    place(Hotwater, 4);
-    place(Cooking, 4);
-    place(Wall, 4);
-    place(Windows, 4);
+    // Tab 4: the four end-use fuels.
+    {
+        int x = margin;
+        for (Group g : {Heating, Ac, Hotwater, Cooking})
+            x += place(g, x, margin) + groupGap;
+    }
+    // Tab 5: wall material; windows.
+    {
+        int x = margin;
+        x += place(Wall, x, margin) + groupGap;
+        place(Windows, x, margin);
+    }
+    // Tab 6: income with the two range lists; LIHEAP.
     {
         QWidget *page = tabPage(SSTab1, incomeTab);
-        income = new QCheckBox(QString::fromLatin1(incomeCaption), page);
+        income = new TickBox(QString::fromLatin1(incomeCaption), page);
         income->setObjectName(QStringLiteral("income"));
         income->setChecked(true);
-        income->adjustSize();
-        income->move(8, 4);
+        income->setGeometry(margin, margin, income->sizeHint().width(), pitch);
         const char *labels[2] = {"From (Select Lowest Income)", "To (Select Highest Income)"};
+        const int labelTop = margin + pitch + 4;
+        const int listTop = labelTop + pitch + 2;
+        int x = margin;
         for (int i = 0; i < 2; ++i) {
             auto *label = new QLabel(QString::fromLatin1(labels[i]), page);
             label->setObjectName(QStringLiteral("mpyLabel(%1)").arg(i));
-            label->move(8 + i * 190, 24);
-            mpy[size_t(i)] = new QListWidget(page);
-            mpy[size_t(i)]->setObjectName(QStringLiteral("mpy(%1)").arg(i));
-            mpy[size_t(i)]->setGeometry(8 + i * 190, 40, 180, 105);
+            auto *list = new QListWidget(page);
+            list->setObjectName(QStringLiteral("mpy(%1)").arg(i));
+            list->setSelectionMode(QAbstractItemView::SingleSelection);
+            int textWidth = 0;
+            for (const QString &range : incomeRanges())
+                textWidth = std::max(textWidth, list->fontMetrics().horizontalAdvance(range));
+            const int width = std::max(label->sizeHint().width(), textWidth + 30);
+            label->setGeometry(x, labelTop, width, pitch);
+            list->setGeometry(x, listTop, width, pageHeight - listTop - margin);
+            mpy[size_t(i)] = list;
+            x += width + 12;
         }
-        nextLeft[incomeTab] = 400;
+        place(Liheap, x + groupGap - 12, margin);
     }
-    place(Liheap, 4);
-    place(Equip, 4);
+    // Tab 7: heating equipment in three columns.
+    place(Equip, margin, margin);
+
+    // Tick rules: on the release of any mouse button over a box.
+    for (int g = 0; g < GroupCount; ++g) {
+        const auto &boxes = groupBoxes[size_t(g)];
+        for (size_t k = 0; k < boxes.size(); ++k)
+            connect(static_cast<TickBox *>(boxes[k]), &TickBox::mouseUp, this,
+                    [this, g, k] { runTickRule(groupBoxes[size_t(g)], int(k)); });
+    }
+    connect(static_cast<TickBox *>(income), &TickBox::mouseUp, this, [this] {
+        for (QListWidget *list : mpy) {
+            list->setCurrentRow(-1);
+            list->clearSelection();
+        }
+        income->setChecked(true);
+    });
+    // Any choice in either list, by a click or by code, clears "Ignore Income Level".
+    for (QListWidget *list : mpy) {
+        connect(list, &QListWidget::itemSelectionChanged, this, [this] { income->setChecked(false); });
+        connect(list, &QListWidget::itemClicked, this, [this] { income->setChecked(false); });
+    }
+
+    connect(SSTab1, &QTabWidget::currentChanged, this, [this](int index) {
+        const int previous = previousCriteriaTab_;
+        previousCriteriaTab_ = index;
+        SSTab1_Click(previous);
+    });
 }
 
 void veskamain::fillincome()
@@ -137,13 +229,13 @@ Criteria veskamain::readCriteria() const
         for (QCheckBox *box : groupBoxes[size_t(g)])
             c.boxes[size_t(g)].push_back(box->isChecked() ? 1 : 0);
     c.incomeIgnored = income->isChecked();
-    c.lo = mpy[0]->currentItem() && mpy[0]->currentItem()->isSelected() ? mpy[0]->currentRow() : -1;
-    c.hi = mpy[1]->currentItem() && mpy[1]->currentItem()->isSelected() ? mpy[1]->currentRow() : -1;
+    c.lo = selectedPosition(mpy[0]);
+    c.hi = selectedPosition(mpy[1]);
     c.mode = conbool->currentIndex();
     return c;
 }
 
 QString veskamain::makewhere() const
 {
-    return QStringLiteral("WHERE ()");
+    return veska::makewhere(readCriteria());
 }

@@ -1,0 +1,90 @@
+#include "criteria/makewhere.h"
+
+#include "survey/numbers.h"
+
+namespace veska {
+
+namespace {
+const QString notApplicable = QStringLiteral("NA");
+
+// OR-list of the tags of the ticked boxes first..last, in index order.
+QString orList(const Criteria &c, Group g, int first, int last)
+{
+    const GroupDef &def = group(g);
+    QString term;
+    for (int i = first; i <= last && i <= def.count(); ++i) {
+        if (!c.ticked(g, i))
+            continue;
+        const QString tag = QString::fromLatin1(def.boxes[size_t(i - 1)].tag);
+        term = term.isEmpty() ? tag : term + QStringLiteral(" OR ") + tag;
+    }
+    return term;
+}
+
+// Joiner between conservation factors and the value appended to each, by mode.
+void conservationJoin(int mode, QString *joiner, QString *value)
+{
+    const bool any = mode == 1 || mode == 3;
+    const bool lacking = mode == 2 || mode == 3;
+    *joiner = any ? QStringLiteral(" OR ") : QStringLiteral(" AND ");
+    *value = lacking ? QStringLiteral(" 0 ") : QStringLiteral(" 1 ");
+}
+} // namespace
+
+QString groupTerm(const Criteria &c, Group g)
+{
+    if (c.ignored(g) || !c.anyTicked(g))
+        return notApplicable;
+    const GroupDef &def = group(g);
+    if (g == Conserve) {
+        QString joiner, value;
+        conservationJoin(c.mode, &joiner, &value);
+        QString term;
+        for (int i = 1; i <= def.count(); ++i) {
+            if (!c.ticked(g, i))
+                continue;
+            const QString factor = QString::fromLatin1(def.boxes[size_t(i - 1)].tag) + value;
+            term = term.isEmpty() ? factor : term + joiner + factor;
+        }
+        return term;
+    }
+    if (g == Liheap) {
+        // Eligibility (boxes 1-2) and receipt (boxes 3-4), fixed bounds.
+        const QString e = orList(c, g, 1, 2);
+        const QString r = orList(c, g, 3, 4);
+        if (!e.isEmpty() && !r.isEmpty())
+            return QStringLiteral("(") + e + QStringLiteral(") AND (") + r + QStringLiteral(")");
+        return r.isEmpty() ? e : r;
+    }
+    return orList(c, g, 1, def.count());
+}
+
+QString incomeTerm(const Criteria &c)
+{
+    if (c.incomeIgnored)
+        return notApplicable;
+    return QStringLiteral(" bldchar.moneypy between ") + numberText(c.lo + 1) + QStringLiteral(" AND ")
+        + numberText(c.hi + 1);
+}
+
+QString makewhere(const Criteria &c)
+{
+    // Building, Theyr, income, then the other groups in table order.
+    QStringList terms = {groupTerm(c, Building), groupTerm(c, Theyr), incomeTerm(c)};
+    for (int g = Windows; g < GroupCount; ++g)
+        terms.append(groupTerm(c, Group(g)));
+
+    QString clause = QStringLiteral("WHERE (");
+    bool any = false;
+    for (const QString &term : terms) {
+        if (term == notApplicable)
+            continue;
+        clause += QStringLiteral("(") + term + QStringLiteral(") AND ");
+        any = true;
+    }
+    if (any)
+        clause.chop(5);
+    return clause + QStringLiteral(")");
+}
+
+} // namespace veska
