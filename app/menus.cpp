@@ -5,17 +5,9 @@
 #include <QMenuBar>
 
 #include "app/veskamain.h"
+#include "sets/sortkeys.h"
 
 namespace {
-struct SortItem {
-    const char *caption;
-};
-const char *const sortCaptions[14] = {
-    "&Alphabetical", "Number of &Households", "Total &Floorspace", "&Total Energy", "Btus per &Sq.Ft.",
-    "Btus per Occu&pant", "&Electricity per Sq. Ft.", "Natural &Gas per Sq. Ft.", "Fuel &Oil per Sq. Ft.",
-    "Total E&lectricity", "Total &Natural Gas", "Total F&uel Oil", "Energy &Cost per Sq. Ft.",
-    "Total Ener&gy Cost"};
-
 QMenu *namedMenu(QMenuBar *bar, const QString &name, const QString &title)
 {
     QMenu *m = bar->addMenu(title);
@@ -59,8 +51,8 @@ void veskamain::buildMenus()
     connect(zoom1, &QAction::triggered, this, &veskamain::zoom1_click);
 
     sort1 = namedMenu(bar, QStringLiteral("sort1"), QStringLiteral("&Sort by (Alphabetical)"));
-    for (int i = 0; i < 14; ++i) {
-        QAction *a = namedAction(this, QStringLiteral("sortsub1(%1)").arg(i), QString::fromLatin1(sortCaptions[i]));
+    for (int i = 0; i < veska::sortKeyCount; ++i) {
+        QAction *a = namedAction(this, QStringLiteral("sortsub1(%1)").arg(i), QString::fromLatin1(veska::sortKeys()[size_t(i)].menuCaption));
         a->setCheckable(true);
         a->setChecked(i == 0);
         sortsub1[size_t(i)] = a;

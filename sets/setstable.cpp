@@ -109,3 +109,111 @@ bool writeSet(Database &db, const SetRow &row, QString *error)
 }
 
 } // namespace veska
+
+namespace veska {
+
+std::optional<QStringList> readSetNames(Database &db, const QString &expression, const QString &direction,
+                                        QString *error)
+{
+    auto rs = db.snapshot(QStringLiteral("Select [setname] from sets order by ") + expression + direction, error);
+    if (!rs)
+        return std::nullopt;
+    QStringList names;
+    for (rs->moveFirst(); !rs->eof(); rs->moveNext())
+        names << rs->field(0).toString();
+    return names;
+}
+
+QStringList listEntries(const QStringList &names, bool alphabetical)
+{
+    if (!alphabetical)
+        return names;
+    QStringList entries{allHousesName};
+    for (const QString &n : names)
+        if (n != allHousesName)
+            entries << n;
+    return entries;
+}
+
+bool isReservedName(const QString &typed)
+{
+    const QString lower = typed.toLower();
+    return lower == QLatin1String("all houses") || lower == QLatin1String("untitled");
+}
+
+bool isReservedRow(const QString &name)
+{
+    return name == allHousesName || name == untitledName;
+}
+
+std::optional<Recordset> readSet(Database &db, const QString &name, QString *error)
+{
+    return db.snapshot(QStringLiteral("SELECT * FROM sets WHERE setname = ?"), {name}, error);
+}
+
+std::optional<bool> setExists(Database &db, const QString &name, QString *error)
+{
+    auto rs = db.snapshot(QStringLiteral("SELECT setname FROM sets WHERE setname = ?"), {name}, error);
+    if (!rs)
+        return std::nullopt;
+    return rs->recordCount() > 0;
+}
+
+namespace {
+// The rowid of the row of that name, 0 when there is none; nothing on failure.
+std::optional<qlonglong> rowOf(Database &db, const QString &name, QString *error)
+{
+    auto rs = db.snapshot(QStringLiteral("SELECT rowid FROM sets WHERE setname = ?"), {name}, error);
+    if (!rs)
+        return std::nullopt;
+    rs->moveFirst();
+    return rs->eof() ? 0 : rs->field(0).toLongLong();
+}
+} // namespace
+
+ChangeResult renameSet(Database &db, const QString &from, const QString &to, QString *clash, QString *error)
+{
+    if (!db.begin(error))
+        return ChangeResult::Failed;
+    const auto row = rowOf(db, from, error);
+    if (!row || *row == 0) {
+        db.rollback();
+        return row ? ChangeResult::Missing : ChangeResult::Failed;
+    }
+    auto other = db.snapshot(QStringLiteral("SELECT setname FROM sets WHERE setname = ? AND rowid <> ?"),
+                             {to, *row}, error);
+    if (!other) {
+        db.rollback();
+        return ChangeResult::Failed;
+    }
+    if (other->recordCount() > 0) {
+        db.rollback();
+        other->moveFirst();
+        if (clash)
+            *clash = other->field(0).toString();
+        return ChangeResult::Clash;
+    }
+    if (!db.execute(QStringLiteral("UPDATE sets SET setname = ? WHERE rowid = ?"), {to, *row}, error)) {
+        db.rollback();
+        return ChangeResult::Failed;
+    }
+    return db.commit(error) ? ChangeResult::Done : ChangeResult::Failed;
+}
+
+ChangeResult deleteSet(Database &db, const QString &name, QString *error)
+{
+    if (!db.begin(error))
+        return ChangeResult::Failed;
+    int deleted = 0;
+    if (!db.execute(QStringLiteral("DELETE FROM sets WHERE setname = ?"), {name}, error, &deleted)) {
+        db.rollback();
+        return ChangeResult::Failed;
+    }
+    if (deleted == 0) {
+        db.rollback();
+        return ChangeResult::Missing;
+    }
+    return db.commit(error) ? ChangeResult::Done : ChangeResult::Failed;
+}
+
+} // namespace veska

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <array>
+#include <optional>
 
 #include "survey/database.h"
 #include "survey/gridlayout.h"
@@ -34,5 +35,39 @@ SetRow rowFromScreen(const QString &name, const SummaryTexts &summary, const Gri
 // that name (compared without regard to case). Columns 6 to 49 are addressed
 // by position. Nothing is changed when it fails.
 bool writeSet(Database &db, const SetRow &row, QString *error);
+
+// Every lookup below compares the name as a bound value, with the database's
+// own comparison (without regard to letter case).
+
+// The names of all rows, read with "Select [setname] from sets order by "
+// followed by the expression and the direction.
+std::optional<QStringList> readSetNames(Database &db, const QString &expression, const QString &direction,
+                                        QString *error);
+
+// The entries of the sets list for names read in an order: in the
+// alphabetical order "All Houses" comes first and is not listed again.
+QStringList listEntries(const QStringList &names, bool alphabetical);
+
+// A name the store dialog (and rename) refuses: in lower case exactly
+// "all houses" or "untitled", blanks not trimmed.
+bool isReservedName(const QString &typed);
+// A row that cannot be renamed or deleted: exactly "All Houses" or "Untitled".
+bool isReservedRow(const QString &name);
+
+// The row of that name with all its columns; no rows when there is none.
+std::optional<Recordset> readSet(Database &db, const QString &name, QString *error);
+
+// Whether a row of that name exists; nothing when the lookup failed.
+std::optional<bool> setExists(Database &db, const QString &name, QString *error);
+
+enum class ChangeResult { Done, Missing, Clash, Failed };
+
+// Gives the row its new name in one transaction. Clash (with the other
+// row's name in *clash) when another row already has that name; the row
+// keeps its old name unless the result is Done.
+ChangeResult renameSet(Database &db, const QString &from, const QString &to, QString *clash, QString *error);
+
+// Deletes the row of that name.
+ChangeResult deleteSet(Database &db, const QString &name, QString *error);
 
 } // namespace veska

@@ -1,0 +1,177 @@
+#include "sets/encoding.h"
+
+#include <cmath>
+#include <optional>
+
+#include "survey/numbers.h"
+
+namespace veska {
+namespace {
+
+const QString ignoredValue = QStringLiteral("0");
+
+QString boxesValue(const Criteria &c, Group g)
+{
+    if (c.ignored(g))
+        return ignoredValue;
+    QStringList ticked;
+    for (int i = 1; i <= c.count(g); ++i)
+        if (c.ticked(g, i))
+            ticked << numberText(i);
+    return ticked.isEmpty() ? QString(QLatin1String("")) : ticked.join(QLatin1Char(','));
+}
+
+QString incomeValue(const Criteria &c)
+{
+    if (c.incomeIgnored)
+        return ignoredValue;
+    return numberText(c.lo < 0 ? -1 : c.lo) + QLatin1Char(',') + numberText(c.hi < 0 ? -1 : c.hi);
+}
+
+QString conservationValue(const Criteria &c)
+{
+    if (c.ignored(Conserve))
+        return ignoredValue;
+    QString v = numberText(c.mode);
+    for (int i = 1; i <= c.count(Conserve); ++i)
+        if (c.ticked(Conserve, i))
+            v += QLatin1Char(',') + numberText(i);
+    return v;
+}
+
+// A piece as it appears in a message: long damaged values are cut short.
+QString shown(const QString &piece)
+{
+    constexpr int most = 40;
+    return piece.size() > most ? piece.left(most) + QStringLiteral("...") : piece;
+}
+
+// The whole number a piece gives, its blanks ignored.
+std::optional<long long> pieceNumber(const QString &piece)
+{
+    const auto v = readNumber(piece);
+    if (!v || !std::isfinite(*v) || std::floor(*v) != *v || std::fabs(*v) > 1e15)
+        return std::nullopt;
+    return static_cast<long long>(*v);
+}
+
+// Reads one piece as an index from first to last; reports what is wrong with it.
+std::optional<int> index(const QString &piece, long long first, long long last, const QString &column,
+                         const char *what, QStringList *errors)
+{
+    const auto n = pieceNumber(piece);
+    if (!n) {
+        if (errors)
+            *errors << QStringLiteral("\"%1\" in %2 is not a number").arg(shown(piece), column);
+        return std::nullopt;
+    }
+    if (*n < first || *n > last) {
+        if (errors)
+            *errors << QStringLiteral("%1 has no %2 %3").arg(column, QLatin1String(what), shown(piece.trimmed()));
+        return std::nullopt;
+    }
+    return int(*n);
+}
+
+void clearBoxes(Criteria &c, Group g)
+{
+    c.boxes[size_t(g)].assign(size_t(c.count(g) + 1), 0);
+}
+
+void tick(Criteria &c, Group g, const QString &piece, const QString &column, QStringList *errors)
+{
+    if (const auto i = index(piece, 0, c.count(g), column, "box", errors))
+        c.boxes[size_t(g)][size_t(*i)] = 1;
+}
+
+void decodeBoxes(Criteria &c, Group g, const QString &value, const QString &column, QStringList *errors)
+{
+    clearBoxes(c, g);
+    if (value.isEmpty())
+        return;
+    if (value.size() == 1) {
+        tick(c, g, value, column, errors);
+        return;
+    }
+    for (const QString &piece : value.split(QLatin1Char(',')))
+        tick(c, g, piece, column, errors);
+}
+
+void decodeIncome(Criteria &c, const QString &value, const QString &column, QStringList *errors)
+{
+    c.incomeIgnored = false;
+    c.lo = c.hi = -1;
+    if (value.isEmpty())
+        return;
+    if (value.size() == 1) {
+        c.incomeIgnored = true;
+        return;
+    }
+    const int comma = int(value.indexOf(QLatin1Char(',')));
+    const long long last = incomeRanges().size() - 1;
+    // A position of -1 is a list without a selection.
+    if (const auto lo = index(comma < 0 ? value : value.left(comma), -1, last, column, "range", errors))
+        c.lo = *lo;
+    if (comma >= 0)
+        if (const auto hi = index(value.mid(comma + 1), -1, last, column, "range", errors))
+            c.hi = *hi;
+}
+
+void decodeConservation(Criteria &c, const QString &value, const QString &column, QStringList *errors)
+{
+    clearBoxes(c, Conserve);
+    c.mode = 0;
+    if (value.isEmpty())
+        return;
+    if (value.size() == 1) {
+        c.boxes[Conserve][0] = 1;
+        return;
+    }
+    const QStringList pieces = value.split(QLatin1Char(','));
+    if (const auto mode = index(pieces.first(), 0, conservationModes().size() - 1, column, "mode", errors))
+        c.mode = *mode;
+    for (qsizetype i = 1; i < pieces.size(); ++i)
+        tick(c, Conserve, pieces.at(i), column, errors);
+}
+
+} // namespace
+
+QStringList encodeCriteria(const Criteria &c)
+{
+    return {boxesValue(c, Building), boxesValue(c, Theyr), incomeValue(c), boxesValue(c, Windows),
+            boxesValue(c, TheRegion), boxesValue(c, Size), boxesValue(c, Wall), boxesValue(c, Heating),
+            boxesValue(c, Ac), boxesValue(c, Hotwater), boxesValue(c, Cooking), boxesValue(c, Owner),
+            conservationValue(c), boxesValue(c, Equip), boxesValue(c, Zone), boxesValue(c, Liheap)};
+}
+
+CriterionColumn criterionColumn(const QString &column)
+{
+    if (column == QLatin1String(incomeColumn))
+        return {CriterionColumn::Income, GroupCount};
+    for (int g = 0; g < GroupCount; ++g) {
+        if (column == QLatin1String(group(Group(g)).setsColumn))
+            return {g == Conserve ? CriterionColumn::Conservation : CriterionColumn::Boxes, Group(g)};
+    }
+    return {};
+}
+
+bool decodeCriterion(Criteria &c, const QString &value, const QString &column, QStringList *errors)
+{
+    const CriterionColumn target = criterionColumn(column);
+    switch (target.kind) {
+    case CriterionColumn::None:
+        return false;
+    case CriterionColumn::Boxes:
+        decodeBoxes(c, target.group, value, column, errors);
+        break;
+    case CriterionColumn::Income:
+        decodeIncome(c, value, column, errors);
+        break;
+    case CriterionColumn::Conservation:
+        decodeConservation(c, value, column, errors);
+        break;
+    }
+    return true;
+}
+
+} // namespace veska
