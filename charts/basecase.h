@@ -19,4 +19,18 @@ struct BaseCase {
     void setCaption(const QString &text);
 };
 
+// Which rows make the four figures of a grid column.
+enum class Figures {
+    Fuel,    // rows 2 to 5 (electricity, gas, oil, kerosene), then row 6 (LPG) added to the fourth
+    EndUse   // rows 1 to 4 (heating, cooling, water, appliances), then rows 5 and 6 added to the fourth
+};
+
+// Reads the four figures of one column of one grid into v. A cell that is no
+// number leaves the element as it was (for the fourth: the sum so far).
+void readFigures(BaseCase::Values &v, const GridTexts &grids, int grid, int column, Figures figures);
+
+// Copies the shown grids into the ten arrays, in the fixed order of the
+// arrays and cells; the caption is left alone.
+void copyGridsToBase(BaseCase &base, const GridTexts &grids);
+
 } // namespace veska

@@ -186,6 +186,15 @@ void Graph::setTitle(const QString &text) { spec_.title = text; }
 void Graph::setSecondTitle(const QString &text) { spec_.secondTitle = text; }
 void Graph::setStyle(ChartStyle style) { spec_.style = style; }
 
+void Graph::setContent(const ChartSpec &content)
+{
+    const auto sizes = spec_.textGroupSize;
+    const auto styles = spec_.textGroupStyle;
+    spec_ = content;
+    spec_.textGroupSize = sizes;
+    spec_.textGroupStyle = styles;
+}
+
 bool Graph::setTextGroupSize(int group, int percent)
 {
     if (!spec_.setTextGroupSize(group, percent))

@@ -40,6 +40,8 @@ public:
     void setTitle(const QString &text);
     void setSecondTitle(const QString &text);
     void setStyle(veska::ChartStyle style);
+    // Takes over the whole content of a built description; text sizes and styles stay.
+    void setContent(const veska::ChartSpec &content);
     // Group 1: the second title; group 2: main title, axis texts, labels, legend, bar values.
     bool setTextGroupSize(int group, int percent);
     bool setTextGroupStyle(int group, int styleFlags);

@@ -1,0 +1,125 @@
+#include "charts/measures.h"
+
+namespace veska {
+
+const QStringList &chartKinds()
+{
+    static const QStringList kinds = {"Fuel Comparison", "End-Use Comparison", "By Region",
+                                      "By Zone",         "By Region and Zone", "By Vintage"};
+    return kinds;
+}
+
+ChartFamily chartFamily(int kindPosition)
+{
+    switch (kindPosition) {
+    case ByRegion:
+    case ByZone:
+    case ByVintage:
+        return ChartFamily::SingleDistribution;
+    case ByRegionAndZone:
+        return ChartFamily::RegionZone;
+    default:
+        return ChartFamily::Comparison;
+    }
+}
+
+QString unitsKind(int kindPosition)
+{
+    return kindPosition < 2 || kindPosition > 5 ? QStringLiteral("energy") : QString();
+}
+
+const QStringList &comparisonMeasures()
+{
+    static const QStringList texts = {"KBtus Per SqFt", "Mbtus Per Household", "MBtus Per Occupant",
+                                      "TBtus Total Energy", "Energy Cost Per SqFt"};
+    return texts;
+}
+
+bool validComparisonMeasure(int position)
+{
+    return position >= 0 && position < comparisonMeasureCount;
+}
+
+namespace {
+using Member = BaseCase::Values BaseCase::*;
+const Member fuelArrays[comparisonMeasureCount] = {&BaseCase::basefuelsqft, &BaseCase::basefuelhh,
+                                                   &BaseCase::basefuelocc, &BaseCase::basefueltot,
+                                                   &BaseCase::basefuelcost};
+const Member useArrays[comparisonMeasureCount] = {&BaseCase::baseusesqft, &BaseCase::baseusehh,
+                                                  &BaseCase::baseuseocc, &BaseCase::baseusetot,
+                                                  &BaseCase::baseusecost};
+const int columns[comparisonMeasureCount] = {3, 2, 4, 1, 3};
+} // namespace
+
+const BaseCase::Values &baseFuelArray(const BaseCase &base, int position)
+{
+    return base.*fuelArrays[validComparisonMeasure(position) ? position : 0];
+}
+
+const BaseCase::Values &baseUseArray(const BaseCase &base, int position)
+{
+    return base.*useArrays[validComparisonMeasure(position) ? position : 0];
+}
+
+int comparisonColumn(int position)
+{
+    return validComparisonMeasure(position) ? columns[position] : 0;
+}
+
+int fuelGrid(int position)
+{
+    return position == 4 ? 1 : 0;
+}
+
+int useGrid(int position)
+{
+    return position == 4 ? 3 : 2;
+}
+
+const std::array<DistributionMeasure, distributionMeasureCount> &distributionMeasures()
+{
+    static const std::array<DistributionMeasure, distributionMeasureCount> table = {{
+        {"Number of Households", " sum(nweight) ", 1.0f},
+        {"Total Sq. Ft.", " sum(homearea) ", 1000.0f},
+        {"Average Home Size", " sum(homearea)/sum(nweight) ", 1000.0f},
+        {"KBtus Per SqFt", " Sum(mfbtu5)/Sum(HOMEAREA) ", 1.0f},
+        {"MBtus Per Household", " Sum(mfbtu5)/Sum(nweight) ", 1000.0f},
+        {"MBtus Per Occupant", " Sum(mfbtu5)/Sum(famsize) ", 1000.0f},
+        {"TBtus Total Energy", " Sum(mfbtu5) ", 1000000000.0f},
+        {"Energy Cost Per SqFt", " Sum(DOLLARMF)/Sum(HOMEAREA) ", 1.0f},
+    }};
+    return table;
+}
+
+bool validDistributionMeasure(int position)
+{
+    return position >= 0 && position < distributionMeasureCount;
+}
+
+QStringList distributionMeasureTexts(int kindPosition)
+{
+    QStringList texts;
+    const int count = kindPosition == ByRegionAndZone ? 2 : distributionMeasureCount;
+    for (int i = 0; i < count; ++i)
+        texts.append(QString::fromLatin1(distributionMeasures()[size_t(i)].text));
+    return texts;
+}
+
+const Grouping *grouping(int kindPosition)
+{
+    static const Grouping region = {", [regionc] from bldchar ", " group by regionc", 4, TheRegion};
+    static const Grouping zone = {", [zone] from bldchar ", " group by zone", 5, Zone};
+    static const Grouping vintage = {", [yearmade] from bldchar ", " group by yearmade", 14, Theyr};
+    switch (kindPosition) {
+    case ByRegion:
+        return &region;
+    case ByZone:
+        return &zone;
+    case ByVintage:
+        return &vintage;
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace veska
