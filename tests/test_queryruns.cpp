@@ -1,10 +1,495 @@
-// "Show New Set" through the main window.
+// "Show New Set" through the main window: the sample-size questions, the
+// figures against sums taken straight from the survey, the stored "Untitled"
+// row, the gauge, and survey databases that fail.
 #include <QtTest>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <cmath>
+
+#include "app/gauge.h"
+#include "app/textbox.h"
+#include "app/veskamain.h"
+#include "criteria/groups.h"
+#include "sets/setstable.h"
+#include "support/fixture.h"
+#include "support/modalanswer.h"
+#include "survey/database.h"
+#include "survey/numbers.h"
+
+using namespace veska;
+
+namespace {
+
+const QString sorry = QStringLiteral("Sorry, there are no buildings that meet your criteria.");
+const QString tail = QStringLiteral("  This is an insufficient number to ensure statistical validity "
+                                    "(10 is the minimum survey size recommended by TAVIR).\n\r\n\r"
+                                    "Do want to continue anyway?");
+
+// Ticks the box with this caption in the group with this control name, by a
+// click on its tab as the user does.
+bool tick(veskamain *w, const QString &control, const QString &caption)
+{
+    for (int g = 0; g < GroupCount; ++g) {
+        if (QString::fromLatin1(group(Group(g)).control) != control)
+            continue;
+        const auto &boxes = w->groupBoxes[size_t(g)];
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            if (boxes[i]->text() != caption)
+                continue;
+            w->SSTab1->setCurrentIndex(group(Group(g)).tab);
+            QTest::mouseClick(boxes[i], Qt::LeftButton, {}, QPoint(6, boxes[i]->height() / 2));
+            return boxes[i]->isChecked() && (i == 0 || !boxes[0]->isChecked());
+        }
+    }
+    return false;
+}
+
+// Everything the click may change on the window.
+QStringList screen(veskamain *w)
+{
+    QStringList s;
+    const SummaryTexts t = w->summaryTexts();
+    s << t.nblds << t.nsurvey << t.noccs << t.floorspace << t.floorspaceperbld << t.avgincome;
+    for (const auto &grid : w->gridTexts())
+        for (const auto &row : grid)
+            for (const QString &cell : row)
+                s << cell;
+    s << QString::number(w->trash->isHidden()) << QString::number(w->store->isEnabled());
+    for (int i = 0; i < w->SetsList->count(); ++i)
+        s << w->SetsList->item(i)->text();
+    s << QString::number(w->SetsList->currentRow());
+    return s;
+}
+
+// Every row of the sets table, as text.
+QStringList setsTable(const QString &file)
+{
+    QString error;
+    auto db = Database::open(file, Database::Mode::ReadOnly, &error);
+    if (!db)
+        return {error};
+    auto rs = db->snapshot(QStringLiteral("SELECT * FROM sets ORDER BY setname"), &error);
+    if (!rs)
+        return {error};
+    QStringList out;
+    for (const QVariantList &row : rs->rows) {
+        QStringList cells;
+        for (const QVariant &v : row)
+            cells << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+// One stored row by name; empty when there is none.
+QVariantList setsRow(const QString &file, const QString &name)
+{
+    QString error;
+    auto db = Database::open(file, Database::Mode::ReadOnly, &error);
+    if (!db)
+        return {};
+    auto rs = db->snapshot(QStringLiteral("SELECT * FROM sets WHERE setname = ?"), {name}, &error);
+    return rs && rs->recordCount() == 1 ? rs->rows.first() : QVariantList();
+}
+
+bool damage(const QString &file, const QString &statement)
+{
+    QString error;
+    auto db = Database::open(file, Database::Mode::ReadWrite, &error);
+    const bool ok = db && db->execute(statement, {}, &error);
+    if (!ok)
+        qWarning() << statement << error;
+    return ok;
+}
+
+// The survey's figures for a selection, summed straight from the tables.
+struct Figures {
+    double households = 0, surveyed = 0, floor = 0, occupants = 0, income = 0;
+    std::array<std::array<double, 8>, 4> totals{}; // [grid][row], rows 1 to 7
+};
+
+std::optional<Figures> surveyFigures(const QString &file, const QString &where)
+{
+    QString error;
+    auto db = Database::open(file, Database::Mode::ReadOnly, &error);
+    if (!db)
+        return std::nullopt;
+    auto rs = db->snapshot(
+        QStringLiteral("SELECT sum(b.NWEIGHT), count(*), sum(b.homearea), sum(b.nhsldmem), "
+                       "sum(b.wtdmpy) * 1.0 / sum(b.NWEIGHT), "
+                       "sum(e.BTUEL), sum(e.BTUNG), sum(e.BTUFO), sum(e.BTUKER), sum(e.BTULP), "
+                       "sum(e.BTUELSPH + e.BTUNGSPH + e.BTULPSPH + e.BTUfoSPH + e.BTUkrSPH), "
+                       "sum(e.BTUELCOL + e.BTUNGCOL), sum(e.BTUELwht + e.BTUNGwht + e.BTUfowht + e.BTUkrwht), "
+                       "sum(e.BTUELapl + e.BTUNGapl + e.BTULPapl + e.BTUfoapl + e.BTUkrapl), "
+                       "sum(e.BTUELrfg), sum(e.BTUELdwh), "
+                       "sum(x.DollarEL), sum(x.DollarNG), sum(x.DollarFO), sum(x.DollarKR), sum(x.DollarLP), "
+                       "sum(x.DOLELSPH + x.DOLNGSPH + x.DOLLPSPH + x.DOLfoSPH + x.DOLkrSPH), "
+                       "sum(x.DOLELCOL + x.DOLNGCOL), sum(x.DOLELwth + x.DOLNGwth + x.DOLfowth + x.DOLkrwth), "
+                       "sum(x.DOLELapl + x.DOLNGapl + x.DOLLPapl + x.DOLfoapl + x.DOLkrapl), "
+                       "sum(x.DOLELrfg), sum(x.DOLELdwh) "
+                       "FROM bldchar b JOIN energy e ON e.HHID = b.HHID JOIN expenses x ON x.HHID = b.HHID WHERE ")
+            + where,
+        &error);
+    if (!rs) {
+        qWarning() << error;
+        return std::nullopt;
+    }
+    auto v = [&](int i) { return rs->field(i).toDouble(); };
+    Figures f;
+    f.households = v(0) / 1000;
+    f.surveyed = v(1);
+    f.floor = v(2) / 1e6;
+    f.occupants = v(3) / 1000;
+    f.income = v(4);
+    auto &t = f.totals;
+    for (int i = 0; i < 5; ++i) {
+        t[0][2 + i] = v(5 + i) / 1e9;
+        t[1][2 + i] = v(16 + i) / 1e6;
+    }
+    t[0][1] = 3.25 * t[0][2];
+    for (int i = 0; i < 6; ++i) {
+        t[2][1 + i] = v(10 + i) / 1e9;
+        t[3][1 + i] = v(21 + i) / 1e6;
+    }
+    for (int g = 0; g < 4; ++g) {
+        const int first = g < 2 ? 2 : 1;
+        for (int r = first; r < first + 5; ++r)
+            t[g][7] += t[g][r];
+    }
+    return f;
+}
+
+double shown(const QString &text)
+{
+    return readNumber(text).value_or(std::nan(""));
+}
+
+bool near(double a, double b, double tolerance)
+{
+    return std::fabs(a - b) <= tolerance;
+}
+
+} // namespace
 
 class TestQueryRuns : public QObject {
     Q_OBJECT
 private slots:
-    void placeholder() {}
+    // The first run counts the surveyed households before anything is shown.
+    void sampleSize_data()
+    {
+        QTest::addColumn<QStringList>("ticks"); // "control|caption"
+        QTest::addColumn<int>("answer");        // button pressed, NoButton when no question is expected
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("shown");
+        const QString one = QStringLiteral("There is only  1 building in the survey that meets your criteria.") + tail;
+        const QString nine = QStringLiteral("There are only  9 buildings in the survey that meet your criteria.") + tail;
+        const QStringList solar{"hotwater|Solar"};          // 1 surveyed household
+        const QStringList stove{"equip|Cooking Stove"};     // 9
+        const QStringList otherHeat{"heating|Other"};       // 10
+        QTest::newRow("no households") << QStringList{"heating|No Heating", "equip|Central Warm Air"}
+                                       << int(QMessageBox::Ok) << sorry << false;
+        QTest::newRow("1, Yes") << solar << int(QMessageBox::Yes) << one << true;
+        QTest::newRow("1, No") << solar << int(QMessageBox::No) << one << false;
+        QTest::newRow("9, Yes") << stove << int(QMessageBox::Yes) << nine << true;
+        QTest::newRow("9, No") << stove << int(QMessageBox::No) << nine << false;
+        QTest::newRow("9, Cancel") << stove << int(QMessageBox::Cancel) << nine << false;
+        QTest::newRow("10") << otherHeat << int(QMessageBox::NoButton) << QString() << true;
+    }
+    void sampleSize()
+    {
+        QFETCH(QStringList, ticks);
+        QFETCH(int, answer);
+        QFETCH(QString, message);
+        QFETCH(bool, shown);
+        vt::Program p;
+        QVERIFY(p.w);
+        for (const QString &t : ticks)
+            QVERIFY2(tick(p.w, t.section('|', 0, 0), t.section('|', 1)), qPrintable(t));
+        const QStringList before = screen(p.w);
+        const QStringList storedBefore = setsTable(p.dir.file(localFile));
+
+        vt::ModalAnswerer a;
+        if (answer != QMessageBox::NoButton)
+            a.button(QMessageBox::StandardButton(answer));
+        QTest::mouseClick(p.w->showblds, Qt::LeftButton);
+
+        QCOMPARE(a.unexpected(), 0);
+        QCOMPARE(a.pending(), 0);
+        QVERIFY(!gaugeWindow());
+        QVERIFY(!QApplication::overrideCursor());
+        if (message.isEmpty()) {
+            QCOMPARE(a.seen().size(), 0);
+        } else {
+            QCOMPARE(a.seen().size(), 1);
+            const vt::SeenBox &box = a.seen().first();
+            QCOMPARE(box.text, message);
+            if (message == sorry) {
+                QCOMPARE(box.title, QStringLiteral("VESKA95"));
+                QCOMPARE(box.icon, QMessageBox::NoIcon);
+                QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+            } else {
+                QCOMPARE(box.title, QStringLiteral("Insufficient Buildings"));
+                QCOMPARE(box.icon, QMessageBox::Warning);
+                QCOMPARE(box.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            }
+        }
+        if (!shown) {
+            QCOMPARE(screen(p.w), before);
+            QCOMPARE(setsTable(p.dir.file(localFile)), storedBefore);
+            return;
+        }
+        const bool tooFew = !message.isEmpty();
+        QCOMPARE(p.w->trash->isHidden(), !tooFew);
+        QCOMPARE(p.w->store->isEnabled(), !tooFew);
+        QCOMPARE(p.w->SetsList->currentItem()->text(), untitledName);
+        const QVariantList row = setsRow(p.dir.file(localFile), untitledName);
+        QCOMPARE(row.size(), setsColumnCount);
+        const double count = message.isEmpty() ? 10 : message.contains(QLatin1String(" 1 ")) ? 1 : 9;
+        QCOMPARE(row.at(2).toDouble(), count);
+        QCOMPARE(p.w->nsurvey->text(), QString::number(count));
+        // All four grids are filled and stored, the sample marker notwithstanding.
+        for (int c = firstTotalColumn; c < firstCriteriaColumn; ++c)
+            if (c != firstTotalColumn + 7) // blankx
+                QVERIFY2(!row.at(c).isNull(), qPrintable(setsColumns().at(c)));
+        for (int g = 0; g < gridCount; ++g)
+            QVERIFY(!p.w->cell(g, 7, 1).isEmpty());
+    }
+
+    // With every group ignored the new set is the whole survey again.
+    void everyGroupIgnoredGivesAllHouses()
+    {
+        vt::Program p;
+        QVERIFY(p.w);
+        QStringList before = screen(p.w);
+        vt::ModalAnswerer a;
+        QTest::mouseClick(p.w->showblds, Qt::LeftButton);
+        QCOMPARE(a.seen().size(), 0);
+
+        const QVariantList all = setsRow(p.dir.file(localFile), allHousesName);
+        const QVariantList untitled = setsRow(p.dir.file(localFile), untitledName);
+        QCOMPARE(untitled.size(), setsColumnCount);
+        for (int c = 1; c < setsColumnCount; ++c) {
+            if (c == 4 || c >= firstCriteriaColumn)
+                QCOMPARE(untitled.at(c).toString(), all.at(c).toString());
+            else if (all.at(c).isNull())
+                QVERIFY2(untitled.at(c).isNull(), qPrintable(setsColumns().at(c)));
+            else
+                QVERIFY2(near(untitled.at(c).toDouble(), all.at(c).toDouble(), 1e-9), qPrintable(setsColumns().at(c)));
+        }
+        // The same figures on the screen, under the other name.
+        QStringList after = screen(p.w);
+        QCOMPARE(after.size(), before.size() + 1); // "Untitled" joined the list
+        for (int g = 0; g < gridCount; ++g)
+            QCOMPARE(p.w->cell(g, 0, 0), untitledName);
+        for (int i = 0; i < 6 + gridCount * gridRows * gridCols; ++i)
+            if (i < 6 || (i - 6) % (gridRows * gridCols) != 0)
+                QCOMPARE(after.at(i), before.at(i));
+    }
+
+    // The figures of a selection against sums taken straight from the survey.
+    void figuresAgreeWithTheSurvey()
+    {
+        vt::Program p;
+        QVERIFY(p.w);
+        QVERIFY(tick(p.w, "theRegion", "Northeast"));
+        QVERIFY(tick(p.w, "Building", "Single Family - Detached"));
+        QVERIFY(tick(p.w, "Building", "Single Family - Attached"));
+        const auto f = surveyFigures(p.dir.file(surveyFile), "b.regionc = 1 AND b.TypeHUQ IN (2, 3)");
+        QVERIFY(f);
+        QVERIFY(f->surveyed >= 10);
+
+        // The runs themselves, before the store shows the set again.
+        for (int c = 0; c < gridCols; ++c)
+            p.w->setCell(1, 1, c, QStringLiteral("row 1"));
+        QVERIFY(p.w->mfuserun());
+        p.w->mfcostrun();
+        p.w->euuserun();
+        p.w->eucostrun();
+        for (int c = 0; c < gridCols; ++c)
+            QCOMPARE(p.w->cell(1, 1, c), QStringLiteral("row 1")); // never written
+        QCOMPARE(p.w->nblds->text(), formatNumber(f->households, Picture::Whole));
+        QCOMPARE(p.w->nsurvey->text(), formatNumber(f->surveyed, Picture::Whole));
+        QCOMPARE(p.w->noccs->text(), formatNumber(f->occupants, Picture::Whole));
+        QCOMPARE(p.w->floorspace->text(), formatNumber(f->floor, Picture::Whole));
+        QCOMPARE(p.w->floorspaceperbld->text(), formatNumber(f->floor / f->households, Picture::OneDecimal));
+        QCOMPARE(p.w->avgincome->text(), incomeRanges().at(int(std::nearbyint(f->income)) - 1));
+        for (int g = 0; g < gridCount; ++g) {
+            // The first run divides by the exact figures, the others by the shown ones.
+            const double H = g == 0 ? f->households : shown(p.w->nblds->text());
+            const double F = g == 0 ? f->floor : shown(p.w->floorspace->text());
+            const double P = g == 0 ? f->occupants : shown(p.w->noccs->text());
+            for (int r = g == 1 ? 2 : 1; r < gridRows; ++r) {
+                const QString total = formatNumber(f->totals[g][r], Picture::GroupedTwo);
+                QCOMPARE(p.w->cell(g, r, 1), total);
+                const double T = shown(total);
+                QCOMPARE(p.w->cell(g, r, 2), formatNumber(T * 1000 / H, Picture::GroupedOne));
+                QCOMPARE(p.w->cell(g, r, 3), g % 2 ? formatNumber(T / F, Picture::GroupedTwo)
+                                                   : formatNumber(T * 1000 / F, Picture::GroupedOne));
+                QCOMPARE(p.w->cell(g, r, 4), formatNumber(T * 1000 / P, Picture::GroupedOne));
+            }
+        }
+
+        // The click: the same figures, stored as "Untitled" and shown again from the row.
+        vt::ModalAnswerer a;
+        QTest::mouseClick(p.w->showblds, Qt::LeftButton);
+        QCOMPARE(a.seen().size(), 0);
+        const QVariantList row = setsRow(p.dir.file(localFile), untitledName);
+        QCOMPARE(row.size(), setsColumnCount);
+        QCOMPARE(row.at(1).toDouble(), std::round(f->households));
+        QCOMPARE(row.at(2).toDouble(), f->surveyed);
+        QCOMPARE(row.at(3).toDouble(), std::round(f->occupants));
+        QCOMPARE(row.at(5).toDouble(), std::round(f->floor));
+        QCOMPARE(row.at(4).toString(), p.w->avgincome->text());
+        QVERIFY(row.at(firstTotalColumn + 7).isNull()); // blankx
+        for (int g = 0; g < gridCount; ++g)
+            for (int r = g == 1 ? 2 : 1; r < gridRows; ++r) {
+                const double expected = f->totals[g][r];
+                QVERIFY2(near(row.at(firstTotalColumn + 7 * g + r - 1).toDouble(), expected, 0.005 + 1e-9),
+                         qPrintable(QStringLiteral("grid %1 row %2").arg(g).arg(r)));
+                QVERIFY2(near(shown(p.w->cell(g, r, 1)), expected, 0.005 + 1e-9),
+                         qPrintable(QStringLiteral("shown grid %1 row %2").arg(g).arg(r)));
+                // Shown again, the per-household column comes from the shown total and box.
+                QVERIFY(near(shown(p.w->cell(g, r, 2)), shown(p.w->cell(g, r, 1)) * 1000 / shown(p.w->nblds->text()),
+                             0.05 + 1e-9));
+            }
+        QCOMPARE(p.w->nblds->text(), formatNumber(f->households, Picture::Whole));
+        QCOMPARE(row.at(setsColumns().indexOf("theregion")).toString(), QStringLiteral(" 1"));
+        QCOMPARE(row.at(setsColumns().indexOf("Building")).toString(), QStringLiteral(" 1, 2"));
+        QCOMPARE(row.at(setsColumns().indexOf("heating")).toString(), QStringLiteral("0"));
+    }
+
+    // The gauge's steps, in order, with their percentages.
+    void gaugeSteps_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QStringList>("ticks");
+        QTest::addColumn<QStringList>("steps");
+        const QString c = QStringLiteral("Getting Main Fuels Consumption Data");
+        const QString x = QStringLiteral("Getting Main Fuels Expenditure Data");
+        const QString u = QStringLiteral("Getting End-Use Consumption Data");
+        const QString e = QStringLiteral("Getting End-Use Expenditure Data");
+        const QString end = QStringLiteral("Fininshing setup...|95"); // the closing bar is 3800 twips
+        QTest::newRow("whole run") << QString() << QStringList()
+                                   << QStringList{c + "|10", c + "|15", c + "...|20", c + "...|25",
+                                                  x + "|30", x + "...|35", x + "...|40", x + "...|50",
+                                                  u + "|55", u + "...|60", u + "...|70", u + "...|75",
+                                                  e + "|80", e + "...|85", e + "...|95", end};
+        QTest::newRow("no households") << QString() << QStringList{"heating|No Heating", "equip|Central Warm Air"}
+                                       << QStringList{c + "|10", c + "|15", end};
+        QTest::newRow("expenditures fail") << QStringLiteral("DROP TABLE expenses") << QStringList()
+                                           << QStringList{c + "|10", c + "|15", c + "...|20", c + "...|25",
+                                                          x + "|30", x + "...|35",
+                                                          u + "|55", u + "...|60", u + "...|70", u + "...|75",
+                                                          e + "|80", e + "...|85", end};
+    }
+    void gaugeSteps()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QStringList, ticks);
+        QFETCH(QStringList, steps);
+        vt::Program p;
+        QVERIFY(p.w);
+        for (const QString &t : ticks)
+            QVERIFY(tick(p.w, t.section('|', 0, 0), t.section('|', 1)));
+        if (!damage.isEmpty())
+            QVERIFY(::damage(p.dir.file(surveyFile), damage));
+        QStringList seen;
+        setGaugeObserver([&](const QString &caption, int bar) { seen << caption + "|" + QString::number(bar / 40); });
+        vt::ModalAnswerer a;
+        a.button(QMessageBox::Ok).button(QMessageBox::Ok);
+        QTest::mouseClick(p.w->showblds, Qt::LeftButton);
+        setGaugeObserver(nullptr);
+        QCOMPARE(seen, steps);
+        QVERIFY(!gaugeWindow());
+    }
+
+    // A survey database that fails is reported as failing, with the database's
+    // own words, and leaves no figure of the earlier set standing or stored.
+    void databaseFailures_data()
+    {
+        QTest::addColumn<QString>("damage");   // statement run on the copy, or "remove"
+        QTest::addColumn<bool>("earlierSet");  // a successful run stored "Untitled" before
+        QTest::addColumn<QList<int>>("failing"); // runs 0 to 3 that fail
+        QTest::addColumn<QString>("reason");   // part of the database's error text
+        QTest::newRow("survey file missing") << "remove" << false << QList<int>{0} << "unable to open";
+        QTest::newRow("table expenses missing") << "DROP TABLE expenses" << false << QList<int>{1, 3}
+                                                << "no such table: expenses";
+        QTest::newRow("table expenses missing, earlier Untitled")
+            << "DROP TABLE expenses" << true << QList<int>{1, 3} << "no such table: expenses";
+        QTest::newRow("field of the first statement missing")
+            << "ALTER TABLE bldchar DROP COLUMN wtdmpy" << false << QList<int>{0} << "wtdmpy";
+        QTest::newRow("field of the end-use consumption missing")
+            << "ALTER TABLE energy DROP COLUMN BTUELdwh" << true << QList<int>{2} << "BTUELdwh";
+        QTest::newRow("field of the end-use expenditures missing")
+            << "ALTER TABLE expenses DROP COLUMN DOLELwth" << false << QList<int>{3} << "DOLELwth";
+    }
+    void databaseFailures()
+    {
+        QFETCH(QString, damage);
+        QFETCH(bool, earlierSet);
+        QFETCH(QList<int>, failing);
+        QFETCH(QString, reason);
+        vt::Program p;
+        QVERIFY(p.w);
+        const QString survey = p.dir.file(surveyFile);
+        const QString local = p.dir.file(localFile);
+        if (earlierSet) {
+            // A set of its own first, so that its figures differ from the next one's.
+            QVERIFY(tick(p.w, "theRegion", "West"));
+            vt::ModalAnswerer none;
+            QTest::mouseClick(p.w->showblds, Qt::LeftButton);
+            QCOMPARE(none.seen().size(), 0);
+            QVERIFY(!setsRow(local, untitledName).isEmpty());
+            QVERIFY(tick(p.w, "theRegion", "Ignore Region"));
+        }
+        if (damage == QLatin1String("remove"))
+            QVERIFY(QFile::remove(survey));
+        else
+            QVERIFY(::damage(survey, damage));
+        const QStringList before = screen(p.w);
+        const QStringList storedBefore = setsTable(local);
+
+        vt::ModalAnswerer a;
+        for (int i = 0; i < failing.size(); ++i)
+            a.button(QMessageBox::Ok);
+        QTest::mouseClick(p.w->showblds, Qt::LeftButton);
+
+        QCOMPARE(a.unexpected(), 0);
+        QCOMPARE(a.seen().size(), failing.size());
+        for (const vt::SeenBox &box : a.seen()) {
+            QVERIFY2(box.text.contains(reason, Qt::CaseInsensitive), qPrintable(box.text));
+            QVERIFY(box.text != sorry && box.text != QLatin1String("no hits"));
+            QCOMPARE(box.title, QStringLiteral("VESKA95"));
+            QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        }
+        QVERIFY(!gaugeWindow());
+        QVERIFY(!QApplication::overrideCursor());
+        if (failing.contains(0)) {
+            QCOMPARE(screen(p.w), before);
+            QCOMPARE(setsTable(local), storedBefore);
+            return;
+        }
+        // The runs that worked are shown and stored; the failed ones leave nothing.
+        const QVariantList row = setsRow(local, untitledName);
+        QCOMPARE(row.size(), setsColumnCount);
+        QCOMPARE(row.at(2).toDouble(), 7111.0);
+        QCOMPARE(p.w->SetsList->currentItem()->text(), untitledName);
+        for (int g = 0; g < gridCount; ++g)
+            for (int r = firstValueRow(g); r < gridRows; ++r) {
+                const bool failed = failing.contains(g);
+                const QVariant stored = row.at(firstTotalColumn + 7 * g + r - 1);
+                QVERIFY2(stored.isNull() == failed, qPrintable(QStringLiteral("grid %1 row %2").arg(g).arg(r)));
+                for (int c = 1; c < gridCols; ++c)
+                    QVERIFY2(p.w->cell(g, r, c).isEmpty() == failed,
+                             qPrintable(QStringLiteral("grid %1 row %2 col %3: '%4'").arg(g).arg(r).arg(c)
+                                            .arg(p.w->cell(g, r, c))));
+            }
+    }
 };
 
 QTEST_MAIN(TestQueryRuns)
