@@ -114,6 +114,7 @@ void veskamain::buildControls()
     Graph1 = new Graph(central);
     Graph1->setObjectName(QStringLiteral("Graph1"));
     Graph1->setGeometry(twips(5870, 1635, 6045, 4050));
+    connect(Graph1, &Graph::doubleClicked, this, &veskamain::zoom1_click);
 
     buildGrids();
 

@@ -1,4 +1,89 @@
 // Building the chart from the selectors, the base case, the grids and the survey.
-#include "app/veskamain.h"
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
 
-void veskamain::drawgraph() {}
+#include "app/dialogs.h"
+#include "app/veskamain.h"
+#include "charts/chartbuild.h"
+#include "charts/graph_ui.h"
+#include "charts/measures.h"
+#include "survey/database.h"
+
+namespace {
+
+// A failed step: its reason under the application title, then the build goes on.
+void reportFailure(QWidget *parent, const QString &reason)
+{
+    QApplication::restoreOverrideCursor();
+    veska::messageBox(parent, reason);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+// Runs a grouped statement on the survey database; no rows when it fails.
+QVector<QVariantList> surveyRows(QWidget *parent, const QString &statement)
+{
+    QString reason;
+    auto db = veska::Database::open(veska::surveyFile, veska::Database::Mode::ReadOnly, &reason);
+    if (!db) {
+        reportFailure(parent, reason);
+        return {};
+    }
+    std::optional<veska::Recordset> rs = db->snapshot(statement, &reason);
+    if (!rs) {
+        reportFailure(parent, reason);
+        return {};
+    }
+    rs->moveLast();
+    rs->moveFirst();
+    return rs->rows;
+}
+
+QStringList captions(const std::vector<QCheckBox *> &boxes)
+{
+    QStringList out;
+    for (const QCheckBox *box : boxes)
+        out.append(box->text());
+    return out;
+}
+
+} // namespace
+
+void veskamain::drawgraph()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Graph1->reset();
+    Graph1->setSeriesCount(1);
+    const int kind = Combo1->currentIndex();
+    const int measure = Combo3->currentIndex();
+    switch (veska::chartFamily(kind)) {
+    case veska::ChartFamily::Comparison:
+        Graph1->setContent(veska::comparisonChart(basecase, gridTexts(), kind, measure, Combo3->currentText()));
+        break;
+    case veska::ChartFamily::SingleDistribution: {
+        veska::ChartSpec spec = veska::singleDistributionChart(kind, Combo1->currentText(), Combo3->currentText());
+        const QString statement = veska::distributionStatement(kind, measure, makewhere());
+        if (!statement.isEmpty()) {
+            const veska::Group labels = veska::grouping(kind)->labels;
+            veska::fillSingleDistribution(spec, surveyRows(this, statement), measure,
+                                          captions(groupBoxes[size_t(labels)]));
+        }
+        Graph1->setContent(spec);
+        break;
+    }
+    case veska::ChartFamily::RegionZone: {
+        veska::ChartSpec spec = veska::regionZoneChart(Combo1->currentText(), Combo3->currentText());
+        const QString statement = veska::regionZoneStatement(measure, makewhere());
+        if (!statement.isEmpty()) {
+            QGuiApplication::clipboard()->setText(statement);
+            veska::fillRegionZone(spec, surveyRows(this, statement));
+        }
+        Graph1->setContent(spec);
+        break;
+    }
+    }
+    Graph1->redraw();
+    QApplication::restoreOverrideCursor();
+}

@@ -259,6 +259,7 @@ void Graph::redraw()
             buildSingleSeries();
     }
     applyFonts();
+    emit redrawn();
 }
 
 // One stacked set per colour: each point has its value in the set of its

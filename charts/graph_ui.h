@@ -60,6 +60,8 @@ public:
 
 signals:
     void doubleClicked();
+    // The drawing has been rebuilt from the description.
+    void redrawn();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,0 +1,312 @@
+// The chart of the main window as the analyst drives it: the selectors, the
+// distribution charts over the survey, the base case command and the zoom.
+#include <QtTest>
+#include <QAction>
+#include <QApplication>
+#include <QChartView>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include "app/veskamain.h"
+#include "charts/graph_ui.h"
+#include "charts/measures.h"
+#include "support/fixture.h"
+#include "support/modalanswer.h"
+#include "survey/database.h"
+
+using namespace veska;
+
+namespace {
+
+QComboBox *combo(veskamain *w, const char *name)
+{
+    return w->findChild<QComboBox *>(QLatin1String(name));
+}
+
+Graph *graph(veskamain *w)
+{
+    return w->findChild<Graph *>(QStringLiteral("Graph1"));
+}
+
+QStringList items(QComboBox *c)
+{
+    QStringList out;
+    for (int i = 0; i < c->count(); ++i)
+        out.append(c->itemText(i));
+    return out;
+}
+
+void tick(veskamain *w, const QString &box)
+{
+    auto *b = w->findChild<QCheckBox *>(box);
+    QVERIFY2(b, qPrintable(box));
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+}
+
+double sum(const ChartSpec &s)
+{
+    double total = 0;
+    for (int se = 1; se <= s.seriesCount; ++se)
+        for (int p = 1; p <= s.pointCount; ++p)
+            total += s.value(se, p).value_or(0);
+    return total;
+}
+
+// Sum of a column over the survey, read independently of the program.
+double surveySum(const QString &dir, const QString &sql)
+{
+    QString error;
+    auto db = Database::open(QDir(dir).filePath(surveyFile), Database::Mode::ReadOnly, &error);
+    auto rs = db ? db->snapshot(sql, &error) : std::nullopt;
+    return rs ? rs->field(0).toDouble() : -1;
+}
+
+constexpr int px(int twips) { return (twips + 7) / 15; }
+
+} // namespace
+
+class TestChartsUi : public QObject {
+    Q_OBJECT
+private slots:
+    void startupComparesAllHousesWithItself();
+    void choosingAKindResetsTheMeasure_data();
+    void choosingAKindResetsTheMeasure();
+    void regionChartOfTickedRegions();
+    void regionAndZoneInThousandsWithStatementOnClipboard();
+    void comparisonFollowsTheGrids();
+    void setBaseCase_data();
+    void setBaseCase();
+    void zoomToggles_data();
+    void zoomToggles();
+    void missingSurveyIsReportedOnce();
+};
+
+void TestChartsUi::startupComparesAllHousesWithItself()
+{
+    vt::Program p;
+    QVERIFY(p.w);
+    QCOMPARE(combo(p.w, "Combo1")->currentText(), QString("Fuel Comparison"));
+    QCOMPARE(items(combo(p.w, "Combo3")), (QStringList{"KBtus Per SqFt", "Mbtus Per Household", "MBtus Per Occupant",
+                                                       "TBtus Total Energy", "Energy Cost Per SqFt"}));
+    QCOMPARE(combo(p.w, "Combo3")->currentIndex(), 0);
+    const ChartSpec &s = graph(p.w)->spec();
+    QCOMPARE(s.title, QString("Energy Use by Fuel Type (KBtus Per SqFt)"));
+    QCOMPARE(s.secondTitle, QString("Base = All Houses").leftJustified(50));
+    QCOMPARE(s.groupStyle(1), int(TextBold));
+    QCOMPARE(s.pointCount, 8);
+    QCOMPARE(s.label(1), QString("Base Elec."));
+    for (int i = 0; i < 4; ++i) {
+        QVERIFY(s.value(1, 2 * i + 1).value_or(0) > 0);
+        QCOMPARE(s.value(1, 2 * i + 1), s.value(1, 2 * i + 2));
+    }
+    QCOMPARE(graph(p.w)->size(), QSize(px(6045), px(4050)));
+}
+
+void TestChartsUi::choosingAKindResetsTheMeasure_data()
+{
+    QTest::addColumn<int>("fromKind");
+    QTest::addColumn<int>("fromMeasure");
+    QTest::addColumn<int>("toKind");
+    QTest::addColumn<int>("measures");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("zone TBtus to vintage") << 3 << 6 << 5 << 8
+                                           << "Distribution of Houses By Vintage (Number of Households)";
+    QTest::newRow("to region and zone") << 2 << 3 << 4 << 2
+                                        << "Distribution of Houses By Region and Zone (Number of Households)";
+    QTest::newRow("distribution to end-use comparison") << 3 << 5 << 1 << 5 << "Energy Use by Fuel Type (KBtus Per SqFt)";
+    QTest::newRow("comparison cost to region") << 0 << 4 << 2 << 8
+                                               << "Distribution of Houses By Region (Number of Households)";
+}
+
+// Every choice of a kind refills the measures, selects the first and builds once.
+void TestChartsUi::choosingAKindResetsTheMeasure()
+{
+    QFETCH(int, fromKind);
+    QFETCH(int, fromMeasure);
+    QFETCH(int, toKind);
+    QFETCH(int, measures);
+    QFETCH(QString, title);
+    vt::Program p;
+    QComboBox *kinds = combo(p.w, "Combo1"), *units = combo(p.w, "Combo3");
+    kinds->setCurrentIndex(fromKind);
+    units->setCurrentIndex(fromMeasure);
+    QCOMPARE(units->currentIndex(), fromMeasure);
+
+    QSignalSpy builds(graph(p.w), &Graph::redrawn);
+    kinds->setCurrentIndex(toKind);
+    QCOMPARE(builds.count(), 1);
+    QCOMPARE(units->count(), measures);
+    QCOMPARE(units->currentIndex(), 0);
+    QCOMPARE(graph(p.w)->spec().title, title);
+
+    // A measure chosen afterwards builds again, once.
+    units->setCurrentIndex(1);
+    QCOMPARE(builds.count(), 2);
+    QVERIFY(graph(p.w)->spec().title.contains(units->itemText(1)));
+}
+
+// Only South and West ticked: two groups in points 1 and 2, the others empty.
+void TestChartsUi::regionChartOfTickedRegions()
+{
+    vt::Program p;
+    p.w->SSTab1->setCurrentIndex(2);
+    tick(p.w, "theRegion(3)");
+    tick(p.w, "theRegion(4)");
+    QVERIFY(!p.w->groupBoxes[TheRegion][0]->isChecked());
+    combo(p.w, "Combo1")->setCurrentIndex(ByRegion);
+    const ChartSpec &s = graph(p.w)->spec();
+    QCOMPARE(s.title, QString("Distribution of Houses By Region (Number of Households)"));
+    QVERIFY(s.secondTitle.isEmpty());
+    QCOMPARE(s.pointCount, 4);
+    QCOMPARE(s.labels, (QStringList{"South", "West", "", ""}));
+    const double south = surveySum(p.dir.path(), "select sum(nweight) from bldchar where regionc = 3");
+    const double west = surveySum(p.dir.path(), "select sum(nweight) from bldchar where regionc = 4");
+    QCOMPARE(s.value(1, 1), std::optional<double>(south));
+    QCOMPARE(s.value(1, 2), std::optional<double>(west));
+    QCOMPARE(s.value(1, 3), std::optional<double>());
+    QCOMPARE(s.value(1, 4), std::optional<double>());
+
+    // The vintage chart of the same households has its fourteen labelled groups.
+    combo(p.w, "Combo1")->setCurrentIndex(ByVintage);
+    QCOMPARE(graph(p.w)->spec().pointCount, 14);
+    QCOMPARE(graph(p.w)->spec().label(1), QString("1939 or Before"));
+    QCOMPARE(graph(p.w)->spec().label(14), QString("1993"));
+}
+
+// "By Region" counts households, "By Region and Zone" thousands of them.
+void TestChartsUi::regionAndZoneInThousandsWithStatementOnClipboard()
+{
+    vt::Program p;
+    QApplication::clipboard()->clear();
+    combo(p.w, "Combo1")->setCurrentIndex(ByRegion);
+    const double households = sum(graph(p.w)->spec());
+    QVERIFY(qAbs(households - 96601000) < 1);
+
+    combo(p.w, "Combo1")->setCurrentIndex(ByRegionAndZone);
+    const ChartSpec &s = graph(p.w)->spec();
+    QCOMPARE(s.style, ChartStyle::RegionZone);
+    QCOMPARE(s.seriesCount, 5);
+    QCOMPARE(s.pointCount, 4);
+    QCOMPARE(s.legend(5), QString("Zone 5"));
+    QCOMPARE(s.label(1), QString("Northeast"));
+    QVERIFY(qAbs(sum(s) - 96601) < 0.01);
+    // The Northeast has no households in the warm zones.
+    QCOMPARE(s.value(5, 1), std::optional<double>());
+    QCOMPARE(QApplication::clipboard()->text(),
+             QString("Select  sum(nweight) , REGIONC, zone  FROM bldchar  GROUP BY REGIONC, zone"));
+}
+
+// The case side reads the grids at build time; the base stays.
+void TestChartsUi::comparisonFollowsTheGrids()
+{
+    vt::Program p;
+    const std::optional<double> base = graph(p.w)->spec().value(1, 7);
+    p.w->setCell(0, 5, 3, "1,000.5");
+    p.w->setCell(0, 6, 3, "");
+    combo(p.w, "Combo3")->setCurrentIndex(1);
+    combo(p.w, "Combo3")->setCurrentIndex(0);
+    QCOMPARE(graph(p.w)->spec().value(1, 7), base);
+    QCOMPARE(graph(p.w)->spec().value(1, 8), std::optional<double>(1000.5));
+}
+
+void TestChartsUi::setBaseCase_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<QString>("secondTitle");
+    QTest::newRow("named, comparison shown") << 0 << true << QString("Base = Changed grids").leftJustified(50);
+    QTest::newRow("cancelled") << 0 << false << QString("Base = All Houses").leftJustified(50);
+    QTest::newRow("named, distribution shown") << 2 << true << QString();
+}
+
+void TestChartsUi::setBaseCase()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, answer);
+    QFETCH(QString, secondTitle);
+    vt::Program p;
+    combo(p.w, "Combo1")->setCurrentIndex(kind);
+    p.w->setCell(0, 2, 3, "12.5");
+    vt::ModalAnswerer answers;
+    if (answer)
+        answers.text("Changed grids");
+    else
+        answers.cancel();
+    p.w->findChild<QAction *>(QStringLiteral("setbasemnu"))->trigger();
+    QCOMPARE(answers.seen().size(), 1);
+    QCOMPARE(answers.seen()[0].title, QString("New Base Case"));
+    QCOMPARE(answers.seen()[0].text, QString("Enter a name for the new base case:"));
+    QCOMPARE(answers.seen()[0].defaultText, QString("All Houses"));
+    QCOMPARE(p.w->basecase.basecaption.trimmed(), answer ? QString("Base = Changed grids") : QString("Base = All Houses"));
+    QCOMPARE(p.w->basecase.basefuelsqft[0] == 12.5, answer);
+    QCOMPARE(graph(p.w)->spec().secondTitle, secondTitle);
+    if (kind == 0)
+        QCOMPARE(graph(p.w)->spec().value(1, 1) == 12.5, answer);
+}
+
+void TestChartsUi::zoomToggles_data()
+{
+    QTest::addColumn<bool>("byDoubleClick");
+    QTest::newRow("menu") << false;
+    QTest::newRow("double click") << true;
+}
+
+// Large view and back; the content is not rebuilt and survives rebuilds.
+void TestChartsUi::zoomToggles()
+{
+    QFETCH(bool, byDoubleClick);
+    vt::Program p;
+    Graph *g = graph(p.w);
+    auto toggle = [&] {
+        if (byDoubleClick)
+            QTest::mouseDClick(g->chartView()->viewport(), Qt::LeftButton, {}, QPoint(50, 50));
+        else
+            p.w->findChild<QAction *>(QStringLiteral("zoom1"))->trigger();
+    };
+    QSignalSpy builds(g, &Graph::redrawn);
+    const QString shots = qEnvironmentVariable("VESKA_SHOT_DIR");
+    if (!shots.isEmpty())
+        p.w->grab().save(shots + "/window-normal.png");
+    toggle();
+    if (!shots.isEmpty())
+        p.w->grab().save(shots + "/window-large.png");
+    QCOMPARE(g->geometry(), QRect(px(1), px(1635), px(12000), px(6800)));
+    QCOMPARE(g->spec().groupSize(2), 200);
+    QVERIFY(g->isVisible());
+    QCOMPARE(builds.count(), 0);
+
+    combo(p.w, "Combo1")->setCurrentIndex(ByZone);
+    QCOMPARE(g->width(), px(12000));
+    QCOMPARE(g->spec().groupSize(2), 200);
+
+    toggle();
+    QCOMPARE(g->geometry(), QRect(px(5870), px(1635), px(6045), px(4050)));
+    QCOMPARE(g->spec().groupSize(2), 100);
+    QCOMPARE(g->spec().groupSize(1), 100);
+}
+
+// Without the survey database a distribution chart tells why, once, and
+// is drawn without values.
+void TestChartsUi::missingSurveyIsReportedOnce()
+{
+    vt::Program p;
+    QFile::remove(p.dir.file(surveyFile));
+    vt::ModalAnswerer answers;
+    answers.button(QMessageBox::Ok);
+    combo(p.w, "Combo1")->setCurrentIndex(ByZone);
+    QCOMPARE(answers.seen().size(), 1);
+    QCOMPARE(answers.seen()[0].title, QString("VESKA95"));
+    QVERIFY(!answers.seen()[0].text.isEmpty());
+    QCOMPARE(answers.unexpected(), 0);
+    const ChartSpec &s = graph(p.w)->spec();
+    QCOMPARE(s.title, QString("Distribution of Houses By Zone (Number of Households)"));
+    QCOMPARE(sum(s), 0.0);
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+QTEST_MAIN(TestChartsUi)
+#include "test_charts_ui.moc"
