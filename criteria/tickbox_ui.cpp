@@ -7,6 +7,11 @@ namespace veska {
 
 TickBox::TickBox(const QString &caption, QWidget *parent) : QCheckBox(caption, parent) {}
 
+bool TickBox::hitButton(const QPoint &pos) const
+{
+    return rect().contains(pos);
+}
+
 void TickBox::mousePressEvent(QMouseEvent *event)
 {
     QCheckBox::mousePressEvent(event);

@@ -18,6 +18,8 @@ signals:
     void mouseUp(Qt::MouseButton button);
 
 protected:
+    // The whole box, caption and the space beside it, takes the click.
+    bool hitButton(const QPoint &pos) const override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
