@@ -46,16 +46,16 @@ QStringList comparisonLabels(int kindPosition)
     return {};
 }
 
-ChartSpec comparisonChart(const BaseCase &base, const GridTexts &grids, int kindPosition, int measurePosition,
+ChartContent comparisonChart(const BaseCase &base, const GridTexts &grids, int kindPosition, int measurePosition,
                           const QString &measureText)
 {
-    ChartSpec spec;
-    spec.style = ChartStyle::SingleSeries;
-    spec.title = QStringLiteral("Energy Use by Fuel Type (") + measureText + QStringLiteral(")");
-    spec.secondTitle = base.basecaption;
-    spec.setPointCount(comparisonPoints);
+    ChartContent chart;
+    chart.style = ChartStyle::SingleSeries;
+    chart.title = QStringLiteral("Energy Use by Fuel Type (") + measureText + QStringLiteral(")");
+    chart.secondTitle = base.basecaption;
+    chart.setPointCount(comparisonPoints);
     for (int p = 1; p <= comparisonPoints; ++p)
-        spec.setPointColour(p, p % 2 == 1 ? baseColour : caseColour);
+        chart.setPointColour(p, p % 2 == 1 ? baseColour : caseColour);
 
     BaseCase::Values baseValues{}, caseValues{};
     if (validComparisonMeasure(measurePosition)) {
@@ -67,16 +67,16 @@ ChartSpec comparisonChart(const BaseCase &base, const GridTexts &grids, int kind
         else if (kindPosition == EndUseComparison)
             readFigures(caseValues, grids, useGrid(measurePosition), column, Figures::EndUse);
         if (measurePosition == 4)
-            spec.title = QStringLiteral("Energy Cost by Fuel Type ($ Per Sq. Ft.)");
+            chart.title = QStringLiteral("Energy Cost by Fuel Type ($ Per Sq. Ft.)");
     }
     for (int i = 0; i < 4; ++i) {
-        spec.setValue(1, 2 * i + 1, baseValues[size_t(i)]);
-        spec.setValue(1, 2 * i + 2, caseValues[size_t(i)]);
+        chart.setValue(1, 2 * i + 1, baseValues[size_t(i)]);
+        chart.setValue(1, 2 * i + 2, caseValues[size_t(i)]);
     }
     const QStringList labels = comparisonLabels(kindPosition);
     for (int p = 1; p <= labels.size(); ++p)
-        spec.setLabel(p, labels[p - 1]);
-    return spec;
+        chart.setLabel(p, labels[p - 1]);
+    return chart;
 }
 
 QString effectiveClause(const QString &clause)
@@ -125,56 +125,56 @@ QString groupLabel(const QStringList &captions, const QVariant &code)
     return captions.at(*c);
 }
 
-ChartSpec singleDistributionChart(int kindPosition, const QString &kindText, const QString &measureText)
+ChartContent singleDistributionChart(int kindPosition, const QString &kindText, const QString &measureText)
 {
-    ChartSpec spec;
-    spec.style = ChartStyle::SingleSeries;
-    spec.title = distributionTitle(kindText, measureText);
-    spec.secondTitle.clear();
+    ChartContent chart;
+    chart.style = ChartStyle::SingleSeries;
+    chart.title = distributionTitle(kindText, measureText);
+    chart.secondTitle.clear();
     if (const Grouping *g = grouping(kindPosition))
-        spec.setPointCount(g->points);
-    return spec;
+        chart.setPointCount(g->points);
+    return chart;
 }
 
-void fillSingleDistribution(ChartSpec &spec, const QVector<QVariantList> &rows, int measurePosition,
+void fillSingleDistribution(ChartContent &chart, const QVector<QVariantList> &rows, int measurePosition,
                             const QStringList &captions)
 {
     if (!validDistributionMeasure(measurePosition))
         return;
     const double divisor = distributionMeasures()[size_t(measurePosition)].divisor;
-    for (int i = 1; i <= rows.size() && i <= spec.pointCount; ++i) {
+    for (int i = 1; i <= rows.size() && i <= chart.pointCount; ++i) {
         const QVariantList &row = rows[i - 1];
         if (const std::optional<double> v = number(row.value(0)))
-            spec.setValue(1, i, *v / divisor);
-        spec.setLabel(i, groupLabel(captions, row.value(1)));
+            chart.setValue(1, i, *v / divisor);
+        chart.setLabel(i, groupLabel(captions, row.value(1)));
     }
 }
 
-ChartSpec regionZoneChart(const QString &kindText, const QString &measureText)
+ChartContent regionZoneChart(const QString &kindText, const QString &measureText)
 {
-    ChartSpec spec;
-    spec.style = ChartStyle::RegionZone;
-    spec.title = distributionTitle(kindText, measureText);
-    spec.secondTitle.clear();
-    spec.setSeriesCount(zoneCount);
-    spec.setPointCount(regionCount);
+    ChartContent chart;
+    chart.style = ChartStyle::RegionZone;
+    chart.title = distributionTitle(kindText, measureText);
+    chart.secondTitle.clear();
+    chart.setSeriesCount(zoneCount);
+    chart.setPointCount(regionCount);
     const QStringList zones = {"Zone 1", "Zone 2", "Zone 3", "Zone 4", "Zone 5"};
     const QStringList regions = {"Northeast", "Midwest", "South", "West"};
     for (int s = 1; s <= zoneCount; ++s)
-        spec.setLegend(s, zones[s - 1]);
+        chart.setLegend(s, zones[s - 1]);
     for (int p = 1; p <= regionCount; ++p)
-        spec.setLabel(p, regions[p - 1]);
-    return spec;
+        chart.setLabel(p, regions[p - 1]);
+    return chart;
 }
 
-void fillRegionZone(ChartSpec &spec, const QVector<QVariantList> &rows)
+void fillRegionZone(ChartContent &chart, const QVector<QVariantList> &rows)
 {
     for (const QVariantList &row : rows) {
         const std::optional<int> region = wholeNumber(row.value(1));
         const std::optional<int> zone = wholeNumber(row.value(2));
         const std::optional<double> v = number(row.value(0));
         if (region && zone && v)
-            spec.setValue(*zone, *region, *v / 1000);
+            chart.setValue(*zone, *region, *v / 1000);
     }
 }
 

@@ -9,7 +9,7 @@
 #include <QVector>
 
 #include "charts/basecase.h"
-#include "charts/chartspec.h"
+#include "charts/chartcontent.h"
 #include "criteria/groups.h"
 #include "survey/gridlayout.h"
 
@@ -20,7 +20,7 @@ namespace veska {
 // Eight bars pairing base and case, fuel by fuel (kind 0) or end use by end
 // use (any other kind); the case values come from the grid cells. A measure
 // position outside 0 to 4 gives eight bars of 0.
-ChartSpec comparisonChart(const BaseCase &base, const GridTexts &grids, int kindPosition, int measurePosition,
+ChartContent comparisonChart(const BaseCase &base, const GridTexts &grids, int kindPosition, int measurePosition,
                           const QString &measureText);
 
 // Point labels of the comparison kinds; empty for any other kind.
@@ -52,22 +52,22 @@ QString groupLabel(const QStringList &captions, const QVariant &code);
 
 // Title, no second title, single-series style, one series and the kind's
 // number of points; no values yet. For kinds 2, 3 and 5.
-ChartSpec singleDistributionChart(int kindPosition, const QString &kindText, const QString &measureText);
+ChartContent singleDistributionChart(int kindPosition, const QString &kindText, const QString &measureText);
 
 // Puts the rows (field 0 the measure, field 1 the group code), in their
 // order, into points 1, 2, ...: field 0 divided by the measure's divisor,
 // labelled by the code. Rows beyond the number of points are left out; a
 // null measure leaves its point without a value.
-void fillSingleDistribution(ChartSpec &spec, const QVector<QVariantList> &rows, int measurePosition,
+void fillSingleDistribution(ChartContent &chart, const QVector<QVariantList> &rows, int measurePosition,
                             const QStringList &captions);
 
 // Title, region-and-zone style, five series (zones) "Zone 1" ... "Zone 5"
 // and four points (regions) "Northeast" ... "West"; no values yet.
-ChartSpec regionZoneChart(const QString &kindText, const QString &measureText);
+ChartContent regionZoneChart(const QString &kindText, const QString &measureText);
 
 // Puts each row (field 0 the measure, field 1 the region, field 2 the zone)
 // at point = region, series = zone, as field 0 divided by 1000 whatever the
 // measure. Rows whose codes fall outside the regions or zones are left out.
-void fillRegionZone(ChartSpec &spec, const QVector<QVariantList> &rows);
+void fillRegionZone(ChartContent &chart, const QVector<QVariantList> &rows);
 
 } // namespace veska

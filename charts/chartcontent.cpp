@@ -1,10 +1,10 @@
-#include "charts/chartspec.h"
+#include "charts/chartcontent.h"
 
 #include <algorithm>
 
 namespace veska {
 
-void ChartSpec::reset()
+void ChartContent::reset()
 {
     title.clear();
     secondTitle.clear();
@@ -17,7 +17,7 @@ void ChartSpec::reset()
     style = ChartStyle::SingleSeries;
 }
 
-void ChartSpec::setSeriesCount(int n)
+void ChartContent::setSeriesCount(int n)
 {
     seriesCount = std::max(n, 0);
     values.resize(size_t(seriesCount), std::vector<std::optional<double>>(size_t(pointCount)));
@@ -27,7 +27,7 @@ void ChartSpec::setSeriesCount(int n)
         legends.removeLast();
 }
 
-void ChartSpec::setPointCount(int n)
+void ChartContent::setPointCount(int n)
 {
     pointCount = std::max(n, 0);
     for (auto &row : values)
@@ -39,7 +39,7 @@ void ChartSpec::setPointCount(int n)
         labels.removeLast();
 }
 
-bool ChartSpec::setValue(int series, int point, std::optional<double> v)
+bool ChartContent::setValue(int series, int point, std::optional<double> v)
 {
     if (!validSeries(series) || !validPoint(point))
         return false;
@@ -47,7 +47,7 @@ bool ChartSpec::setValue(int series, int point, std::optional<double> v)
     return true;
 }
 
-bool ChartSpec::setLabel(int point, const QString &text)
+bool ChartContent::setLabel(int point, const QString &text)
 {
     if (!validPoint(point))
         return false;
@@ -55,7 +55,7 @@ bool ChartSpec::setLabel(int point, const QString &text)
     return true;
 }
 
-bool ChartSpec::setLegend(int series, const QString &text)
+bool ChartContent::setLegend(int series, const QString &text)
 {
     if (!validSeries(series))
         return false;
@@ -63,7 +63,7 @@ bool ChartSpec::setLegend(int series, const QString &text)
     return true;
 }
 
-bool ChartSpec::setPointColour(int point, int paletteNumber)
+bool ChartContent::setPointColour(int point, int paletteNumber)
 {
     if (!validPoint(point))
         return false;
@@ -71,7 +71,7 @@ bool ChartSpec::setPointColour(int point, int paletteNumber)
     return true;
 }
 
-bool ChartSpec::setTextGroupSize(int group, int percent)
+bool ChartContent::setTextGroupSize(int group, int percent)
 {
     if (!validGroup(group) || percent <= 0)
         return false;
@@ -79,7 +79,7 @@ bool ChartSpec::setTextGroupSize(int group, int percent)
     return true;
 }
 
-bool ChartSpec::setTextGroupStyle(int group, int styleFlags)
+bool ChartContent::setTextGroupStyle(int group, int styleFlags)
 {
     if (!validGroup(group) || styleFlags < 0)
         return false;
@@ -87,34 +87,34 @@ bool ChartSpec::setTextGroupStyle(int group, int styleFlags)
     return true;
 }
 
-std::optional<double> ChartSpec::value(int series, int point) const
+std::optional<double> ChartContent::value(int series, int point) const
 {
     if (!validSeries(series) || !validPoint(point))
         return std::nullopt;
     return values[size_t(series - 1)][size_t(point - 1)];
 }
 
-QString ChartSpec::label(int point) const
+QString ChartContent::label(int point) const
 {
     return validPoint(point) ? labels.at(point - 1) : QString();
 }
 
-QString ChartSpec::legend(int series) const
+QString ChartContent::legend(int series) const
 {
     return validSeries(series) ? legends.at(series - 1) : QString();
 }
 
-int ChartSpec::pointColour(int point) const
+int ChartContent::pointColour(int point) const
 {
     return validPoint(point) ? colours[size_t(point - 1)] : 0;
 }
 
-int ChartSpec::groupSize(int group) const
+int ChartContent::groupSize(int group) const
 {
     return validGroup(group) ? textGroupSize[size_t(group - 1)] : 100;
 }
 
-int ChartSpec::groupStyle(int group) const
+int ChartContent::groupStyle(int group) const
 {
     return validGroup(group) ? textGroupStyle[size_t(group - 1)] : TextPlain;
 }

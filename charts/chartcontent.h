@@ -23,7 +23,7 @@ constexpr int textGroupCount = 2;
 // Style flags of a text group; they combine.
 enum TextStyle { TextPlain = 0, TextItalic = 1, TextBold = 2, TextUnderline = 4 };
 
-struct ChartSpec {
+struct ChartContent {
     QString title;
     QString secondTitle;   // kept as given, trailing blanks included
     int seriesCount = 1;

@@ -63,24 +63,24 @@ void veskamain::drawgraph()
         Graph1->setContent(veska::comparisonChart(basecase, gridTexts(), kind, measure, Combo3->currentText()));
         break;
     case veska::ChartFamily::SingleDistribution: {
-        veska::ChartSpec spec = veska::singleDistributionChart(kind, Combo1->currentText(), Combo3->currentText());
+        veska::ChartContent chart = veska::singleDistributionChart(kind, Combo1->currentText(), Combo3->currentText());
         const QString statement = veska::distributionStatement(kind, measure, makewhere());
         if (!statement.isEmpty()) {
             const veska::Group labels = veska::grouping(kind)->labels;
-            veska::fillSingleDistribution(spec, surveyRows(this, statement), measure,
+            veska::fillSingleDistribution(chart, surveyRows(this, statement), measure,
                                           captions(groupBoxes[size_t(labels)]));
         }
-        Graph1->setContent(spec);
+        Graph1->setContent(chart);
         break;
     }
     case veska::ChartFamily::RegionZone: {
-        veska::ChartSpec spec = veska::regionZoneChart(Combo1->currentText(), Combo3->currentText());
+        veska::ChartContent chart = veska::regionZoneChart(Combo1->currentText(), Combo3->currentText());
         const QString statement = veska::regionZoneStatement(measure, makewhere());
         if (!statement.isEmpty()) {
             QGuiApplication::clipboard()->setText(statement);
-            veska::fillRegionZone(spec, surveyRows(this, statement));
+            veska::fillRegionZone(chart, surveyRows(this, statement));
         }
-        Graph1->setContent(spec);
+        Graph1->setContent(chart);
         break;
     }
     }

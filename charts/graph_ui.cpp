@@ -18,7 +18,7 @@
 #include <algorithm>
 #include <cmath>
 
-using veska::ChartSpec;
+using veska::ChartContent;
 using veska::ChartStyle;
 
 namespace {
@@ -175,29 +175,29 @@ Graph::Graph(QWidget *parent) : QWidget(parent)
 
 Graph::~Graph() = default;
 
-void Graph::reset() { spec_.reset(); }
-void Graph::setSeriesCount(int n) { spec_.setSeriesCount(n); }
-void Graph::setPointCount(int n) { spec_.setPointCount(n); }
-bool Graph::setValue(int series, int point, std::optional<double> v) { return spec_.setValue(series, point, v); }
-bool Graph::setLabel(int point, const QString &text) { return spec_.setLabel(point, text); }
-bool Graph::setLegend(int series, const QString &text) { return spec_.setLegend(series, text); }
-bool Graph::setPointColour(int point, int paletteNumber) { return spec_.setPointColour(point, paletteNumber); }
-void Graph::setTitle(const QString &text) { spec_.title = text; }
-void Graph::setSecondTitle(const QString &text) { spec_.secondTitle = text; }
-void Graph::setStyle(ChartStyle style) { spec_.style = style; }
+void Graph::reset() { content_.reset(); }
+void Graph::setSeriesCount(int n) { content_.setSeriesCount(n); }
+void Graph::setPointCount(int n) { content_.setPointCount(n); }
+bool Graph::setValue(int series, int point, std::optional<double> v) { return content_.setValue(series, point, v); }
+bool Graph::setLabel(int point, const QString &text) { return content_.setLabel(point, text); }
+bool Graph::setLegend(int series, const QString &text) { return content_.setLegend(series, text); }
+bool Graph::setPointColour(int point, int paletteNumber) { return content_.setPointColour(point, paletteNumber); }
+void Graph::setTitle(const QString &text) { content_.title = text; }
+void Graph::setSecondTitle(const QString &text) { content_.secondTitle = text; }
+void Graph::setStyle(ChartStyle style) { content_.style = style; }
 
-void Graph::setContent(const ChartSpec &content)
+void Graph::setContent(const ChartContent &content)
 {
-    const auto sizes = spec_.textGroupSize;
-    const auto styles = spec_.textGroupStyle;
-    spec_ = content;
-    spec_.textGroupSize = sizes;
-    spec_.textGroupStyle = styles;
+    const auto sizes = content_.textGroupSize;
+    const auto styles = content_.textGroupStyle;
+    content_ = content;
+    content_.textGroupSize = sizes;
+    content_.textGroupStyle = styles;
 }
 
 bool Graph::setTextGroupSize(int group, int percent)
 {
-    if (!spec_.setTextGroupSize(group, percent))
+    if (!content_.setTextGroupSize(group, percent))
         return false;
     applyFonts();
     return true;
@@ -205,7 +205,7 @@ bool Graph::setTextGroupSize(int group, int percent)
 
 bool Graph::setTextGroupStyle(int group, int styleFlags)
 {
-    if (!spec_.setTextGroupStyle(group, styleFlags))
+    if (!content_.setTextGroupStyle(group, styleFlags))
         return false;
     applyFonts();
     return true;
@@ -213,8 +213,8 @@ bool Graph::setTextGroupStyle(int group, int styleFlags)
 
 void Graph::setCaptionStyle(int percent, int styleFlags)
 {
-    spec_.setTextGroupSize(1, percent);
-    spec_.setTextGroupStyle(1, styleFlags);
+    content_.setTextGroupSize(1, percent);
+    content_.setTextGroupStyle(1, styleFlags);
     applyFonts();
 }
 
@@ -252,8 +252,8 @@ void Graph::redraw()
 {
     clearScene();
     updateTitle();
-    if (spec_.pointCount > 0 && spec_.seriesCount > 0) {
-        if (spec_.style == ChartStyle::RegionZone)
+    if (content_.pointCount > 0 && content_.seriesCount > 0) {
+        if (content_.style == ChartStyle::RegionZone)
             buildRegionZone();
         else
             buildSingleSeries();
@@ -266,10 +266,10 @@ void Graph::redraw()
 // colour and 0 in the others, so every bar is full width in its own colour.
 void Graph::buildSingleSeries()
 {
-    const int n = spec_.pointCount;
+    const int n = content_.pointCount;
     QList<int> keys;
     for (int p = 1; p <= n; ++p) {
-        const int c = spec_.pointColour(p) > 0 ? spec_.pointColour(p) : 1;
+        const int c = content_.pointColour(p) > 0 ? content_.pointColour(p) : 1;
         if (!keys.contains(c))
             keys.append(c);
     }
@@ -279,8 +279,8 @@ void Graph::buildSingleSeries()
     for (int key : std::as_const(keys)) {
         auto *set = new QBarSet(baseAndCase ? (key == 1 ? QStringLiteral("Base") : QStringLiteral("Case")) : QString());
         for (int p = 1; p <= n; ++p) {
-            const int c = spec_.pointColour(p) > 0 ? spec_.pointColour(p) : 1;
-            const std::optional<double> v = spec_.value(1, p);
+            const int c = content_.pointColour(p) > 0 ? content_.pointColour(p) : 1;
+            const std::optional<double> v = content_.value(1, p);
             set->append(c == key && v ? *v : 0.0);
         }
         set->setColor(paletteColour(key));
@@ -289,7 +289,7 @@ void Graph::buildSingleSeries()
     }
     chart_->addSeries(series);
     for (int p = 1; p <= n; ++p)
-        if (const std::optional<double> v = spec_.value(1, p))
+        if (const std::optional<double> v = content_.value(1, p))
             barLabels_.append({new QGraphicsSimpleTextItem(barValueText(*v), chart_), double(p - 1), *v, series});
     slotFraction_ = 1.0;
     attachAxes(series);
@@ -299,14 +299,14 @@ void Graph::buildSingleSeries()
 // Side-by-side bars: one set per series, with its legend.
 void Graph::buildRegionZone()
 {
-    const int n = spec_.pointCount;
-    const int m = spec_.seriesCount;
+    const int n = content_.pointCount;
+    const int m = content_.seriesCount;
     auto *series = new QBarSeries;
     series->setBarWidth(groupBarWidth);
     for (int s = 1; s <= m; ++s) {
-        auto *set = new QBarSet(spec_.legend(s));
+        auto *set = new QBarSet(content_.legend(s));
         for (int p = 1; p <= n; ++p) {
-            const std::optional<double> v = spec_.value(s, p);
+            const std::optional<double> v = content_.value(s, p);
             set->append(v ? *v : 0.0);
         }
         const QColor c = zoneColours[(s - 1) % 5];
@@ -318,7 +318,7 @@ void Graph::buildRegionZone()
     const double bar = groupBarWidth / m;
     for (int s = 1; s <= m; ++s)
         for (int p = 1; p <= n; ++p)
-            if (const std::optional<double> v = spec_.value(s, p)) {
+            if (const std::optional<double> v = content_.value(s, p)) {
                 const double x = (p - 1) - groupBarWidth / 2 + (s - 0.5) * bar;
                 barLabels_.append({new QGraphicsSimpleTextItem(barValueText(*v), chart_), x, *v, series});
             }
@@ -331,7 +331,7 @@ void Graph::attachAxes(QAbstractBarSeries *series)
 {
     axisX_ = new QBarCategoryAxis;
     QStringList shown;
-    for (const QString &l : std::as_const(spec_.labels))
+    for (const QString &l : std::as_const(content_.labels))
         shown.append(l.toHtmlEscaped());
     axisX_->append(distinctLabels(shown));
     axisX_->setGridLineVisible(false);
@@ -341,9 +341,9 @@ void Graph::attachAxes(QAbstractBarSeries *series)
     series->attachAxis(axisX_);
 
     double low = 0, high = 0;
-    for (int s = 1; s <= spec_.seriesCount; ++s)
-        for (int p = 1; p <= spec_.pointCount; ++p)
-            if (const std::optional<double> v = spec_.value(s, p)) {
+    for (int s = 1; s <= content_.seriesCount; ++s)
+        for (int p = 1; p <= content_.pointCount; ++p)
+            if (const std::optional<double> v = content_.value(s, p)) {
                 low = std::min(low, *v);
                 high = std::max(high, *v);
             }
@@ -364,8 +364,8 @@ void Graph::attachAxes(QAbstractBarSeries *series)
 
 void Graph::updateTitle()
 {
-    const int size1 = spec_.groupSize(1);
-    const int style1 = spec_.groupStyle(1);
+    const int size1 = content_.groupSize(1);
+    const int style1 = content_.groupStyle(1);
     // The main title grows with the large view (group 2); the base caption is group 1.
     auto span = [](const QFont &f, const QString &text) {
         QString css = QStringLiteral("font-family:'%1'; font-size:%2pt; font-weight:%3;")
@@ -379,10 +379,10 @@ void Graph::updateTitle()
         return QStringLiteral("<span style=\"%1\">%2</span>").arg(css, text.toHtmlEscaped());
     };
     QString html;
-    if (!spec_.title.trimmed().isEmpty())
-        html += span(groupFont(titlePt, spec_.groupSize(2), 0, true), spec_.title.trimmed());
+    if (!content_.title.trimmed().isEmpty())
+        html += span(groupFont(titlePt, content_.groupSize(2), 0, true), content_.title.trimmed());
     // The base caption carries blanks up to its fixed length; they are not shown.
-    const QString second = spec_.secondTitle.trimmed();
+    const QString second = content_.secondTitle.trimmed();
     if (!second.isEmpty()) {
         if (!html.isEmpty())
             html += QStringLiteral("<br>");
@@ -395,7 +395,7 @@ void Graph::updateTitle()
 void Graph::applyFonts()
 {
     updateTitle();
-    const QFont axisFont = groupFont(axisPt, spec_.groupSize(2), spec_.groupStyle(2), false);
+    const QFont axisFont = groupFont(axisPt, content_.groupSize(2), content_.groupStyle(2), false);
     if (axisX_)
         axisX_->setLabelsFont(axisFont);
     if (axisY_)
@@ -417,19 +417,19 @@ void Graph::layoutTexts()
         return;
     layingOut_ = true;
     const QRectF plot = chart_->plotArea();
-    const int n = std::max(spec_.pointCount, 1);
+    const int n = std::max(content_.pointCount, 1);
     const double slot = plot.width() / n;
     const QFontMetricsF axisMetrics(axisX_->labelsFont());
     // Side by side, a label wraps at its blanks; a word wider than its slot cannot.
     double widest = 0;
-    for (const QString &l : std::as_const(spec_.labels))
+    for (const QString &l : std::as_const(content_.labels))
         for (const QString &word : l.split(QLatin1Char(' '), Qt::SkipEmptyParts))
             widest = std::max(widest, axisMetrics.horizontalAdvance(word));
     const int angle = widest > slot * 0.8 ? -90 : 0;
     if (axisX_->labelsAngle() != angle)
         axisX_->setLabelsAngle(angle);
     QStringList shown;
-    for (const QString &l : std::as_const(spec_.labels))
+    for (const QString &l : std::as_const(content_.labels))
         shown.append(shownLabel(l, axisMetrics, slot * 0.8, angle == 0));
     shown = distinctLabels(shown);
     if (axisX_->categories() != shown)

@@ -1,5 +1,5 @@
 #pragma once
-// The chart control of the main window: it keeps a ChartSpec that the chart
+// The chart control of the main window: it keeps a ChartContent that the chart
 // builds fill through the setters, and draws it with Qt Charts on redraw().
 // Series and points are numbered from 1. Setters only change the description;
 // redraw() rebuilds the picture from it. Text sizes and styles apply at once.
@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <optional>
 
-#include "charts/chartspec.h"
+#include "charts/chartcontent.h"
 
 class QLabel;
 class QGraphicsSimpleTextItem;
@@ -26,9 +26,9 @@ public:
     explicit Graph(QWidget *parent = nullptr);
     ~Graph() override;
 
-    const veska::ChartSpec &spec() const { return spec_; }
+    const veska::ChartContent &content() const { return content_; }
 
-    // Clears titles, values, labels, legends and colours (see ChartSpec::reset).
+    // Clears titles, values, labels, legends and colours (see ChartContent::reset).
     void reset();
     void setSeriesCount(int n);
     void setPointCount(int n);
@@ -41,7 +41,7 @@ public:
     void setSecondTitle(const QString &text);
     void setStyle(veska::ChartStyle style);
     // Takes over the whole content of a built description; text sizes and styles stay.
-    void setContent(const veska::ChartSpec &content);
+    void setContent(const veska::ChartContent &content);
     // Group 1: the second title; group 2: main title, axis texts, labels, legend, bar values.
     bool setTextGroupSize(int group, int percent);
     bool setTextGroupStyle(int group, int styleFlags);
@@ -82,7 +82,7 @@ private:
     void updateTitle();
     void layoutTexts();
 
-    veska::ChartSpec spec_;
+    veska::ChartContent content_;
     QLabel *title_ = nullptr;
     QChartView *view_ = nullptr;
     QChart *chart_ = nullptr;

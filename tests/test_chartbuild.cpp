@@ -44,7 +44,7 @@ QList<double> asList(const BaseCase::Values &v)
     return {v[0], v[1], v[2], v[3]};
 }
 
-QList<std::optional<double>> seriesValues(const ChartSpec &s, int series)
+QList<std::optional<double>> seriesValues(const ChartContent &s, int series)
 {
     QList<std::optional<double>> out;
     for (int p = 1; p <= s.pointCount; ++p)
@@ -213,7 +213,7 @@ void TestChartBuild::comparison()
         for (double &v : b.*m)
             v += 100;
 
-    const ChartSpec s = comparisonChart(b, numberedGrids(), kind, measure, measureText);
+    const ChartContent s = comparisonChart(b, numberedGrids(), kind, measure, measureText);
     QCOMPARE(s.title, title);
     QCOMPARE(s.secondTitle, b.basecaption);
     QCOMPARE(s.secondTitle.size(), 50);
@@ -241,7 +241,7 @@ void TestChartBuild::baseFromTheShownSetEqualsTheCase()
     copyGridsToBase(b, t);
     for (int kind : {0, 1})
         for (int m = 0; m < comparisonMeasureCount; ++m) {
-            const ChartSpec s = comparisonChart(b, t, kind, m, comparisonMeasures()[m]);
+            const ChartContent s = comparisonChart(b, t, kind, m, comparisonMeasures()[m]);
             for (int i = 0; i < 4; ++i)
                 QCOMPARE(s.value(1, 2 * i + 1), s.value(1, 2 * i + 2));
         }
@@ -352,7 +352,7 @@ void TestChartBuild::singleDistribution()
     QFETCH(QVector<QVariantList>, rows);
     QFETCH(QList<std::optional<double>>, values);
     QFETCH(QStringList, labels);
-    ChartSpec s = singleDistributionChart(kind, chartKinds()[kind], distributionMeasures()[size_t(measure)].text);
+    ChartContent s = singleDistributionChart(kind, chartKinds()[kind], distributionMeasures()[size_t(measure)].text);
     QCOMPARE(s.title, "Distribution of Houses " + chartKinds()[kind] + " (" +
                           distributionMeasures()[size_t(measure)].text + ")");
     QVERIFY(s.secondTitle.isEmpty());
@@ -365,7 +365,7 @@ void TestChartBuild::singleDistribution()
 // Thousands of households at point = region, series = zone, whatever the measure.
 void TestChartBuild::regionZone()
 {
-    ChartSpec s = regionZoneChart("By Region and Zone", "Number of Households");
+    ChartContent s = regionZoneChart("By Region and Zone", "Number of Households");
     QCOMPARE(s.title, QString("Distribution of Houses By Region and Zone (Number of Households)"));
     QVERIFY(s.secondTitle.isEmpty());
     QCOMPARE(s.style, ChartStyle::RegionZone);

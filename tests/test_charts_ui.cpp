@@ -47,7 +47,7 @@ void tick(veskamain *w, const QString &box)
     QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
 }
 
-double sum(const ChartSpec &s)
+double sum(const ChartContent &s)
 {
     double total = 0;
     for (int se = 1; se <= s.seriesCount; ++se)
@@ -93,7 +93,7 @@ void TestChartsUi::startupComparesAllHousesWithItself()
     QCOMPARE(items(combo(p.w, "Combo3")), (QStringList{"KBtus Per SqFt", "Mbtus Per Household", "MBtus Per Occupant",
                                                        "TBtus Total Energy", "Energy Cost Per SqFt"}));
     QCOMPARE(combo(p.w, "Combo3")->currentIndex(), 0);
-    const ChartSpec &s = graph(p.w)->spec();
+    const ChartContent &s = graph(p.w)->content();
     QCOMPARE(s.title, QString("Energy Use by Fuel Type (KBtus Per SqFt)"));
     QCOMPARE(s.secondTitle, QString("Base = All Houses").leftJustified(50));
     QCOMPARE(s.groupStyle(1), int(TextBold));
@@ -141,12 +141,12 @@ void TestChartsUi::choosingAKindResetsTheMeasure()
     QCOMPARE(builds.count(), 1);
     QCOMPARE(units->count(), measures);
     QCOMPARE(units->currentIndex(), 0);
-    QCOMPARE(graph(p.w)->spec().title, title);
+    QCOMPARE(graph(p.w)->content().title, title);
 
     // A measure chosen afterwards builds again, once.
     units->setCurrentIndex(1);
     QCOMPARE(builds.count(), 2);
-    QVERIFY(graph(p.w)->spec().title.contains(units->itemText(1)));
+    QVERIFY(graph(p.w)->content().title.contains(units->itemText(1)));
 }
 
 // Only South and West ticked: two groups in points 1 and 2, the others empty.
@@ -158,7 +158,7 @@ void TestChartsUi::regionChartOfTickedRegions()
     tick(p.w, "theRegion(4)");
     QVERIFY(!p.w->groupBoxes[TheRegion][0]->isChecked());
     combo(p.w, "Combo1")->setCurrentIndex(ByRegion);
-    const ChartSpec &s = graph(p.w)->spec();
+    const ChartContent &s = graph(p.w)->content();
     QCOMPARE(s.title, QString("Distribution of Houses By Region (Number of Households)"));
     QVERIFY(s.secondTitle.isEmpty());
     QCOMPARE(s.pointCount, 4);
@@ -172,9 +172,9 @@ void TestChartsUi::regionChartOfTickedRegions()
 
     // The vintage chart of the same households has its fourteen labelled groups.
     combo(p.w, "Combo1")->setCurrentIndex(ByVintage);
-    QCOMPARE(graph(p.w)->spec().pointCount, 14);
-    QCOMPARE(graph(p.w)->spec().label(1), QString("1939 or Before"));
-    QCOMPARE(graph(p.w)->spec().label(14), QString("1993"));
+    QCOMPARE(graph(p.w)->content().pointCount, 14);
+    QCOMPARE(graph(p.w)->content().label(1), QString("1939 or Before"));
+    QCOMPARE(graph(p.w)->content().label(14), QString("1993"));
 }
 
 // "By Region" counts households, "By Region and Zone" thousands of them.
@@ -183,11 +183,11 @@ void TestChartsUi::regionAndZoneInThousandsWithStatementOnClipboard()
     vt::Program p;
     QApplication::clipboard()->clear();
     combo(p.w, "Combo1")->setCurrentIndex(ByRegion);
-    const double households = sum(graph(p.w)->spec());
+    const double households = sum(graph(p.w)->content());
     QVERIFY(qAbs(households - 96601000) < 1);
 
     combo(p.w, "Combo1")->setCurrentIndex(ByRegionAndZone);
-    const ChartSpec &s = graph(p.w)->spec();
+    const ChartContent &s = graph(p.w)->content();
     QCOMPARE(s.style, ChartStyle::RegionZone);
     QCOMPARE(s.seriesCount, 5);
     QCOMPARE(s.pointCount, 4);
@@ -204,13 +204,13 @@ void TestChartsUi::regionAndZoneInThousandsWithStatementOnClipboard()
 void TestChartsUi::comparisonFollowsTheGrids()
 {
     vt::Program p;
-    const std::optional<double> base = graph(p.w)->spec().value(1, 7);
+    const std::optional<double> base = graph(p.w)->content().value(1, 7);
     p.w->setCell(0, 5, 3, "1,000.5");
     p.w->setCell(0, 6, 3, "");
     combo(p.w, "Combo3")->setCurrentIndex(1);
     combo(p.w, "Combo3")->setCurrentIndex(0);
-    QCOMPARE(graph(p.w)->spec().value(1, 7), base);
-    QCOMPARE(graph(p.w)->spec().value(1, 8), std::optional<double>(1000.5));
+    QCOMPARE(graph(p.w)->content().value(1, 7), base);
+    QCOMPARE(graph(p.w)->content().value(1, 8), std::optional<double>(1000.5));
 }
 
 void TestChartsUi::setBaseCase_data()
@@ -243,9 +243,9 @@ void TestChartsUi::setBaseCase()
     QCOMPARE(answers.seen()[0].defaultText, QString("All Houses"));
     QCOMPARE(p.w->basecase.basecaption.trimmed(), answer ? QString("Base = Changed grids") : QString("Base = All Houses"));
     QCOMPARE(p.w->basecase.basefuelsqft[0] == 12.5, answer);
-    QCOMPARE(graph(p.w)->spec().secondTitle, secondTitle);
+    QCOMPARE(graph(p.w)->content().secondTitle, secondTitle);
     if (kind == 0)
-        QCOMPARE(graph(p.w)->spec().value(1, 1) == 12.5, answer);
+        QCOMPARE(graph(p.w)->content().value(1, 1) == 12.5, answer);
 }
 
 void TestChartsUi::zoomToggles_data()
@@ -275,18 +275,18 @@ void TestChartsUi::zoomToggles()
     if (!shots.isEmpty())
         p.w->grab().save(shots + "/window-large.png");
     QCOMPARE(g->geometry(), QRect(px(1), px(1635), px(12000), px(6800)));
-    QCOMPARE(g->spec().groupSize(2), 200);
+    QCOMPARE(g->content().groupSize(2), 200);
     QVERIFY(g->isVisible());
     QCOMPARE(builds.count(), 0);
 
     combo(p.w, "Combo1")->setCurrentIndex(ByZone);
     QCOMPARE(g->width(), px(12000));
-    QCOMPARE(g->spec().groupSize(2), 200);
+    QCOMPARE(g->content().groupSize(2), 200);
 
     toggle();
     QCOMPARE(g->geometry(), QRect(px(5870), px(1635), px(6045), px(4050)));
-    QCOMPARE(g->spec().groupSize(2), 100);
-    QCOMPARE(g->spec().groupSize(1), 100);
+    QCOMPARE(g->content().groupSize(2), 100);
+    QCOMPARE(g->content().groupSize(1), 100);
 }
 
 // Without the survey database a distribution chart tells why, once, and
@@ -302,7 +302,7 @@ void TestChartsUi::missingSurveyIsReportedOnce()
     QCOMPARE(answers.seen()[0].title, QString("VESKA95"));
     QVERIFY(!answers.seen()[0].text.isEmpty());
     QCOMPARE(answers.unexpected(), 0);
-    const ChartSpec &s = graph(p.w)->spec();
+    const ChartContent &s = graph(p.w)->content();
     QCOMPARE(s.title, QString("Distribution of Houses By Zone (Number of Households)"));
     QCOMPARE(sum(s), 0.0);
     QVERIFY(!QApplication::overrideCursor());

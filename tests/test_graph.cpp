@@ -166,7 +166,7 @@ void TestGraph::content()
     fill(g, c);
     g.redraw();
 
-    const veska::ChartSpec &s = g.spec();
+    const veska::ChartContent &s = g.content();
     QCOMPARE(s.title, c.title);
     QCOMPARE(s.secondTitle, c.second);
     QCOMPARE(s.style, c.style);
@@ -215,16 +215,16 @@ void TestGraph::outOfRange()
     Graph g;
     g.setSeriesCount(2);
     g.setPointCount(8);
-    const veska::ChartSpec before = g.spec();
+    const veska::ChartContent before = g.content();
     QVERIFY(!g.setValue(series, point, 1.5));
     QVERIFY(!g.setLabel(point == 1 ? 9 : point, "x"));
     QVERIFY(!g.setLegend(series == 1 ? 3 : series, "x"));
     QVERIFY(!g.setPointColour(point == 1 ? 9 : point, 9));
-    QCOMPARE(g.spec().values, before.values);
-    QCOMPARE(g.spec().labels, before.labels);
-    QCOMPARE(g.spec().legends, before.legends);
-    QCOMPARE(g.spec().colours, before.colours);
-    QCOMPARE(g.spec().value(series, point), std::optional<double>());
+    QCOMPARE(g.content().values, before.values);
+    QCOMPARE(g.content().labels, before.labels);
+    QCOMPARE(g.content().legends, before.legends);
+    QCOMPARE(g.content().colours, before.colours);
+    QCOMPARE(g.content().value(series, point), std::optional<double>());
     g.redraw();
 }
 
@@ -244,7 +244,7 @@ void TestGraph::resetClearsContentKeepsTextSizes()
     g.setTextGroupSize(2, 200);
     g.redraw();
     g.reset();
-    const veska::ChartSpec &s = g.spec();
+    const veska::ChartContent &s = g.content();
     QVERIFY(s.title.isEmpty());
     QVERIFY(s.secondTitle.isEmpty());
     QCOMPARE(s.style, ChartStyle::SingleSeries);
@@ -255,13 +255,13 @@ void TestGraph::resetClearsContentKeepsTextSizes()
     QVERIFY(s.colours.empty());
     g.setSeriesCount(5);
     g.setPointCount(4);
-    QCOMPARE(g.spec().value(5, 4), std::optional<double>());
-    QCOMPARE(g.spec().label(4), QString());
-    QCOMPARE(g.spec().legend(5), QString());
-    QCOMPARE(g.spec().pointColour(1), 0);
+    QCOMPARE(g.content().value(5, 4), std::optional<double>());
+    QCOMPARE(g.content().label(4), QString());
+    QCOMPARE(g.content().legend(5), QString());
+    QCOMPARE(g.content().pointColour(1), 0);
     // The zoom's text size and the caption style belong to the display, not the content.
-    QCOMPARE(g.spec().groupSize(2), 200);
-    QCOMPARE(g.spec().groupStyle(1), int(veska::TextBold));
+    QCOMPARE(g.content().groupSize(2), 200);
+    QCOMPARE(g.content().groupStyle(1), int(veska::TextBold));
 }
 
 void TestGraph::countsKeepEntriesInside()
@@ -274,13 +274,13 @@ void TestGraph::countsKeepEntriesInside()
     g.setValue(1, 7, 3.0);
     g.setPointCount(4);
     g.setPointCount(8);
-    QCOMPARE(g.spec().pointColour(3), 1);
-    QCOMPARE(g.spec().pointColour(4), 9);
-    QCOMPARE(g.spec().pointColour(7), 0);
-    QCOMPARE(g.spec().value(1, 2), std::optional<double>(4.0));
-    QCOMPARE(g.spec().value(1, 7), std::optional<double>());
+    QCOMPARE(g.content().pointColour(3), 1);
+    QCOMPARE(g.content().pointColour(4), 9);
+    QCOMPARE(g.content().pointColour(7), 0);
+    QCOMPARE(g.content().value(1, 2), std::optional<double>(4.0));
+    QCOMPARE(g.content().value(1, 7), std::optional<double>());
     g.setPointCount(-3);
-    QCOMPARE(g.spec().pointCount, 0);
+    QCOMPARE(g.content().pointCount, 0);
 }
 
 // Colours 1 and 9 are the base and case bars: two clearly different colours and a legend.
@@ -324,7 +324,7 @@ void TestGraph::pointWithoutValueDrawsNothing()
     g.setValue(1, 2, 3.0);
     g.setValue(1, 2, std::nullopt);
     g.redraw();
-    QCOMPARE(g.spec().value(1, 2), std::optional<double>());
+    QCOMPARE(g.content().value(1, 2), std::optional<double>());
     QBarSet *set = stackedSeries(g)->barSets().first();
     QCOMPARE(set->count(), 4);
     QCOMPARE(set->at(0), 7.0);
