@@ -1,5 +1,21 @@
 // The criteria description and the grid text of the shown set.
-#include "app/veskamain.h"
+#include <QListWidget>
 
-QString veskamain::describeset() const { return QString(); }
-QString veskamain::getgrids(int) { return QString(); }
+#include "app/dialogs.h"
+#include "app/veskamain.h"
+#include "criteria/describe.h"
+#include "export/gridtext.h"
+
+QString veskamain::describeset() const
+{
+    const QListWidgetItem *shown = SetsList->currentItem();
+    return veska::describeSet(readCriteria(), shown ? shown->text() : QString());
+}
+
+QString veskamain::getgrids(int section)
+{
+    const veska::GridText out = veska::gridText(section, summaryTexts(), gridTexts());
+    for (const QString &error : out.errors)
+        veska::messageBox(this, error, QStringLiteral("getgrids"));
+    return out.text;
+}

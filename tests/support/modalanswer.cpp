@@ -87,7 +87,7 @@ void ModalAnswerer::poll()
         seen_.append(seen);
         if (a.kind == Answer::File) {
             dlg->selectFile(a.text);
-            QTimer::singleShot(0, dlg, [dlg] { dlg->accept(); });
+            QTimer::singleShot(0, dlg, [dlg] { static_cast<QDialog *>(dlg)->accept(); });
         } else {
             QTimer::singleShot(0, dlg, [dlg] { dlg->reject(); });
         }

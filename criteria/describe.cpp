@@ -1,0 +1,76 @@
+#include "criteria/describe.h"
+
+namespace veska {
+
+namespace {
+const QString lineBreak = QStringLiteral("\n\r");   // line feed, then carriage return
+
+// Captions of the ticked boxes first..last of group g, joined by joiner.
+QString tickedCaptions(const Criteria &c, Group g, int first, int last, const QString &joiner)
+{
+    const GroupDef &def = group(g);
+    QString text;
+    for (int i = first; i <= last && i <= def.count(); ++i) {
+        if (!c.ticked(g, i))
+            continue;
+        if (!text.isEmpty())
+            text += joiner;
+        text += QString::fromLatin1(def.boxes[size_t(i - 1)].caption);
+    }
+    return text;
+}
+
+QString incomeSection(const Criteria &c)
+{
+    const QStringList &ranges = incomeRanges();
+    return QString::fromLatin1(incomeHeading) + ranges.value(c.lo) + QStringLiteral(" AND ") + ranges.value(c.hi);
+}
+
+// Section of a check-box group; the empty text when the group is ignored.
+QString groupSection(const Criteria &c, Group g)
+{
+    if (c.ignored(g))
+        return QString();
+    const QString heading = QString::fromLatin1(group(g).heading);
+    const QString orJoiner = QStringLiteral(" OR ");
+    const QString andJoiner = QStringLiteral(" AND ");
+    switch (g) {
+    case Conserve:
+        // ALL and NOT-ANY join with AND, ANY and NOT-ALL with OR.
+        return heading + tickedCaptions(c, g, 1, c.count(g), (c.mode == 1 || c.mode == 3) ? orJoiner : andJoiner);
+    case Liheap: {
+        // Eligibility (boxes 1-2) and receipt (boxes 3-4), joined as the clause joins them.
+        const QString eligible = tickedCaptions(c, g, 1, 2, orJoiner);
+        const QString received = tickedCaptions(c, g, 3, 4, orJoiner);
+        if (!eligible.isEmpty() && !received.isEmpty())
+            return heading + eligible + andJoiner + received;
+        return heading + eligible + received;
+    }
+    default:
+        return heading + tickedCaptions(c, g, 1, c.count(g), orJoiner);
+    }
+}
+} // namespace
+
+QString describeSet(const Criteria &criteria, const QString &setName)
+{
+    QString sections;
+    auto add = [&](const QString &section) {
+        if (!section.isEmpty())
+            sections += section + lineBreak;
+    };
+    for (int g = 0; g < GroupCount; ++g) {
+        add(groupSection(criteria, Group(g)));
+        if (Group(g) == Theyr && !criteria.incomeIgnored)
+            add(incomeSection(criteria));
+    }
+    QString text;
+    if (sections.isEmpty())
+        text = QStringLiteral("This data set includes all of the houses in VESKA.") + lineBreak;
+    else
+        text = QStringLiteral("The ") + setName + QStringLiteral(" data set is defined by the following criteria:")
+            + lineBreak + sections;
+    return text + lineBreak;
+}
+
+} // namespace veska

@@ -1,0 +1,12 @@
+#pragma once
+// Writing the export file.
+#include <QString>
+
+namespace veska {
+
+// Writes text in the system's encoding to path, replacing a file of that name
+// only when the whole text has been written. False, with the reason, otherwise;
+// an existing file is then left as it was.
+bool writeExportFile(const QString &path, const QString &text, QString *error);
+
+} // namespace veska

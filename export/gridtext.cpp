@@ -1,0 +1,65 @@
+#include "export/gridtext.h"
+
+#include "survey/numbers.h"
+
+namespace veska {
+
+namespace {
+const QString lineBreak = QStringLiteral("\n\r");   // line feed, then carriage return
+const QString tab = QStringLiteral("\t");
+// What reading a box that shows no number reports.
+const QString notANumber = QStringLiteral("Type mismatch");
+
+const char *const sectionTitles[] = {"General Household Data:", "Main Fuels: Consumption",
+                                     "Main Fuels: Expenditures", "End-Use: Consumption",
+                                     "End-Use: Expenditures"};
+
+void summarySection(const SummaryTexts &s, GridText &out)
+{
+    out.text += QString::fromLatin1(sectionTitles[0]) + lineBreak;
+    const struct {
+        const char *label;
+        const QString &box;
+    } lines[] = {
+        {"Estimated Number of Households (Thousands)", s.nblds},
+        {"Number of Households in Survey", s.nsurvey},
+        {"Estimated Total Floorspace (Million Sq. Ft.)", s.floorspace},
+        {"Estimated Floorspace per Building (Thousand Sq. Ft.)", s.floorspaceperbld},
+        {"Estimated Number of Occupants (Thousands)", s.noccs},
+        {"Estimated Floorspace per Household (Sq. Ft.)", s.floorspaceperbld},
+    };
+    for (const auto &line : lines) {
+        const std::optional<double> value = readNumber(line.box);
+        if (!value) {
+            out.errors.append(notANumber);
+            continue;
+        }
+        out.text += QString::fromLatin1(line.label) + tab + numberText(*value) + lineBreak;
+    }
+    out.text += QStringLiteral("Estimated Household Income Range ($)") + tab + s.avgincome + lineBreak + lineBreak;
+}
+
+void gridSection(int g, const GridTexts &grids, GridText &out)
+{
+    out.text += lineBreak + QString::fromLatin1(sectionTitles[g + 1]) + lineBreak;
+    for (int r = 0; r < gridRows; ++r) {
+        if (g == 1 && r == 1)   // always empty in the main-fuels expenditure grid
+            continue;
+        for (int c = 0; c < gridCols; ++c)
+            out.text += grids[size_t(g)][size_t(r)][size_t(c)] + tab;
+        out.text += lineBreak;
+    }
+}
+} // namespace
+
+GridText gridText(int section, const SummaryTexts &summary, const GridTexts &grids)
+{
+    GridText out;
+    if (section == 0)
+        summarySection(summary, out);
+    else if (section >= 1 && section <= gridCount)
+        gridSection(section - 1, grids, out);
+    return out;
+}
+
+} // namespace veska
