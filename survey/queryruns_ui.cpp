@@ -62,6 +62,14 @@ struct LaterRun {
     int stepOne, stepTwo, stepThree; // percentages; stepThree 0 = none
 };
 
+// Writes the value cells of grid g (columns 1 to 4 of its value rows) from the texts.
+void showGrid(veskamain *w, int g, const GridTexts &grids)
+{
+    for (int c = 1; c < gridCols; ++c)
+        for (int r = firstValueRow(g); r < gridRows; ++r)
+            w->setCell(g, r, c, grids[size_t(g)][size_t(r)][size_t(c)]);
+}
+
 const QString mfcostText = QStringLiteral("Getting Main Fuels Expenditure Data...");
 const QString euuseText = QStringLiteral("Getting End-Use Consumption Data...");
 const QString eucostText = QStringLiteral("Getting End-Use Expenditure Data...");
@@ -133,9 +141,7 @@ bool veskamain::mfuserun()
 
     GridTexts grids = gridTexts();
     fillGrid(0, *rs, exact, grids);
-    for (int c = 1; c < gridCols; ++c)
-        for (int r = firstValueRow(0); r < gridRows; ++r)
-            setCell(0, r, c, grids[0][size_t(r)][size_t(c)]);
+    showGrid(this, 0, grids);
     gauge(QStringLiteral("Getting Main Fuels Consumption Data..."), 25);
     return true;
 }
@@ -148,8 +154,8 @@ void laterRun(veskamain *w, const LaterRun &run, const QString &gaugeText)
 {
     Hourglass hourglass;
     QString error;
-    const QString sql = run.builder(w->makewhere());
     auto db = Database::open(surveyFile, Database::Mode::ReadOnly, &error);
+    const QString sql = run.builder(w->makewhere());
     gauge(gaugeText, run.stepOne);
     std::optional<Recordset> rs;
     if (db)
@@ -161,9 +167,7 @@ void laterRun(veskamain *w, const LaterRun &run, const QString &gaugeText)
     auto blank = [&] {
         GridTexts grids = w->gridTexts();
         clearGrid(run.grid, grids);
-        for (int r = firstValueRow(run.grid); r < gridRows; ++r)
-            for (int c = 1; c < gridCols; ++c)
-                w->setCell(run.grid, r, c, grids[size_t(run.grid)][size_t(r)][size_t(c)]);
+        showGrid(w, run.grid, grids);
     };
     if (!rs) {
         blank();
@@ -183,9 +187,7 @@ void laterRun(veskamain *w, const LaterRun &run, const QString &gaugeText)
 
     GridTexts grids = w->gridTexts();
     fillGrid(run.grid, *rs, shown, grids);
-    for (int c = 1; c < gridCols; ++c)
-        for (int r = firstValueRow(run.grid); r < gridRows; ++r)
-            w->setCell(run.grid, r, c, grids[size_t(run.grid)][size_t(r)][size_t(c)]);
+    showGrid(w, run.grid, grids);
     hourglass.release();
     if (run.stepThree > 0)
         gauge(gaugeText, run.stepThree);
