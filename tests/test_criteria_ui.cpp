@@ -148,9 +148,9 @@ class TestCriteriaUi : public QObject {
 
     // Writes criteria straight into the controls, as a recall does:
     // "heating=1,9;mpy=3,-1;income=0" (a group lists exactly its ticked boxes).
-    void setInCode(const QString &spec)
+    void setInCode(const QString &state)
     {
-        for (const QString &part : spec.split(';', Qt::SkipEmptyParts)) {
+        for (const QString &part : state.split(';', Qt::SkipEmptyParts)) {
             const QString name = part.section('=', 0, 0);
             const QStringList values = part.section('=', 1).split(',', Qt::SkipEmptyParts);
             if (name == QLatin1String("mpy")) {
