@@ -276,37 +276,40 @@ void settleFloorArea(Survey &s)
         }
     }
 
-    // The last remainder, smaller than any weight: move that much weight between two
-    // households of one region whose floor areas differ by exactly one square foot.
+    // The last remainder, smaller than any weight: move weight between two households
+    // whose floor areas differ by d square feet, d dividing the remainder; households
+    // of one region first, so that the region totals stay as they are.
     if (rest != 0) {
         std::vector<size_t> order;
         for (size_t i = 0; i < hs.size(); ++i)
             if (!hs[i].fixedSqft)
                 order.push_back(i);
         std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-            if (hs[a].region != hs[b].region)
-                return hs[a].region < hs[b].region;
             if (hs[a].sqft != hs[b].sqft)
                 return hs[a].sqft < hs[b].sqft;
             return hs[a].hhid < hs[b].hhid;
         });
-        const double t = static_cast<double>(rest > 0 ? rest : -rest);
+        const int64_t t = rest > 0 ? rest : -rest;
         bool done = false;
-        for (size_t x = 0; x < order.size() && !done; ++x) {
-            Household &lo = hs[order[x]];
-            for (size_t y = x + 1; y < order.size() && !done; ++y) {
-                Household &hi = hs[order[y]];
-                if (hi.region != lo.region || hi.sqft > lo.sqft + 1)
-                    break;
-                if (hi.sqft != lo.sqft + 1)
-                    continue;
-                Household &giver = rest > 0 ? lo : hi;
-                Household &taker = rest > 0 ? hi : lo;
-                if (giver.weight - t >= kMinWeight && taker.weight + t <= kMaxWeight) {
-                    giver.weight -= t;
-                    taker.weight += t;
-                    rest = 0;
-                    done = true;
+        for (int pass = 0; pass < 2 && !done; ++pass) {
+            for (size_t x = 0; x < order.size() && !done; ++x) {
+                Household &lo = hs[order[x]];
+                for (size_t y = x + 1; y < order.size() && !done; ++y) {
+                    Household &hi = hs[order[y]];
+                    const int64_t d = hi.sqft - lo.sqft;
+                    if (d > 64)
+                        break;
+                    if (d == 0 || t % d != 0 || (pass == 0 && hi.region != lo.region))
+                        continue;
+                    const double moved = static_cast<double>(t / d);
+                    Household &giver = rest > 0 ? lo : hi;
+                    Household &taker = rest > 0 ? hi : lo;
+                    if (giver.weight - moved >= kMinWeight && taker.weight + moved <= kMaxWeight) {
+                        giver.weight -= moved;
+                        taker.weight += moved;
+                        rest = 0;
+                        done = true;
+                    }
                 }
             }
         }
