@@ -1,0 +1,227 @@
+// The recall of a stored set: boxes, grids and criteria from its row on every
+// selection in the sets list, damaged and missing values included.
+#include <QtTest>
+#include <QAction>
+#include <QComboBox>
+#include <QPushButton>
+
+#include "app/veskamain.h"
+#include "sets_helpers.h"
+#include "support/fixture.h"
+#include "support/modalanswer.h"
+#include "survey/numbers.h"
+
+using namespace veska;
+
+namespace {
+
+// The ticked boxes of a group by object name prefix, e.g. "size" -> "1 10".
+QString ticks(veskamain *w, Group g)
+{
+    QStringList out;
+    const auto &boxes = w->groupBoxes[size_t(g)];
+    for (size_t i = 0; i < boxes.size(); ++i)
+        if (boxes[i]->isChecked())
+            out << QString::number(i);
+    return out.join(QLatin1Char(' '));
+}
+
+QString incomeState(veskamain *w)
+{
+    auto pos = [](QListWidget *l) {
+        return l->currentItem() && l->currentItem()->isSelected() ? l->currentRow() : -1;
+    };
+    return QStringLiteral("%1%2 %3").arg(w->income->isChecked() ? QStringLiteral("ignore ") : QString())
+        .arg(pos(w->mpy[0])).arg(pos(w->mpy[1]));
+}
+
+} // namespace
+
+class TestRecallUi : public QObject {
+    Q_OBJECT
+private slots:
+    void criteriaValuesAreRestored_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("state");
+        QTest::newRow("size ten alone") << "Size" << " 10" << "10";
+        QTest::newRow("size one and ten") << "Size" << " 1, 10" << "1 10";
+        QTest::newRow("size ignored") << "Size" << "0" << "0";
+        QTest::newRow("year built two digits") << "theyr" << " 2, 12, 14" << "2 12 14";
+        QTest::newRow("conservation any digit means ignore") << "conserve" << "7" << "mode 0: 0";
+        QTest::newRow("conservation fourth mode box 1") << "conserve" << " 3, 1" << "mode 3: 1";
+        QTest::newRow("income range") << "income" << " 3, 17" << "3 17";
+        QTest::newRow("income ignored") << "income" << "0" << "ignore -1 -1";
+        QTest::newRow("income low end only") << "income" << " 4,-1" << "4 -1";
+        QTest::newRow("nothing ticked") << "Building" << "" << "";
+    }
+    void criteriaValuesAreRestored()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, value);
+        QFETCH(QString, state);
+        vt::Program p;
+        QVERIFY(p.w);
+        QVERIFY(vt::addSet(p.dir, QStringLiteral("Edge"), {{column, value}}));
+        p.w->sortsub1[0]->trigger();
+        // Something else on the screen first, to be replaced by the recall.
+        p.w->income->setChecked(false);
+        p.w->mpy[0]->setCurrentRow(10);
+        p.w->conbool->setCurrentIndex(2);
+        for (const auto &boxes : p.w->groupBoxes)
+            for (QCheckBox *b : boxes)
+                b->setChecked(true);
+        vt::ModalAnswerer a;
+        QVERIFY(vt::clickEntry(p.w, QStringLiteral("Edge")));
+        QCOMPARE(a.seen().size(), 0);
+        QString shown;
+        Group g = Building;
+        if (column == QLatin1String("income")) {
+            shown = incomeState(p.w);
+        } else if (column == QLatin1String("conserve")) {
+            g = Conserve;
+            shown = QStringLiteral("mode %1: %2").arg(p.w->conbool->currentIndex()).arg(ticks(p.w, Conserve));
+        } else {
+            g = column == QLatin1String("Size") ? Size : column == QLatin1String("theyr") ? Theyr : Building;
+            shown = ticks(p.w, g);
+        }
+        QCOMPARE(shown, state);
+        // Every other group as stored for "All Houses": ignored.
+        QCOMPARE(ticks(p.w, Wall), QStringLiteral("0"));
+        if (column != QLatin1String("income"))
+            QCOMPARE(incomeState(p.w), QStringLiteral("ignore -1 -1"));
+        if (column != QLatin1String("conserve"))
+            QCOMPARE(p.w->conbool->currentIndex(), 0);
+        // The tab markers follow the restored criteria.
+        const bool ignored = state == QLatin1String("0") || state.startsWith(QLatin1String("mode 0: 0"))
+            || state.startsWith(QLatin1String("ignore"));
+        const int tab = column == QLatin1String("income") ? incomeTab : group(g).tab;
+        QCOMPARE(p.w->SSTab1->tabText(tab).contains(QLatin1Char('*')), !ignored);
+    }
+
+    void damagedValuesAreToldAndTheRestApplied()
+    {
+        vt::Program p;
+        QVERIFY(p.w);
+        QVERIFY(vt::addSet(p.dir, QStringLiteral("Damaged"),
+                           {{QStringLiteral("Building"), QStringLiteral(" 1, 99, abc, 3")},
+                            {QStringLiteral("Size"), QStringLiteral(" 2")},
+                            {QStringLiteral("theyr"), QString(" 99,").repeated(50) + QStringLiteral(" 4")}}));
+        p.w->sortsub1[0]->trigger();
+        vt::ModalAnswerer a;
+        a.button(QMessageBox::Ok).button(QMessageBox::Ok);
+        QVERIFY(vt::clickEntry(p.w, QStringLiteral("Damaged")));
+        QCOMPARE(a.unexpected(), 0);
+        QCOMPARE(a.seen().size(), 2);
+        QCOMPARE(a.seen().at(0).title, QStringLiteral("setpbas"));
+        QCOMPARE(a.seen().at(0).text, QStringLiteral("Building has no box 99\n\r\" abc\" in Building is not a number"));
+        // Fifty bad pieces of one value: one box, not fifty.
+        QCOMPARE(a.seen().at(1).title, QStringLiteral("setpbas"));
+        QVERIFY(a.seen().at(1).text.startsWith(QStringLiteral("theyr has no box 99")));
+        QVERIFY(a.seen().at(1).text.endsWith(QStringLiteral("(40 more not shown)")));
+        QCOMPARE(ticks(p.w, Building), QStringLiteral("1 3"));
+        QCOMPARE(ticks(p.w, Theyr), QStringLiteral("4"));
+        QCOMPARE(ticks(p.w, Size), QStringLiteral("2"));
+        QCOMPARE(vt::corner(p.w), QStringLiteral("Damaged"));
+    }
+
+    void columnsWithoutValueEmptyTheirBoxAndCells()
+    {
+        vt::Program p;
+        QVERIFY(p.w);
+        QVERIFY(vt::addSet(p.dir, QStringLiteral("Holes"),
+                           {{QStringLiteral("nblds"), QVariant()}, {QStringLiteral("avgmpy"), QVariant()},
+                            {QStringLiteral("totel"), QVariant()}, {QStringLiteral("heatx"), QStringLiteral("abc")}}));
+        p.w->sortsub1[0]->trigger();
+        QCOMPARE(vt::text(p.w, "nblds"), QStringLiteral("96,601")); // "All Houses" on show
+        QVERIFY(vt::clickEntry(p.w, QStringLiteral("Holes")));
+        QCOMPARE(vt::text(p.w, "nblds"), QString());
+        QCOMPARE(vt::text(p.w, "avgincome"), QString());
+        QCOMPARE(vt::text(p.w, "floorspaceperbld"), QString());
+        QCOMPARE(vt::text(p.w, "floorspace"), QStringLiteral("180,513"));
+        for (int c = 1; c <= 4; ++c) {
+            QCOMPARE(p.w->cell(0, 2, c), QString());
+            QCOMPARE(p.w->cell(3, 1, c), QString());
+        }
+        // Without households no per-household figure; the others are derived.
+        QCOMPARE(p.w->cell(0, 3, 2), QString());
+        QVERIFY(!p.w->cell(0, 3, 3).isEmpty());
+        QVERIFY(!p.w->cell(0, 3, 4).isEmpty());
+    }
+
+    void entryWithoutRowShowsEmptyFiguresUnderItsName()
+    {
+        vt::Program p;
+        QVERIFY(p.w);
+        QVERIFY(vt::addSet(p.dir, QStringLiteral("Gone")));
+        p.w->sortsub1[0]->trigger();
+        QVERIFY(vt::sql(p.dir, QStringLiteral("DELETE FROM sets WHERE setname = 'Gone'")));
+        const QString before = ticks(p.w, Building);
+        vt::ModalAnswerer a;
+        QVERIFY(vt::clickEntry(p.w, QStringLiteral("Gone")));
+        QCOMPARE(a.seen().size(), 0);
+        for (const char *b : {"nblds", "nsurvey", "noccs", "floorspace", "floorspaceperbld", "avgincome"})
+            QCOMPARE(vt::text(p.w, b), QString());
+        for (int g = 0; g < gridCount; ++g) {
+            QCOMPARE(vt::corner(p.w, g), QStringLiteral("Gone"));
+            for (int r = 1; r < gridRows; ++r)
+                for (int c = 1; c < gridCols; ++c)
+                    QCOMPARE(p.w->cell(g, r, c), QString());
+            QVERIFY(!p.w->cell(g, 7, 0).isEmpty()); // labels stay
+            QVERIFY(!p.w->cell(g, 0, 1).isEmpty()); // headings stay
+        }
+        QCOMPARE(ticks(p.w, Building), before);
+    }
+
+    void totalsShownPlainAndPerUnitDerived()
+    {
+        vt::Program p;
+        QVERIFY(p.w);
+        const double totel = vt::value(p.dir, allHousesName, QStringLiteral("totel")).toDouble();
+        const double heatx = vt::value(p.dir, allHousesName, QStringLiteral("heatx")).toDouble();
+        QCOMPARE(p.w->cell(0, 2, 1), plainNumber(totel));
+        QCOMPARE(p.w->cell(0, 2, 3), formatNumber(1000 * totel / 180513, Picture::GroupedOne));
+        QCOMPARE(p.w->cell(3, 1, 1), plainNumber(heatx));
+        QCOMPARE(p.w->cell(3, 1, 3), formatNumber(heatx / 180513, Picture::GroupedTwo));
+        QCOMPARE(p.w->cell(3, 1, 4), formatNumber(1000 * heatx / 253287, Picture::GroupedOne));
+        // Row 1 of the main-fuels expenditure grid keeps its blank content.
+        for (int c = 0; c < gridCols; ++c)
+            QCOMPARE(p.w->cell(1, 1, c), QString());
+    }
+
+    void reselectingTheSameEntryRecallsAgain()
+    {
+        vt::Program p;
+        QVERIFY(p.w);
+        QCOMPARE(vt::selected(p.w), allHousesName);
+        QVERIFY(vt::sql(p.dir, QStringLiteral("UPDATE sets SET nblds = 50000 WHERE setname = 'All Houses'")));
+        // The refill selects the entry that was selected, at the same row.
+        p.w->sortsub1[0]->trigger();
+        QCOMPARE(p.w->SetsList->currentRow(), 0);
+        QCOMPARE(vt::text(p.w, "nblds"), QStringLiteral("50,000"));
+    }
+
+    void untitledAfterShowNewSetShowsTheSameSelection()
+    {
+        vt::Program p;
+        QVERIFY(p.w);
+        vt::box(p.w, QStringLiteral("Building(0)"))->setChecked(false);
+        vt::box(p.w, QStringLiteral("Building(1)"))->setChecked(true);
+        vt::box(p.w, QStringLiteral("Building(3)"))->setChecked(true);
+        vt::ModalAnswerer a;
+        QTest::mouseClick(p.w->showblds, Qt::LeftButton);
+        QCOMPARE(a.unexpected(), 0);
+        QCOMPARE(vt::selected(p.w), untitledName);
+        QCOMPARE(vt::corner(p.w), untitledName);
+        QCOMPARE(ticks(p.w, Building), QStringLiteral("1 3"));
+        const double totel = vt::value(p.dir, untitledName, QStringLiteral("totel")).toDouble();
+        QVERIFY(totel > 0);
+        QCOMPARE(p.w->cell(0, 2, 1), plainNumber(totel));
+        QVERIFY(!p.w->cell(0, 7, 1).contains(QLatin1Char(',')));
+        QCOMPARE(vt::value(p.dir, untitledName, QStringLiteral("Building")).toString(), QStringLiteral(" 1, 3"));
+    }
+};
+
+QTEST_MAIN(TestRecallUi)
+#include "test_recall_ui.moc"
