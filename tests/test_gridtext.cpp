@@ -144,7 +144,7 @@ private slots:
         QVERIFY(text.endsWith(nl + nl));
 
         p.w->setCell(0, 4, 1, "1,234.57");
-        QVERIFY(p.w->getgrids(1).contains("\tFuel Oil\t1,234.57\t"));
+        QVERIFY(p.w->getgrids(1).contains(nl + "Fuel Oil\t1,234.57\t"));
         QCOMPARE(p.w->getgrids(7), QString());
         QCOMPARE(a.unexpected(), 0);
     }

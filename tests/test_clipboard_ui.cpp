@@ -1,0 +1,167 @@
+// The Copy menu: all data, the grid on the front tab, the selected block.
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QtTest>
+
+#include "app/textbox.h"
+#include "app/veskamain.h"
+#include "support/fixture.h"
+#include "support/modalanswer.h"
+
+namespace {
+const QString nl = QStringLiteral("\n\r");
+const QString tab = QStringLiteral("\t");
+
+QString clipboardText()
+{
+    return QGuiApplication::clipboard()->text();
+}
+
+void trigger(veskamain *w, int item)
+{
+    QAction *action = w->findChild<QAction *>(QStringLiteral("copy2sub1(%1)").arg(item));
+    QVERIFY(action);
+    action->trigger();
+}
+
+// Selects the block of grid g from (r1, c1) to (r2, c2), as a drag would.
+void selectBlock(veskamain *w, int g, int r1, int c1, int r2, int c2)
+{
+    QTableWidget *grid = w->Grid1[size_t(g)];
+    grid->clearSelection();
+    grid->setCurrentCell(r1, c1);
+    grid->setRangeSelected(QTableWidgetSelectionRange(r1, c1, r2, c2), true);
+}
+} // namespace
+
+class TestClipboardUi : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        QGuiApplication::clipboard()->clear();
+    }
+
+    void menuItems()
+    {
+        vt::Program p;
+        QVERIFY(p.w);
+        QStringList captions;
+        for (QAction *a : p.w->copy2->actions())
+            captions << a->text();
+        QCOMPARE(captions, (QStringList{"&All Data", "&Current Grid", "Current &Selection"}));
+    }
+
+    void allData()
+    {
+        vt::Program p;
+        QVERIFY(p.w);
+        vt::ModalAnswerer a;
+        trigger(p.w, 0);
+        const QString text = clipboardText();
+        QCOMPARE(text, p.w->describeset() + p.w->getgrids(0) + p.w->getgrids(1) + p.w->getgrids(2)
+                           + p.w->getgrids(3) + p.w->getgrids(4));
+        QVERIFY(text.startsWith("This data set includes all of the houses in VESKA." + nl + nl
+                                + "General Household Data:" + nl));
+        QVERIFY(text.contains(nl + "End-Use: Expenditures" + nl + p.w->cell(3, 0, 0) + tab + "Total Energy ($Million)" + tab));
+        QVERIFY(text.endsWith(nl + "Total End-Uses" + tab + p.w->cell(3, 7, 1) + tab + p.w->cell(3, 7, 2) + tab
+                              + p.w->cell(3, 7, 3) + tab + p.w->cell(3, 7, 4) + tab + nl));
+        QVERIFY(text.contains(nl + "Main Fuels: Consumption" + nl));
+        QCOMPARE(a.unexpected(), 0);
+    }
+
+    // The criteria, the general data and the section of the front tab.
+    void currentGrid_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("Main Fuels Consumption") << 0 << "Main Fuels: Consumption";
+        QTest::newRow("Main Fuels Expenditures") << 1 << "Main Fuels: Expenditures";
+        QTest::newRow("End-Use Consumption") << 2 << "End-Use: Consumption";
+        QTest::newRow("End-Use Expenditures") << 3 << "End-Use: Expenditures";
+    }
+    void currentGrid()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, title);
+        vt::Program p;
+        QVERIFY(p.w);
+        p.w->SSTab2->setCurrentIndex(tab);
+        p.w->setCell(tab, 7, 1, "4,321.09");
+        trigger(p.w, 1);
+        const QString text = clipboardText();
+        QCOMPARE(text, p.w->describeset() + p.w->getgrids(0) + p.w->getgrids(tab + 1));
+        const QString section = text.mid(text.indexOf(nl + title + nl));
+        QCOMPARE(section, p.w->getgrids(tab + 1));
+        QVERIFY(section.contains(nl + p.w->cell(tab, 7, 0) + "\t4,321.09\t"));
+        QCOMPARE(text.count(QRegularExpression("(Consumption|Expenditures)\n\r")), 1);
+    }
+
+    // The selected block with the row labels and totals in front of it.
+    void selection_data()
+    {
+        QTest::addColumn<QList<int>>("block");   // grid, r1, c1, r2, c2; a single cell when r1 = r2, c1 = c2
+        QTest::addColumn<QStringList>("expected");
+        // Cells named by their place, so each line shows which cells it took.
+        QTest::newRow("one cell, fuel oil per square foot")
+            << QList<int>{0, 4, 3, 4, 3}
+            << QStringList{"", "\tg0r0c0\tTotal Energy (TBtus)\tPer Sq.Ft. (KBtus)", "\tFuel Oil\tg0r4c1\tg0r4c3"};
+        QTest::newRow("block with the totals column")
+            << QList<int>{2, 2, 1, 3, 2}
+            << QStringList{"", "\tg2r0c0\tTotal Energy (TBtus)\tTotal Energy (TBtus)\tPer Household (MBtus)",
+                           "\tSpace Cooling\tg2r2c1\tg2r2c1\tg2r2c2", "\tWater Heating\tg2r3c1\tg2r3c1\tg2r3c2"};
+        QTest::newRow("block with the headings row")
+            << QList<int>{3, 0, 4, 1, 4}
+            << QStringList{"", "\tg3r0c0\tTotal Energy ($Million)\tPer Occupant ($)",
+                           "\tg3r0c0\tTotal Energy ($Million)\tPer Occupant ($)", "\tSpace Heating\tg3r1c1\tg3r1c4"};
+        QTest::newRow("labels column") << QList<int>{1, 6, 0, 6, 0}
+            << QStringList{"", "\tg1r0c0\tTotal Energy ($Million)\tg1r0c0", "\tLiquid Petroleum\tg1r6c1\tLiquid Petroleum"};
+    }
+    void selection()
+    {
+        QFETCH(QList<int>, block);
+        QFETCH(QStringList, expected);
+        vt::Program p;
+        QVERIFY(p.w);
+        const int g = block[0];
+        p.w->setCell(g, 0, 0, QStringLiteral("g%1r0c0").arg(g));
+        for (int r = 1; r < 8; ++r)
+            for (int c = 1; c < 5; ++c)
+                p.w->setCell(g, r, c, QStringLiteral("g%1r%2c%3").arg(g).arg(r).arg(c));
+        p.w->SSTab2->setCurrentIndex(g);
+        if (block[1] == block[3] && block[2] == block[4]) {
+            p.w->Grid1[size_t(g)]->clearSelection();
+            p.w->Grid1[size_t(g)]->setCurrentCell(block[1], block[2], QItemSelectionModel::NoUpdate);
+        } else {
+            selectBlock(p.w, g, block[1], block[2], block[3], block[4]);
+        }
+        trigger(p.w, 2);
+        QCOMPARE(clipboardText(), expected.join(nl) + nl);
+    }
+
+    // A click in a grid makes a block of one cell.
+    void clickedCell()
+    {
+        vt::Program p;
+        QVERIFY(p.w);
+        p.w->SSTab2->setCurrentIndex(0);
+        QTableWidget *grid = p.w->Grid1[0];
+        p.w->setCell(0, 4, 3, "12.3");
+        const QRect r = grid->visualRect(grid->model()->index(4, 3));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, r.center());
+        trigger(p.w, 2);
+        const QStringList lines = clipboardText().split(nl);
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines.at(0), QString());
+        QCOMPARE(lines.at(1), tab + "All Houses" + tab + "Total Energy (TBtus)" + tab + "Per Sq.Ft. (KBtus)");
+        QCOMPARE(lines.at(2), tab + "Fuel Oil" + tab + p.w->cell(0, 4, 1) + tab + "12.3");
+        QCOMPARE(lines.at(3), QString());
+    }
+};
+
+QTEST_MAIN(TestClipboardUi)
+#include "test_clipboard_ui.moc"
