@@ -11,6 +11,7 @@
 #include <QTableWidget>
 
 #include "app/textbox.h"
+#include "app/wrappedtabs.h"
 #include "charts/graph_ui.h"
 
 namespace {
@@ -155,11 +156,12 @@ void veskamain::buildControls()
 
 void veskamain::buildGrids()
 {
-    SSTab2 = new QTabWidget(centralWidget());
+    SSTab2 = new WrappedTabs(centralWidget());
     SSTab2->setObjectName(QStringLiteral("SSTab2"));
     SSTab2->setGeometry(twips(90, 1110, 5730, 4545));
     QFont gridFont(QStringLiteral("Times New Roman"));
     gridFont.setPointSizeF(8.25);
+    gridFont.setBold(false);
     for (int g = 0; g < veska::gridCount; ++g) {
         auto *page = new QWidget;
         page->setObjectName(QStringLiteral("SSTab2Page(%1)").arg(g));
