@@ -91,11 +91,11 @@ bool writeSet(Database &db, const SetRow &row, QString *error)
     } else {
         QStringList sets;
         QVariantList values;
+        // A rewritten row holds exactly the set now shown: a blank value
+        // empties its column instead of leaving the figure of the earlier set.
         for (int i = 0; i < setsColumnCount; ++i) {
-            if (row[size_t(i)].isNull())
-                continue;
             sets << QStringLiteral("[%1] = ?").arg(names.at(i));
-            values << row[size_t(i)];
+            values << (row[size_t(i)].isNull() ? QVariant(QMetaType::fromType<QString>()) : row[size_t(i)]);
         }
         found->moveFirst();
         values << found->field(0);

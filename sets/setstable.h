@@ -22,8 +22,8 @@ const QStringList &setsColumns();
 // The statement that creates the table.
 QString createSetsTableSql();
 
-// One row as written by the store: a null value writes nothing (a new row
-// keeps the column empty, a rewritten one keeps its value).
+// One row as written by the store: a null value leaves the column empty,
+// in a new row and in a rewritten one alike.
 using SetRow = std::array<QVariant, setsColumnCount>;
 
 // The row for what the window shows: box and cell texts read as numbers,

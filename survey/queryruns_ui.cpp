@@ -70,17 +70,6 @@ void showGrid(veskamain *w, int g, const GridTexts &grids)
             w->setCell(g, r, c, grids[size_t(g)][size_t(r)][size_t(c)]);
 }
 
-// "Untitled" holds the latest run and nothing else: the earlier row goes
-// before the new one is stored, so that a cell left blank by this run is not
-// filled with the figure of the set shown before. A failure here is passed
-// over; the store then rewrites the row as it stands.
-void dropUntitled()
-{
-    QString error;
-    if (auto db = Database::open(localFile, Database::Mode::ReadWrite, &error))
-        db->execute(QStringLiteral("DELETE FROM sets WHERE setname = ?"), {untitledName}, &error);
-}
-
 const QString mfcostText = QStringLiteral("Getting Main Fuels Expenditure Data...");
 const QString euuseText = QStringLiteral("Getting End-Use Consumption Data...");
 const QString eucostText = QStringLiteral("Getting End-Use Expenditure Data...");
@@ -98,7 +87,6 @@ void veskamain::showblds_Click()
         euuserun();
         gauge(QStringLiteral("Getting End-Use Expenditure Data"), 80);
         eucostrun();
-        dropUntitled();
         dostore(untitledName);
     }
     gauge(QStringLiteral("end"), 100);

@@ -122,7 +122,8 @@ private slots:
         rs = db->snapshot(QStringLiteral("SELECT setname, nblds FROM sets WHERE setname = ?"), {name}, &error);
         QCOMPARE(rs->recordCount(), 1);
         QCOMPARE(rs->field(0).toString(), name.toLower());
-        QCOMPARE(rs->field(1).toDouble(), 12.5); // a null value leaves the column as it was
+        // A blank value empties the column: no figure of the earlier set stays.
+        QVERIFY(rs->field(1).isNull());
     }
 };
 
