@@ -1,0 +1,111 @@
+#include "bench_report.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QMap>
+#include <QTextStream>
+#include <cstdio>
+
+namespace bench {
+namespace {
+
+constexpr qint64 small = 7111, medium = 100000, large = 1000000;
+
+QString ratioText(double r) { return r > 0 ? QString::number(r, 'f', 3) : QString(); }
+
+QString sizeText(qint64 n) { return QLocale(QLocale::English).toString(n); }
+
+} // namespace
+
+int report(const QVector<Row> &rows, const QStringList &meta, const QString &outFile)
+{
+    QMap<QPair<QString, qint64>, Row> byKey;
+    for (const Row &r : rows)
+        byKey[{r.measure, r.households}] = r;
+    auto median = [&](const QString &measure, qint64 n) -> double {
+        auto it = byKey.constFind({measure, n});
+        return it == byKey.constEnd() ? -1 : it->median;
+    };
+    // Ratio of a program measure (b or c) to the floor of the same selection and size.
+    auto ratio = [&](const Row &r, const QString &kind) -> double {
+        if (!r.measure.startsWith(kind + QLatin1Char('.')))
+            return -1;
+        const double a = median(QStringLiteral("a.") + r.measure.mid(2), r.households);
+        return a > 0 ? r.median / a : -1;
+    };
+
+    QStringList lines;
+    lines << QStringLiteral("measure\thouseholds\tunit\tmedian\tmin\tmax\truns\tb/a\tc/a\tnote");
+    QString console;
+    QTextStream con(&console);
+    con << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8  %9\n")
+               .arg(QStringLiteral("measure"), -18).arg(QStringLiteral("households"), 10).arg(QStringLiteral("unit"), 4)
+               .arg(QStringLiteral("median"), 10).arg(QStringLiteral("min"), 10).arg(QStringLiteral("max"), 10)
+               .arg(QStringLiteral("b/a"), 6).arg(QStringLiteral("c/a"), 6).arg(QStringLiteral("note"));
+    for (const Row &r : rows) {
+        const QString ba = ratioText(ratio(r, QStringLiteral("b"))), ca = ratioText(ratio(r, QStringLiteral("c")));
+        lines << QStringList{r.measure, QString::number(r.households), r.unit, QString::number(r.median, 'f', 3),
+                             QString::number(r.min, 'f', 3), QString::number(r.max, 'f', 3), QString::number(r.runs),
+                             ba, ca, r.note}
+                     .join(QLatin1Char('\t'));
+        con << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8  %9\n")
+                   .arg(r.measure, -18).arg(sizeText(r.households), 10).arg(r.unit, 4)
+                   .arg(r.median, 10, 'f', 3).arg(r.min, 10, 'f', 3).arg(r.max, 10, 'f', 3)
+                   .arg(ba, 6).arg(ca, 6).arg(r.note);
+    }
+
+    // The targets, each checked on figures of this run.
+    QStringList targets;
+    int missed = 0;
+    auto check = [&](const QString &what, double value, double limit, bool below) {
+        if (value < 0) {
+            targets << QStringLiteral("n/a   %1: not measured").arg(what);
+            return;
+        }
+        const bool ok = below ? value < limit : value <= limit;
+        missed += ok ? 0 : 1;
+        targets << QStringLiteral("%1  %2: %3 (limit %4%5)")
+                       .arg(ok ? QStringLiteral("PASS") : QStringLiteral("MISS"), what)
+                       .arg(value, 0, 'f', 3).arg(below ? QStringLiteral("< ") : QStringLiteral("<= "))
+                       .arg(limit, 0, 'g', 6);
+    };
+    const QStringList sels = {QStringLiteral("none"), QStringLiteral("three"), QStringLiteral("eight")};
+    for (qint64 n : {small, medium, large})
+        for (const QString &s : sels) {
+            const Row b = byKey.value({QStringLiteral("b.") + s, n});
+            check(QStringLiteral("b/a %1 @ %2").arg(s, sizeText(n)), b.runs ? ratio(b, QStringLiteral("b")) : -1, 1.05,
+                  false);
+        }
+    for (const QString &s : sels) {
+        const Row c = byKey.value({QStringLiteral("c.") + s, large});
+        check(QStringLiteral("c/a %1 @ %2").arg(s, sizeText(large)), c.runs ? ratio(c, QStringLiteral("c")) : -1, 1.25,
+              false);
+    }
+    for (const QString &s : sels) {
+        const double cl = median(QStringLiteral("c.") + s, large), cm = median(QStringLiteral("c.") + s, medium);
+        check(QStringLiteral("c %1: 1,000,000 / 100,000").arg(s), cl > 0 && cm > 0 ? cl / cm : -1, 11, false);
+    }
+    const double tenth = median(QStringLiteral("c.none"), small) / 10;
+    for (const Row &r : rows)
+        if (r.households == small && (r.measure.startsWith(QStringLiteral("e.")) || r.measure.startsWith(QStringLiteral("f."))))
+            check(QStringLiteral("%1 @ %2 under c.none/10 (%3 ms)").arg(r.measure, sizeText(small)).arg(tenth, 0, 'f', 3),
+                  tenth > 0 ? r.median : -1, tenth, true);
+    check(QStringLiteral("g.peak @ %1, MB").arg(sizeText(large)), median(QStringLiteral("g.peak"), large), 200, true);
+
+    QFile f(outFile);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+        QTextStream out(&f);
+        for (const QString &m : meta)
+            out << "# " << m << '\n';
+        for (const QString &l : lines)
+            out << l << '\n';
+        for (const QString &t : targets)
+            out << "# target " << t << '\n';
+    }
+    std::printf("%s\nTargets (%d missed):\n", console.toLocal8Bit().constData(), missed);
+    for (const QString &t : targets)
+        std::printf("  %s\n", t.toLocal8Bit().constData());
+    return missed;
+}
+
+} // namespace bench

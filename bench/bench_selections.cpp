@@ -1,0 +1,117 @@
+#include "bench_selections.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
+
+#include "app/veskamain.h"
+#if __has_include("criteria/makewhere.h")
+#include "criteria/makewhere.h"
+#define BENCH_HAVE_MAKEWHERE 1
+#endif
+
+using namespace veska;
+
+namespace bench {
+namespace {
+
+Criteria ticked(std::initializer_list<std::pair<Group, std::initializer_list<int>>> boxes)
+{
+    Criteria c = Criteria::allHouses();
+    for (const auto &[g, list] : boxes) {
+        c.boxes[size_t(g)][0] = 0;
+        for (int i : list)
+            c.boxes[size_t(g)][size_t(i)] = 1;
+    }
+    return c;
+}
+
+QVector<Selection> build()
+{
+    QVector<Selection> s;
+    s.push_back({QStringLiteral("none"), QStringLiteral("WHERE ()"), Criteria::allHouses()});
+
+    // Single-family detached houses in the South heated by piped gas.
+    s.push_back({QStringLiteral("three"),
+                 QStringLiteral("WHERE ((bldchar.TypeHUQ= 2) AND (bldchar.regionc = 3) AND (bldchar.fuelheat = 1))"),
+                 ticked({{Building, {1}}, {TheRegion, {3}}, {Heating, {1}}})});
+
+    // Eight groups: house type, vintage, income, region, size, heating fuel,
+    // owner and two conservation factors that must both be present.
+    Criteria eight = ticked({{Building, {1, 2}}, {Theyr, {3, 4, 5}}, {TheRegion, {2, 3}}, {Size, {3, 4}},
+                             {Heating, {1, 5}}, {Owner, {1}}, {Conserve, {3, 5}}});
+    eight.incomeIgnored = false;
+    eight.lo = 4;  // "$ 6,000 - $ 7,499", code 5
+    eight.hi = 19; // "$35,000 - $39,999", code 20
+    eight.mode = 0;
+    s.push_back({QStringLiteral("eight"),
+                 QStringLiteral("WHERE ((bldchar.TypeHUQ= 2 OR bldchar.TypeHUQ= 3) AND "
+                                "(bldchar.yearmade = 3 OR bldchar.yearmade = 4 OR bldchar.yearmade = 5) AND "
+                                "( bldchar.moneypy between  5 AND  20) AND "
+                                "(bldchar.regionc = 2 OR bldchar.regionc = 3) AND "
+                                "(bldchar.sqft between 1000 and 1999 OR bldchar.sqft between 2000 and 2999) AND "
+                                "(bldchar.fuelheat = 1 OR bldchar.fuelheat = 5) AND "
+                                "(kownrent = 1) AND "
+                                "(hinattic =  1  AND wallins =  1 ))"),
+                 eight});
+    return s;
+}
+
+bool matches(veskamain *w, const Criteria &c)
+{
+    for (int g = 0; g < GroupCount; ++g)
+        for (size_t i = 0; i < w->groupBoxes[size_t(g)].size(); ++i)
+            if (w->groupBoxes[size_t(g)][i]->isChecked() != c.ticked(Group(g), int(i)))
+                return false;
+    return true;
+}
+
+} // namespace
+
+const QVector<Selection> &selections()
+{
+    static const QVector<Selection> s = build();
+    return s;
+}
+
+QString applySelection(veskamain *w, const Selection &s)
+{
+    const Criteria &c = s.criteria;
+    // Click as the analyst does, so that the tick rules run; then make sure
+    // the boxes hold exactly the selection whatever the rules did.
+    for (int g = 0; g < GroupCount; ++g) {
+        auto &boxes = w->groupBoxes[size_t(g)];
+        for (size_t i = 1; i < boxes.size(); ++i)
+            if (boxes[i]->isChecked() != c.ticked(Group(g), int(i)))
+                boxes[i]->click();
+        if (boxes[0]->isChecked() != c.ticked(Group(g), 0))
+            boxes[0]->click();
+    }
+    if (!matches(w, c))
+        for (int g = 0; g < GroupCount; ++g)
+            for (size_t i = 0; i < w->groupBoxes[size_t(g)].size(); ++i)
+                w->groupBoxes[size_t(g)][i]->setChecked(c.ticked(Group(g), int(i)));
+    if (w->income->isChecked() != c.incomeIgnored)
+        w->income->click();
+    if (!c.incomeIgnored) {
+        w->mpy[0]->setCurrentRow(c.lo);
+        w->mpy[1]->setCurrentRow(c.hi);
+    }
+    w->conbool->setCurrentIndex(c.mode);
+    return w->makewhere();
+}
+
+QStringList checkClauses()
+{
+    QStringList out;
+#ifdef BENCH_HAVE_MAKEWHERE
+    for (const Selection &s : selections()) {
+        const QString built = veska::makewhere(s.criteria);
+        if (built != s.clause)
+            out << QStringLiteral("clause of '%1' differs from makewhere: %2").arg(s.key, built);
+    }
+#endif
+    return out;
+}
+
+} // namespace bench

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# The performance bench in one command: builds a Release build of its own,
+# generates surveys of 7,111, 100,000 and 1,000,000 households with their
+# local databases, measures each size and prints the table, which is also
+# written to bench/results/latest.tsv and a copy named by the date.
+#
+#   bash bench/run.sh                  # the whole run
+#   BENCH_SIZES="7111" bash bench/run.sh
+#   BENCH_RUNS=7 BENCH_BUILD=/tmp/b bash bench/run.sh
+#
+# Each figure is the median of BENCH_RUNS runs (default 5) after one warm-up.
+# The engine's floor (a) is timed by whole runs of the sqlite3 shell minus an
+# empty run of the shell; the sum of the shell's own ".timer" lines is given
+# beside it. Generated surveys are kept in the build directory and made again
+# only when the generator has been rebuilt.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${BENCH_BUILD:-$root/build-bench}"
+sizes="${BENCH_SIZES:-7111 100000 1000000}"
+runs="${BENCH_RUNS:-5}"
+sets="${BENCH_SETS:-1000}"
+data="$build/bench-data"
+work="$build/bench-work"
+results="$root/bench/results"
+export QT_QPA_PLATFORM=offscreen
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  export XDG_RUNTIME_DIR="$build/bench-runtime"
+  mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+fi
+started=$(date +%s)
+
+command -v sqlite3 >/dev/null || { echo "bench: the sqlite3 shell is missing (apt-get install sqlite3)" >&2; exit 1; }
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVESKA_TESTS=OFF >/dev/null
+targets="veska_bench mklocal"
+if [ -f "$root/tools/gensurvey.cpp" ]; then targets="$targets gensurvey"; fi
+cmake --build "$build" --target $targets -- -j "$(nproc)"
+bench="$build/bench/veska_bench"
+gen="$build/tools/gensurvey"
+mklocal="$build/tools/mklocal"
+
+mkdir -p "$data" "$results"
+rm -rf "$work"
+mkdir -p "$work"
+raw="$work/raw.tsv"
+: >"$raw"
+
+for n in $sizes; do
+  survey="$data/survey-$n.mdb"
+  local_db="$data/veskaloc-$n.mdb"
+  if [ ! -f "$survey" ] || { [ -x "$gen" ] && [ "$gen" -nt "$survey" ]; }; then
+    [ -x "$gen" ] || { echo "bench: no generator to make $survey" >&2; exit 1; }
+    echo "bench: generating a survey of $n households" >&2
+    t0=$(date +%s)
+    "$gen" --out "$survey.tmp" --households "$n"
+    mv "$survey.tmp" "$survey"
+    echo "bench:   done in $(( $(date +%s) - t0 )) s, $(du -h "$survey" | cut -f1)" >&2
+  fi
+  if [ ! -f "$local_db" ] || [ "$survey" -nt "$local_db" ] || [ "$mklocal" -nt "$local_db" ]; then
+    "$mklocal" --survey "$survey" --out "$local_db"
+  fi
+  # The sets list is measured once, at the survey's own size.
+  extra=()
+  if [ "$n" = 7111 ]; then extra=(--sets "$sets"); fi
+  "$bench" measure --survey "$survey" --local "$local_db" --households "$n" --work "$work/$n" \
+    --runs "$runs" --raw "$raw" "${extra[@]}"
+  # Peak memory in a fresh process per size.
+  "$bench" memory --survey "$survey" --local "$local_db" --households "$n" --work "$work/$n" --raw "$raw"
+done
+
+day="$(date +%Y-%m-%d)"
+meta="$work/meta.txt"
+{
+  echo "veska95 bench, $(date '+%Y-%m-%d %H:%M %Z')"
+  echo "commit $(git -C "$root" rev-parse --short HEAD 2>/dev/null || echo unknown)$(git -C "$root" diff --quiet 2>/dev/null || echo ' (working tree changed)')"
+  echo "machine: nproc $(nproc), $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//'), $(awk '/MemTotal/ {printf "%.1f GB", $2/1048576}' /proc/meminfo)"
+  echo "sqlite3 shell $(sqlite3 --version | cut -d' ' -f1); Qt $(qtpaths6 --qt-version 2>/dev/null || echo '?')"
+  echo "median of $runs runs after one warm-up; times in ms"
+  echo "a = whole runs of 'sqlite3 -readonly FILE < statements.sql' minus an empty run; a.timer = sum of the shell's .timer real (1 ms steps)"
+  echo "b = the four statements through veska::Database, each on a handle of its own as the query runs do"
+  echo "c = click of showblds to the gauge's end; d = startup() to the end of the load; e = drawgraph(); f = sortsets(i), dostore, with $sets sets"
+  echo "g = VmHWM of a fresh process after start-up, three clicks and six charts"
+  for n in $sizes; do
+    echo "survey $n households: $(du -h "$data/survey-$n.mdb" | cut -f1)"
+  done
+} >"$meta"
+
+status=0
+"$bench" report --raw "$raw" --meta "$meta" --out "$results/latest.tsv" || status=$?
+cp "$results/latest.tsv" "$results/$day.tsv"
+echo "bench: written $results/latest.tsv and $results/$day.tsv in $(( $(date +%s) - started )) s" >&2
+exit $status
