@@ -8,6 +8,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 #include "app/textbox.h"
 #include "app/veskamain.h"
 #include "export/exportdialog_ui.h"
@@ -332,6 +335,41 @@ private slots:
         QVERIFY(f.dlg->isVisible());
         QVERIFY(!QFile::exists(path));
         QCOMPARE(QDir::currentPath(), QDir(f.p.dir.path()).canonicalPath());
+    }
+
+    // A write that fails part-way (here the file size limit, which binds root too)
+    // leaves the existing file of that name as it was.
+    void failedWriteKeepsExistingFile()
+    {
+        ExportFixture f;
+        QVERIFY(f.dlg);
+        const QString path = f.out.filePath("set.xls");
+        const QByteArray old = "the export of last week\r\n";
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(old);
+        }
+        vt::ModalAnswerer a;
+        f.click("Command1");
+        a.file(path).button(QMessageBox::Yes).button(QMessageBox::Ok);
+        rlimit saved{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        rlimit small = saved;
+        small.rlim_cur = 256;
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        f.click("export");
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
+
+        QCOMPARE(a.seen().size(), 3);   // save, replace?, the reason
+        QCOMPARE(a.seen().at(2).title, QStringLiteral("export"));
+        QVERIFY(!a.seen().at(2).text.contains("exported to"));
+        QCOMPARE(a.unexpected(), 0);
+        QCOMPARE(readBytes(path), old);
+        QCOMPARE(QDir(f.out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"set.xls"});
+        QVERIFY(f.dlg->isVisible());
     }
 
     // An existing file is replaced once the user agrees.
