@@ -1,5 +1,6 @@
 // Help, Contents and Help, About, and the F1 key that opens the help anywhere.
 #include <QAction>
+#include <QDir>
 #include <QKeySequence>
 #include <QShortcut>
 
@@ -17,8 +18,9 @@ void veskamain::wireHelp()
 
 void veskamain::showHelpContents()
 {
+    // The program's directory is the current directory throughout.
     if (!helpWindow)
-        helpWindow = new HelpWindow(QString(), this);
+        helpWindow = new HelpWindow(QDir::current().filePath(QStringLiteral("help")), this);
     helpWindow->showContents();
     helpWindow->show();
     helpWindow->raise();

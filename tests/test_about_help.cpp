@@ -1,6 +1,8 @@
 // The About box and the help window on their own.
+#include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -14,6 +16,8 @@
 #include "app/fonts.h"
 #include "app/about.h"
 #include "app/helpwindow.h"
+#include "app/veskamain.h"
+#include "support/fixture.h"
 
 class TestAboutHelp : public QObject {
     Q_OBJECT
@@ -25,6 +29,8 @@ private slots:
     void helpOpensAtContents();
     void helpLinksLeadSomewhere();
     void helpMissingSaysSo();
+    void aboutFromTheHelpMenu();
+    void helpFromTheMenuAndF1();
 };
 
 namespace {
@@ -141,6 +147,64 @@ void TestAboutHelp::helpMissingSaysSo()
     const QString text = help.browser->toPlainText();
     QVERIFY(text.contains(QStringLiteral("not found")));
     QVERIFY(text.contains(QStringLiteral("index.html")));
+}
+
+void TestAboutHelp::aboutFromTheHelpMenu()
+{
+    vt::Program p;
+    QVERIFY(p.w);
+    auto *item = p.w->findChild<QAction *>(QStringLiteral("helpsub1(1)"));
+    QVERIFY(item);
+    for (int round = 0; round < 3; ++round) {
+        item->trigger();
+        QPointer<About> about = p.w->findChild<About *>(QStringLiteral("About"));
+        QVERIFY(about);
+        QVERIFY(QTest::qWaitForWindowExposed(about));
+        QVERIFY(!QApplication::activeModalWidget());
+        // Asked again while open: still one box.
+        item->trigger();
+        QCOMPARE(p.w->findChildren<About *>().size(), 1);
+        QTest::mouseClick(about->findChild<QPushButton *>(QStringLiteral("Continue")), Qt::LeftButton);
+        QTRY_VERIFY(about.isNull());
+    }
+}
+
+void TestAboutHelp::helpFromTheMenuAndF1()
+{
+    vt::Program p;
+    QVERIFY(p.w);
+    p.w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(p.w));
+
+    // F1 anywhere in the main window.
+    QTest::keyClick(p.w, Qt::Key_F1);
+    QPointer<HelpWindow> help = p.w->findChild<HelpWindow *>(QStringLiteral("HelpWindow"));
+    QVERIFY(help);
+    QVERIFY(help->isVisible());
+    // The help beside the program, in its own directory.
+    QCOMPARE(QFileInfo(help->indexFile()).canonicalFilePath(),
+             QFileInfo(p.dir.file(QStringLiteral("help/index.html"))).canonicalFilePath());
+    QCOMPARE(help->browser->source().fileName(), QStringLiteral("index.html"));
+    QVERIFY(help->browser->toPlainText().contains(QStringLiteral("Contents")));
+    help->close();
+
+    // Help, Contents does what F1 does.
+    help->browser->verticalScrollBar()->setValue(help->browser->verticalScrollBar()->maximum());
+    p.w->findChild<QAction *>(QStringLiteral("helpsub1(0)"))->trigger();
+    QVERIFY(help->isVisible());
+    QCOMPARE(help->browser->verticalScrollBar()->value(), 0);
+    QCOMPARE(p.w->findChildren<HelpWindow *>().size(), 1);
+    help->close();
+
+    // F1 in a secondary window opens the help too.
+    p.w->findChild<QAction *>(QStringLiteral("helpsub1(1)"))->trigger();
+    QPointer<About> about = p.w->findChild<About *>(QStringLiteral("About"));
+    QVERIFY(about);
+    about->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(about));
+    QTest::keyClick(about, Qt::Key_F1);
+    QVERIFY(help->isVisible());
+    about->close();
 }
 
 QTEST_MAIN(TestAboutHelp)

@@ -7,7 +7,9 @@
 #include <QtTest>
 
 #include "criteria/boolhelp_ui.h"
+#include "app/veskamain.h"
 #include "criteria/groups.h"
+#include "support/fixture.h"
 
 class TestBoolhelp : public QObject {
     Q_OBJECT
@@ -21,6 +23,7 @@ private slots:
     void leaveUnchanged_data();
     void leaveUnchanged();
     void preselectDropsUnconfirmedChoice();
+    void openedFromTheMainWindow();
 
 private:
     QComboBox *conbool = nullptr;
@@ -147,6 +150,41 @@ void TestBoolhelp::preselectDropsUnconfirmedChoice()
     w->preselect();
     QVERIFY(w->Option1[3]->isChecked());
     w->close();
+}
+
+void TestBoolhelp::openedFromTheMainWindow()
+{
+    vt::Program p;
+    QVERIFY(p.w);
+    auto *question = p.w->findChild<QPushButton *>(QStringLiteral("Command3"));
+    auto *modes = p.w->findChild<QComboBox *>(QStringLiteral("conbool"));
+    QVERIFY(question && modes);
+    QCOMPARE(modes->currentIndex(), 0);
+
+    QTest::mouseClick(question, Qt::LeftButton);
+    QPointer<boolhelp> w = p.w->findChild<boolhelp *>(QStringLiteral("boolhelp"));
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(w->Option1[0]->isChecked());
+    QTest::mouseClick(w->Option1[3], Qt::LeftButton);
+    QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("Select")), Qt::LeftButton);
+    QCOMPARE(modes->currentIndex(), 3);
+    QTRY_VERIFY(w.isNull());
+
+    // "?" again: the current mode is selected; a choice left unconfirmed is
+    // dropped by the next "?", in the same window.
+    QTest::mouseClick(question, Qt::LeftButton);
+    w = p.w->findChild<boolhelp *>(QStringLiteral("boolhelp"));
+    QVERIFY(w);
+    QVERIFY(w->Option1[3]->isChecked());
+    QTest::mouseClick(w->Option1[1], Qt::LeftButton);
+    QTest::mouseClick(question, Qt::LeftButton);
+    QCOMPARE(p.w->findChildren<boolhelp *>().size(), 1);
+    QVERIFY(w->Option1[3]->isChecked());
+    QTest::keyClick(w, Qt::Key_Escape);
+    QTRY_VERIFY(w.isNull());
+    QCOMPARE(modes->currentIndex(), 3);
 }
 
 QTEST_MAIN(TestBoolhelp)

@@ -5,10 +5,13 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QtTest>
 
 #include "app/fonts.h"
+#include "app/veskamain.h"
 #include "criteria/zonemap_ui.h"
+#include "support/fixture.h"
 
 namespace {
 
@@ -67,6 +70,7 @@ private slots:
     void closeDiscards_data();
     void closeDiscards();
     void boxesSitOnPictureAndLegend();
+    void openedFromTheMainWindow();
 };
 
 void TestZonemap::window()
@@ -275,6 +279,57 @@ void TestZonemap::boxesSitOnPictureAndLegend()
         QVERIFY2(qAbs(g.center().y() - legendMiddle) <= 3, qPrintable(QString::number(z)));
         QVERIFY(g.left() > 180 && g.left() < 195);
     }
+}
+
+void TestZonemap::openedFromTheMainWindow()
+{
+    vt::Program p;
+    QVERIFY(p.w);
+    auto *image = p.w->findChild<QLabel *>(QStringLiteral("Image1"));
+    QVERIFY(image);
+    QVERIFY(!image->pixmap().isNull());
+    auto mainBox = [&](const QString &name) { return p.w->findChild<QCheckBox *>(name); };
+    auto *tabs = p.w->findChild<QTabWidget *>(QStringLiteral("SSTab1"));
+    QVERIFY(tabs);
+    const QString regionTab = tabs->tabText(2);
+
+    // "South" and "Zone 3" ticked on the tab, as a recall leaves them.
+    mainBox(QStringLiteral("theRegion(0)"))->setChecked(false);
+    mainBox(QStringLiteral("theRegion(3)"))->setChecked(true);
+    mainBox(QStringLiteral("zone(0)"))->setChecked(false);
+    mainBox(QStringLiteral("zone(3)"))->setChecked(true);
+
+    QTest::mouseClick(image, Qt::LeftButton);
+    QPointer<zonemap> map = p.w->findChild<zonemap *>(QStringLiteral("zonemap"));
+    QVERIFY(map);
+    QVERIFY(QTest::qWaitForWindowExposed(map));
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(ticks(map->check2), (Ticks{0, 0, 0, 1, 0}));
+    QCOMPARE(ticks(map->Check1), (Ticks{0, 0, 0, 1, 0, 0}));
+
+    MapCheckBox *midwest = mapBox(*map, QStringLiteral("check2(2)"));
+    QTest::mouseClick(midwest, Qt::LeftButton, {}, midwest->rect().center());
+    QCOMPARE(ticks(p.w->groupBoxes[veska::TheRegion]), (Ticks{0, 0, 1, 1, 0}));
+    // The markers wait for the next change of tab.
+    QCOMPARE(tabs->tabText(2), regionTab);
+
+    // A second click on the picture only brings the same map to the front;
+    // it is not loaded again.
+    mainBox(QStringLiteral("zone(3)"))->setChecked(false);
+    mainBox(QStringLiteral("zone(0)"))->setChecked(true);
+    QTest::mouseClick(image, Qt::LeftButton);
+    QCOMPARE(p.w->findChildren<zonemap *>().size(), 1);
+    QCOMPARE(p.w->findChild<zonemap *>(), map.data());
+    QCOMPARE(ticks(map->Check1), (Ticks{0, 0, 0, 1, 0, 0}));
+
+    QTest::mouseClick(map->findChild<QPushButton *>(QStringLiteral("Close")), Qt::LeftButton);
+    QTRY_VERIFY(map.isNull());
+    // Opened again, it is loaded afresh from the tab.
+    QTest::mouseClick(image, Qt::LeftButton);
+    map = p.w->findChild<zonemap *>(QStringLiteral("zonemap"));
+    QVERIFY(map);
+    QCOMPARE(ticks(map->check2), (Ticks{0, 0, 1, 1, 0}));
+    QCOMPARE(ticks(map->Check1), (Ticks{1, 0, 0, 0, 0, 0}));
 }
 
 QTEST_MAIN(TestZonemap)
