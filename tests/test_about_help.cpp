@@ -18,6 +18,7 @@
 #include "app/helpwindow.h"
 #include "app/veskamain.h"
 #include "support/fixture.h"
+#include "support/modalanswer.h"
 
 class TestAboutHelp : public QObject {
     Q_OBJECT
@@ -31,6 +32,7 @@ private slots:
     void helpMissingSaysSo();
     void aboutFromTheHelpMenu();
     void helpFromTheMenuAndF1();
+    void exitEndsAtOnceWithAboutOpen();
 };
 
 namespace {
@@ -205,6 +207,28 @@ void TestAboutHelp::helpFromTheMenuAndF1()
     QTest::keyClick(about, Qt::Key_F1);
     QVERIFY(help->isVisible());
     about->close();
+}
+
+// File, Exit ends the event loop at once, asking nothing, while About is open.
+void TestAboutHelp::exitEndsAtOnceWithAboutOpen()
+{
+    vt::Program p;
+    QVERIFY(p.w);
+    p.w->findChild<QAction *>(QStringLiteral("helpsub1(1)"))->trigger();
+    QPointer<QWidget> about = p.w->findChild<QWidget *>(QStringLiteral("About"));
+    if (!about)
+        for (QWidget *t : QApplication::topLevelWidgets())
+            if (t->objectName() == QLatin1String("About") && t->isVisible())
+                about = t;
+    QVERIFY(about && about->isVisible());
+    vt::ModalAnswerer answers;
+    QTimer::singleShot(0, p.w, [&] { p.w->findChild<QAction *>(QStringLiteral("file1sub1(0)"))->trigger(); });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { QApplication::exit(99); });
+    watchdog.start(10000);
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(answers.seen().isEmpty());
 }
 
 QTEST_MAIN(TestAboutHelp)
