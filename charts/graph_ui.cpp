@@ -240,6 +240,9 @@ void Graph::clearScene()
     barLabels_.clear();
     chart_->removeAllSeries();
     for (QAbstractAxis *axis : chart_->axes()) {
+        // Qt Charts deletes an axis' drawing later; hidden first, a removed
+        // axis never shows beside the new one if a paint comes before that.
+        axis->setVisible(false);
         chart_->removeAxis(axis);
         delete axis;
     }

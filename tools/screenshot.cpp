@@ -7,7 +7,13 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "app/about.h"
+#include "charts/graph_ui.h"
 #include "app/startup.h"
+#include "criteria/boolhelp_ui.h"
+#include "criteria/zonemap_ui.h"
+#include "export/exportdialog_ui.h"
+#include <QComboBox>
 #include "app/veskamain.h"
 
 int main(int argc, char *argv[])
@@ -38,6 +44,26 @@ int main(int argc, char *argv[])
         QApplication::processEvents();
         w->SSTab1->grab().save(QDir(out).filePath(QStringLiteral("criteria-tab%1.png").arg(t)));
     }
+    // Each chart kind, as the main window draws it.
+    for (int k = 0; k < w->Combo1->count(); ++k) {
+        w->Combo1->setCurrentIndex(k);
+        QApplication::processEvents();
+        w->Graph1->grab().save(QDir(out).filePath(QStringLiteral("chart%1.png").arg(k)));
+    }
+    w->Image1_Click();
+    w->Command3_Click();
+    w->copy1_Click();
+    QApplication::processEvents();
+    auto save = [&](QWidget *win, const char *name) {
+        if (win)
+            win->grab().save(QDir(out).filePath(QString::fromLatin1(name)));
+    };
+    save(w->zonemapWindow.data(), "zonemap.png");
+    save(w->boolhelpWindow.data(), "boolhelp.png");
+    save(w->exportWindow.data(), "setupexport.png");
+    w->helpsub1_Click(1);
+    QApplication::processEvents();
+    save(w->aboutWindow.data(), "about.png");
     delete w;
     return 0;
 }
