@@ -382,8 +382,14 @@ void Graph::updateTitle()
         return QStringLiteral("<span style=\"%1\">%2</span>").arg(css, text.toHtmlEscaped());
     };
     QString html;
-    if (!content_.title.trimmed().isEmpty())
-        html += span(groupFont(titlePt, content_.groupSize(2), 0, true), content_.title.trimmed());
+    if (!content_.title.trimmed().isEmpty()) {
+        // A long title gets a smaller type rather than being cut at the sides.
+        QFont f = groupFont(titlePt, content_.groupSize(2), 0, true);
+        const QString title = content_.title.trimmed();
+        while (f.pointSizeF() > 6.0 && QFontMetricsF(f).horizontalAdvance(title) > width() - 12)
+            f.setPointSizeF(f.pointSizeF() - 0.5);
+        html += span(f, title);
+    }
     // The base caption carries blanks up to its fixed length; they are not shown.
     const QString second = content_.secondTitle.trimmed();
     if (!second.isEmpty()) {
