@@ -24,3 +24,13 @@ veskamain *startup(const QString &programDir)
     }
     return w;
 }
+
+int runProgram(const QString &programDir)
+{
+    veskamain *w = startup(programDir);
+    if (!w)
+        return 1;
+    const int rc = QCoreApplication::exec();
+    delete w;
+    return rc;
+}

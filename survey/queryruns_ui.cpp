@@ -1,6 +1,7 @@
 // "Show New Set": the four query runs that fill the summary boxes and the grids.
 #include <QApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 
 #include "app/dialogs.h"
@@ -88,6 +89,15 @@ void veskamain::showblds_Click()
         gauge(QStringLiteral("Getting End-Use Expenditure Data"), 80);
         eucostrun();
         dostore(untitledName);
+        // A store that failed leaves this run's figures on show under the
+        // name and the list entry of the set shown before: they are the
+        // latest run's, "Untitled", and no entry stands for them.
+        const QListWidgetItem *shown = SetsList->currentItem();
+        if (!shown || !shown->isSelected() || shown->text() != untitledName || cell(0, 0, 0) != untitledName) {
+            for (int g = 0; g < gridCount; ++g)
+                setCell(g, 0, 0, untitledName);
+            SetsList->clearSelection();
+        }
     }
     gauge(QStringLiteral("end"), 100);
 }

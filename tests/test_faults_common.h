@@ -4,7 +4,11 @@
 #include <QtTest>
 #include <QFile>
 #include <QProcess>
+#include <QMenu>
+#include <QPushButton>
 
+#include "app/veskamain.h"
+#include "sets_helpers.h"
 #include "survey/database.h"
 
 namespace vt {
@@ -82,6 +86,21 @@ inline QString integrity(const QString &file)
     for (const QVariantList &row : rs->rows)
         out << row.value(0).toString();
     return out.join(QLatin1Char('|'));
+}
+
+// The pop-up menu of the sets list on the selected entry, and one of its items.
+inline void popUp(veskamain *w, int item)
+{
+    const QPoint at = entryPoint(w, selected(w));
+    QTest::mouseClick(w->SetsList->viewport(), Qt::LeftButton, Qt::ShiftModifier, at);
+    QVERIFY(w->popupmsg2->isVisible());
+    QTest::mouseClick(w->popupmsg2, Qt::LeftButton, {}, w->popupmsg2->actionGeometry(w->popsub1[size_t(item)]).center());
+    QTRY_VERIFY(!w->popupmsg2->isVisible());
+}
+
+inline void clickStore(veskamain *w)
+{
+    QTest::mouseClick(w->store, Qt::LeftButton);
 }
 
 } // namespace vt
