@@ -7,6 +7,8 @@
 //   veska_bench floor   --survey F --local L --households N --work DIR --runs R --raw RAW [--mmap BYTES]
 //                       [--only SELECTION]
 //     (a and b alone, for trying file layouts and settings by hand)
+//   veska_bench steps   --survey F --local L --households N --work DIR --runs R --raw RAW
+//     (the click of "Show New Set" step by step)
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -97,6 +99,10 @@ int main(int argc, char *argv[])
         const qint64 mmap = option(args, QStringLiteral("--mmap"), QStringLiteral("-1")).toLongLong();
         bench::appendRows(raw, bench::measureFloor(s.survey, s.households, s.runs, s.work, mmap,
                                                           option(args, QStringLiteral("--only"))));
+        return 0;
+    }
+    if (mode == QLatin1String("steps")) {
+        bench::appendRows(raw, bench::measureSteps(s));
         return 0;
     }
     if (mode == QLatin1String("memory")) {

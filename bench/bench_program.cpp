@@ -294,6 +294,46 @@ QVector<Row> measureSets(const Survey &s, int setCount)
     return rows;
 }
 
+QVector<Row> measureSteps(const Survey &s)
+{
+    guard();
+    QVector<Row> rows;
+    const QString dir = programDir(s, QStringLiteral("steps"), s.local);
+    for (const Selection &sel : selections()) {
+        veskamain *w = start(dir);
+        applySelection(w, sel);
+        QStringList captions;
+        QVector<QVector<double>> deltas;
+        for (int i = -1; i < s.runs; ++i) {
+            QElapsedTimer t;
+            QVector<double> at;
+            QStringList seen;
+            veska::setGaugeObserver([&](const QString &caption, int twips) {
+                at << msSince(t);
+                seen << QStringLiteral("%1 %2").arg(caption).arg(twips);
+            });
+            t.start();
+            w->showblds->click();
+            veska::setGaugeObserver(nullptr);
+            settle();
+            if (i < 0) {
+                captions = seen;
+                deltas.resize(at.size());
+                continue;
+            }
+            for (int k = 0; k < at.size() && k < deltas.size(); ++k)
+                deltas[k] << at[k] - (k ? at[k - 1] : 0);
+        }
+        for (int k = 0; k < deltas.size(); ++k)
+            rows << fromValues(QStringLiteral("c.%1.step%2").arg(sel.key).arg(k, 2, 10, QLatin1Char('0')),
+                               s.households, QStringLiteral("ms"), deltas[k],
+                               QStringLiteral("up to: ") + captions.value(k));
+        delete w;
+        settle();
+    }
+    return rows;
+}
+
 QVector<Row> measureMemory(const Survey &s)
 {
     guard();

@@ -22,5 +22,8 @@ QVector<Row> measureSets(const Survey &s, int setCount);
 // Rows g.base and g.peak: resident memory of this process before the start-up
 // and after the central road (meant to run in a fresh process).
 QVector<Row> measureMemory(const Survey &s);
+// Rows c.<selection>.<step>: the time from one gauge step of the click to the
+// next (where the time of a click goes; for looking by hand).
+QVector<Row> measureSteps(const Survey &s);
 
 } // namespace bench
