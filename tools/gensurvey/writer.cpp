@@ -227,7 +227,10 @@ bool writeAll(const Survey &s, Writer &w)
         if (!w.insert(rep, h.hhid, v, 96))
             return false;
     }
-    return w.exec("COMMIT") && w.exec("ANALYZE");
+    // The rows went in household by household, so the pages of the four
+    // tables lie interleaved; VACUUM rewrites each table into one run of
+    // pages, with the three tables the program reads at the front of the file.
+    return w.exec("COMMIT") && w.exec("ANALYZE") && w.exec("VACUUM");
 }
 
 } // namespace
