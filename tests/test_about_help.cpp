@@ -4,11 +4,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QComboBox>
 #include <QScrollBar>
 #include <QSet>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QtTest>
@@ -29,6 +33,7 @@ private slots:
     void aboutOpensAgainAndAgain();
     void helpOpensAtContents();
     void helpLinksLeadSomewhere();
+    void helpNamesWhatTheWindowShows();
     void helpMissingSaysSo();
     void aboutFromTheHelpMenu();
     void helpFromTheMenuAndF1();
@@ -139,6 +144,62 @@ void TestAboutHelp::helpLinksLeadSomewhere()
         ++links;
     }
     QVERIFY(links >= 10);
+}
+
+void TestAboutHelp::helpNamesWhatTheWindowShows()
+{
+    vt::Program p;
+    QVERIFY(p.w);
+    HelpWindow help(shippedHelp());
+    help.showContents();
+    const QString text = help.browser->toPlainText().simplified();
+
+    // Captions as the running window shows them (tab markers and shortcut marks left out).
+    QStringList tabs;
+    for (int t = 0; t < p.w->SSTab1->count(); ++t) {
+        QString caption = p.w->SSTab1->tabText(t);
+        if (caption.endsWith(QLatin1Char('*')))
+            caption.chop(1);
+        tabs << caption;
+    }
+    QStringList shown = tabs;
+    for (QAction *top : p.w->menuBar()->actions()) {
+        if (top->menu() != p.w->sort1)   // the sort menu's title names the current order
+            shown << top->text();
+        if (top->menu())
+            for (QAction *item : top->menu()->actions())
+                shown << item->text();
+    }
+    for (QAction *item : p.w->popupmsg2->actions())
+        shown << item->text();
+    for (int i = 0; i < p.w->Combo1->count(); ++i)
+        shown << p.w->Combo1->itemText(i);
+    for (int t = 0; t < p.w->SSTab2->count(); ++t)
+        shown << p.w->SSTab2->tabText(t);
+    shown << p.w->showblds->text() << p.w->store->text() << p.w->Command1->text();
+    for (int i = 0; i < 6; ++i) {
+        auto *label = p.w->findChild<QLabel *>(QStringLiteral("Label1(%1)").arg(i));
+        QVERIFY(label);
+        shown << label->text().chopped(1);   // without its colon
+    }
+    QCOMPARE(p.w->sort1->actions().size(), 14);
+    for (QString caption : shown) {
+        caption.remove(QLatin1Char('&'));
+        QVERIFY2(text.contains(caption), qPrintable(caption));
+    }
+
+    // The table of criterion groups names each group's tab as the window shows it.
+    QFile f(QDir(shippedHelp()).filePath(QStringLiteral("index.html")));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(f.readAll());
+    const int from = html.indexOf(QStringLiteral("<a name=\"groups\">"));
+    const QString table = html.mid(from, html.indexOf(QStringLiteral("</table>"), from) - from);
+    int rows = 0;
+    for (const auto &m : QRegularExpression(QStringLiteral("<tr><td>([^<]*)</td>")).globalMatch(table)) {
+        QVERIFY2(tabs.contains(m.captured(1)), qPrintable(m.captured(1)));
+        ++rows;
+    }
+    QCOMPARE(rows, 16);
 }
 
 void TestAboutHelp::helpMissingSaysSo()
