@@ -1,0 +1,295 @@
+// A survey database that is missing, damaged, not what the statements expect,
+// or held by another program: "Show New Set" and every distribution chart tell
+// the database's reason, show no figure of another set, store nothing wrong,
+// and work again once the file is sound. (The cases test_queryruns covers for
+// "Show New Set", a missing file and missing tables or fields of the later
+// runs, are not repeated here.)
+#include <QtTest>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "app/gauge.h"
+#include "app/textbox.h"
+#include "app/veskamain.h"
+#include "charts/graph_ui.h"
+#include "charts/measures.h"
+#include "sets/setstable.h"
+#include "sets_helpers.h"
+#include "support/fixture.h"
+#include "support/modalanswer.h"
+#include "test_faults_common.h"
+
+using namespace veska;
+
+namespace {
+
+// Puts the fault on the test's copy of the survey; the holder keeps a lock.
+bool damage(const QString &survey, const QString &fault, std::unique_ptr<vt::LockHolder> *lock)
+{
+    if (fault == QLatin1String("missing"))
+        return QFile::remove(survey);
+    if (fault == QLatin1String("garbage"))
+        return vt::writeBytes(survey, QByteArray(65536, '\x5a'));
+    if (fault == QLatin1String("empty"))
+        return vt::writeBytes(survey, QByteArray());
+    if (fault == QLatin1String("cut"))   // the schema and the first pages only
+        return vt::writeBytes(survey, vt::readBytes(survey).left(65536));
+    if (fault == QLatin1String("locked")) {
+        lock->reset(new vt::LockHolder(survey));
+        return (*lock)->locked();
+    }
+    return vt::execOn(survey, fault);
+}
+
+// The survey as built again, and no lock.
+bool repair(const QString &survey, std::unique_ptr<vt::LockHolder> *lock)
+{
+    lock->reset();
+    QFile::remove(survey);
+    return QFile::copy(vt::ProgramDir::builtSurvey(), survey);
+}
+
+// Everything on the window that holds figures or names a set.
+QStringList screen(veskamain *w)
+{
+    QStringList s;
+    const SummaryTexts t = w->summaryTexts();
+    s << t.nblds << t.nsurvey << t.noccs << t.floorspace << t.floorspaceperbld << t.avgincome;
+    for (const auto &grid : w->gridTexts())
+        for (const auto &row : grid)
+            for (const QString &cell : row)
+                s << cell;
+    s << QString::number(w->trash->isHidden()) << QString::number(w->store->isEnabled());
+    s << vt::entries(w) << vt::selected(w);
+    return s;
+}
+
+bool tickBox(veskamain *w, Group g, int i)
+{
+    QCheckBox *b = w->groupBoxes[size_t(g)][size_t(i)];
+    w->SSTab1->setCurrentIndex(group(g).tab);
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+    return b->isChecked();
+}
+
+Graph *graph(veskamain *w)
+{
+    return w->findChild<Graph *>(QStringLiteral("Graph1"));
+}
+
+int valuesShown(const ChartContent &c)
+{
+    int n = 0;
+    for (int s = 1; s <= c.seriesCount; ++s)
+        for (int p = 1; p <= c.pointCount; ++p)
+            n += c.value(s, p).has_value() ? 1 : 0;
+    return n;
+}
+
+// The fields of bldchar a distribution statement names, by chart kind and measure.
+QStringList fieldsOf(int kind, int measure)
+{
+    QStringList f = kind == ByRegion ? QStringList{"regionc"}
+        : kind == ByZone             ? QStringList{"zone"}
+        : kind == ByRegionAndZone    ? QStringList{"regionc", "zone"}
+                                     : QStringList{"yearmade"};
+    f << (measure == 0 ? QStringLiteral("nweight") : QStringLiteral("homearea"));
+    return f;
+}
+
+void faultRows()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("field");    // the one field missing; empty when the whole file fails
+    QTest::addColumn<QString>("reason");   // part of the database's own words
+    QTest::newRow("not a database") << "garbage" << "" << "file is not a database";
+    QTest::newRow("empty file") << "empty" << "" << "no such table: bldchar";
+    QTest::newRow("cut short") << "cut" << "" << "malformed";
+    QTest::newRow("no table bldchar") << "DROP TABLE bldchar" << "" << "no such table: bldchar";
+    QTest::newRow("locked by another program") << "locked" << "" << "database is locked";
+}
+
+} // namespace
+
+class TestFaultsSurvey : public QObject {
+    Q_OBJECT
+private slots:
+    void showNewSet_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<bool>("regionTicked");
+        QTest::addColumn<QList<int>>("failing");   // runs 0 to 3 that fail
+        QTest::newRow("not a database") << "garbage" << "" << "file is not a database" << false << QList<int>{0};
+        QTest::newRow("empty file") << "empty" << "" << "no such table: bldchar" << false << QList<int>{0};
+        QTest::newRow("cut short") << "cut" << "" << "malformed" << false << QList<int>{0};
+        QTest::newRow("no table bldchar") << "DROP TABLE bldchar" << "" << "no such table: bldchar" << false
+                                          << QList<int>{0};
+        QTest::newRow("no table energy") << "DROP TABLE energy" << "" << "no such table: energy" << false
+                                         << QList<int>{0};
+        QTest::newRow("locked by another program") << "locked" << "" << "database is locked" << false << QList<int>{0};
+        QTest::newRow("criterion field missing")
+            << "ALTER TABLE bldchar DROP COLUMN regionc" << "regionc" << "regionc" << true << QList<int>{0};
+        QTest::newRow("field of the main-fuel expenditures missing")
+            << "ALTER TABLE expenses DROP COLUMN DollarEL" << "DollarEL" << "DollarEL" << false << QList<int>{1};
+    }
+    void showNewSet()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, reason);
+        QFETCH(bool, regionTicked);
+        QFETCH(QList<int>, failing);
+        vt::Program p;
+        QVERIFY(p.w);
+        const QString survey = p.dir.file(surveyFile);
+        // An earlier "Untitled" of other figures, then the ticks of the new set.
+        QVERIFY(tickBox(p.w, Size, 3));
+        {
+            vt::ModalAnswerer none;
+            QTest::mouseClick(p.w->showblds, Qt::LeftButton);
+            QCOMPARE(none.seen().size(), 0);
+        }
+        QVERIFY(tickBox(p.w, Size, 0));
+        if (regionTicked)
+            QVERIFY(tickBox(p.w, TheRegion, 2));
+        std::unique_ptr<vt::LockHolder> lock;
+        QVERIFY(damage(survey, fault, &lock));
+        const QStringList before = screen(p.w);
+        const QStringList stored = vt::dump(p.dir);
+        const QByteArray surveyBytes = vt::readBytes(survey);
+        const QVariantList earlier = [&] {
+            QVariantList row;
+            for (const QString &c : setsColumns())
+                row << vt::value(p.dir, untitledName, c);
+            return row;
+        }();
+
+        vt::ModalAnswerer a;
+        for (int i = 0; i < failing.size(); ++i)
+            a.button(QMessageBox::Ok);
+        QTest::mouseClick(p.w->showblds, Qt::LeftButton);
+
+        QCOMPARE(a.unexpected(), 0);
+        QCOMPARE(a.seen().size(), failing.size());
+        for (const vt::SeenBox &box : a.seen()) {
+            QCOMPARE(box.title, QStringLiteral("VESKA95"));
+            QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+            QVERIFY2(box.text.contains(reason, Qt::CaseInsensitive), qPrintable(box.text));
+        }
+        QVERIFY(!gaugeWindow());
+        QVERIFY(!QApplication::overrideCursor());
+        QVERIFY(p.w->isEnabled() && p.w->showblds->isEnabled());
+        if (failing.contains(0)) {
+            // Nothing shown, nothing stored.
+            QCOMPARE(screen(p.w), before);
+            QCOMPARE(vt::dump(p.dir), stored);
+        } else {
+            // "Untitled" now holds this run only: the failed grid is empty on
+            // the screen and in the row, the others hold the new figures.
+            QCOMPARE(vt::selected(p.w), untitledName);
+            for (int g = 0; g < gridCount; ++g)
+                for (int r = firstValueRow(g); r < gridRows; ++r) {
+                    const QVariant now = vt::value(p.dir, untitledName, setsColumns().at(firstTotalColumn + 7 * g + r - 1));
+                    QCOMPARE(now.isNull(), failing.contains(g));
+                    QCOMPARE(p.w->cell(g, r, 1).isEmpty(), failing.contains(g));
+                    if (!failing.contains(g) && g != 0)
+                        QVERIFY(now != earlier.at(firstTotalColumn + 7 * g + r - 1));
+                }
+        }
+        QCOMPARE(vt::readBytes(survey), surveyBytes);   // the survey is only read
+
+        // The sound file again: the same click shows and stores the new set.
+        QVERIFY(repair(survey, &lock));
+        vt::ModalAnswerer again;
+        QTest::mouseClick(p.w->showblds, Qt::LeftButton);
+        QCOMPARE(again.seen().size(), 0);
+        QCOMPARE(vt::selected(p.w), untitledName);
+        for (int g = 0; g < gridCount; ++g) {
+            QVERIFY(!p.w->cell(g, 7, 1).isEmpty());
+            QVERIFY(!vt::value(p.dir, untitledName, setsColumns().at(firstTotalColumn + 7 * g + 6)).isNull());
+        }
+    }
+
+    // Every distribution chart, with each of its first two measures, over a
+    // failing survey: one message with the database's words per build, a chart
+    // without values, and the window's figures and the stored sets untouched.
+    void distributionCharts_data()
+    {
+        faultRows();
+        QTest::newRow("missing") << "missing" << "" << "unable to open";
+        QTest::newRow("no field regionc") << "ALTER TABLE bldchar DROP COLUMN regionc" << "regionc" << "regionc";
+        QTest::newRow("no field zone") << "ALTER TABLE bldchar DROP COLUMN zone" << "zone" << "zone";
+        QTest::newRow("no field yearmade") << "ALTER TABLE bldchar DROP COLUMN yearmade" << "yearmade" << "yearmade";
+        QTest::newRow("no field nweight") << "ALTER TABLE bldchar DROP COLUMN nweight" << "nweight" << "nweight";
+    }
+    void distributionCharts()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, field);
+        QFETCH(QString, reason);
+        vt::Program p;
+        QVERIFY(p.w);
+        const QString survey = p.dir.file(surveyFile);
+        std::unique_ptr<vt::LockHolder> lock;
+        QVERIFY(damage(survey, fault, &lock));
+        const QStringList before = screen(p.w);
+        const QStringList stored = vt::dump(p.dir);
+        QComboBox *kinds = p.w->Combo1;
+        QComboBox *measures = p.w->Combo3;
+
+        for (int kind : {ByRegion, ByZone, ByRegionAndZone, ByVintage}) {
+            for (int measure : {0, 1}) {
+                const bool fails = field.isEmpty() || fieldsOf(kind, measure).contains(field, Qt::CaseInsensitive);
+                const QString build = QStringLiteral("%1, measure %2").arg(kinds->itemText(kind)).arg(measure);
+                vt::ModalAnswerer a;
+                if (fails)
+                    a.button(QMessageBox::Ok);
+                if (measure == 0)
+                    kinds->setCurrentIndex(kind);
+                else
+                    measures->setCurrentIndex(measure);
+                QCOMPARE(a.unexpected(), 0);
+                QVERIFY2(a.seen().size() == (fails ? 1 : 0), qPrintable(build));
+                const ChartContent &chart = graph(p.w)->content();
+                QVERIFY2(chart.title.startsWith(QStringLiteral("Distribution of Houses ") + kinds->itemText(kind)),
+                         qPrintable(chart.title));
+                if (fails) {
+                    QCOMPARE(a.seen().at(0).title, QStringLiteral("VESKA95"));
+                    QVERIFY2(a.seen().at(0).text.contains(reason, Qt::CaseInsensitive), qPrintable(a.seen().at(0).text));
+                    // Nothing of the chart drawn before stays.
+                    QVERIFY2(valuesShown(chart) == 0, qPrintable(build));
+                    if (kind != ByRegionAndZone)
+                        QCOMPARE(chart.labels.join(QString()), QString());
+                } else {
+                    QVERIFY2(valuesShown(chart) > 0, qPrintable(build));
+                }
+                QVERIFY(!QApplication::overrideCursor());
+            }
+        }
+        QCOMPARE(screen(p.w), before);
+        QCOMPARE(vt::dump(p.dir), stored);
+
+        // The comparison charts do not read the survey and still work.
+        {
+            vt::ModalAnswerer a;
+            kinds->setCurrentIndex(0);
+            QCOMPARE(a.seen().size(), 0);
+            QCOMPARE(valuesShown(graph(p.w)->content()), 8);
+        }
+        // The sound file again: the distributions have their values.
+        QVERIFY(repair(survey, &lock));
+        vt::ModalAnswerer a;
+        for (int kind : {ByRegion, ByZone, ByRegionAndZone, ByVintage}) {
+            kinds->setCurrentIndex(kind);
+            QVERIFY(valuesShown(graph(p.w)->content()) >= 4);
+        }
+        QCOMPARE(a.seen().size(), 0);
+    }
+};
+
+QTEST_MAIN(TestFaultsSurvey)
+#include "test_faults_survey.moc"
