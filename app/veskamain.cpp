@@ -103,6 +103,9 @@ void veskamain::buildControls()
     SetsList = new QListWidget(central);
     SetsList->setObjectName(QStringLiteral("SetsList"));
     SetsList->setGeometry(twips(6975, 60, 4920, 1200));
+    // Every entry is one line of the same font: the list need not measure
+    // each of a thousand entries when it is refilled.
+    SetsList->setUniformItemSizes(true);
     SetsList->viewport()->installEventFilter(this);
 
     Combo1 = new QComboBox(central);
