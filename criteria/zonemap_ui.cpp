@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QSvgRenderer>
 
+#include "criteria/tickrules.h"
+
 // The pictures are compiled into the static library; registering them here
 // keeps the linker from dropping them.
 static void registerPictures()
@@ -32,24 +34,6 @@ QPixmap mapIcon()
     QPainter p(&pm);
     renderer.render(&p, QRectF(0, 0, 32, 32));
     return pm;
-}
-
-void mapTickRule(std::vector<int> &values, int k)
-{
-    const int n = int(values.size()) - 1;
-    if (n < 1 || k < 0 || k > n)
-        return;
-    if (k == 0) {
-        for (int i = 1; i <= n; ++i)
-            values[size_t(i)] = 0;
-    } else if (values[0] != 0) {
-        values[0] = 0;
-    }
-    int sum = 0;
-    for (int i = 1; i <= n; ++i)
-        sum += values[size_t(i)] != 0 ? 1 : 0;
-    if (sum == 0)
-        values[0] = 1;
 }
 
 } // namespace veska
@@ -210,7 +194,8 @@ void zonemap::applyRule(const std::vector<MapCheckBox *> &mapBoxes, const std::v
     std::vector<int> values;
     for (MapCheckBox *b : mapBoxes)
         values.push_back(b->isChecked() ? 1 : 0);
-    veska::mapTickRule(values, k);
+    // Box 0 stands for the Ignore box: the same rule as the main window's groups.
+    veska::tickRule(values, k);
     for (size_t i = 0; i < mapBoxes.size(); ++i) {
         mapBoxes[i]->setChecked(values[i] != 0);
         // Written directly: the main window's own tick rules answer only the mouse.

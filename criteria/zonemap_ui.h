@@ -16,11 +16,6 @@ namespace veska {
 void initResources();
 // The framed 32 by 32 map of the country that opens the zone map.
 QPixmap mapIcon();
-
-// The map tick rule over the values of boxes 0..n of one map group, after box
-// k took its new state: box 0 clears the others; any other box clears box 0;
-// box 0 is ticked again when no other box is.
-void mapTickRule(std::vector<int> &values, int k);
 }
 
 // A check box that reports every mouse-button release over it, after a left
