@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QMap>
+#include <QRegularExpression>
 #include <QTextStream>
 #include <cstdio>
 
@@ -101,6 +102,35 @@ int report(const QVector<Row> &rows, const QStringList &meta, const QString &out
             out << l << '\n';
         for (const QString &t : targets)
             out << "# target " << t << '\n';
+    }
+    // The same figures one row per measure and one column per size, for the README.
+    QFile md(QString(outFile).replace(QRegularExpression(QStringLiteral("\\.tsv$")), QString()) + QStringLiteral(".md"));
+    if (md.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+        QTextStream out(&md);
+        QStringList measures;
+        for (const Row &r : rows)
+            if (!measures.contains(r.measure) && !r.measure.startsWith(QStringLiteral("a.timer.")))
+                measures << r.measure;
+        out << "| measure | unit | " << sizeText(small) << " | " << sizeText(medium) << " | " << sizeText(large) << " |\n";
+        out << "|---|---|---:|---:|---:|\n";
+        for (const QString &m : measures) {
+            QString unit;
+            QStringList cells;
+            for (qint64 n : {small, medium, large}) {
+                auto it = byKey.constFind({m, n});
+                if (it == byKey.constEnd()) {
+                    cells << QString();
+                    continue;
+                }
+                unit = it->unit;
+                QString cell = QLocale(QLocale::English).toString(it->median, 'f', it->median < 100 ? 1 : 0);
+                for (const QString &kind : {QStringLiteral("b"), QStringLiteral("c")})
+                    if (const double q = ratio(*it, kind); q > 0)
+                        cell += QStringLiteral(" (%1/a %2)").arg(kind).arg(q, 0, 'f', 2);
+                cells << cell;
+            }
+            out << "| " << m << " | " << unit << " | " << cells.join(QStringLiteral(" | ")) << " |\n";
+        }
     }
     std::printf("%s\nTargets (%d missed):\n", console.toLocal8Bit().constData(), missed);
     for (const QString &t : targets)

@@ -6,9 +6,9 @@
 #
 #   bash bench/run.sh                  # the whole run
 #   BENCH_SIZES="7111" bash bench/run.sh
-#   BENCH_RUNS=7 BENCH_BUILD=/tmp/b bash bench/run.sh
+#   BENCH_RUNS=9 BENCH_BUILD=/tmp/b bash bench/run.sh
 #
-# Each figure is the median of BENCH_RUNS runs (default 5) after one warm-up.
+# Each figure is the median of BENCH_RUNS runs (default 7) after one warm-up.
 # The engine's floor (a) is timed by whole runs of the sqlite3 shell minus an
 # empty run of the shell; the sum of the shell's own ".timer" lines is given
 # beside it. Generated surveys are kept in the build directory and made again
@@ -17,7 +17,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BENCH_BUILD:-$root/build-bench}"
 sizes="${BENCH_SIZES:-7111 100000 1000000}"
-runs="${BENCH_RUNS:-5}"
+runs="${BENCH_RUNS:-7}"
 sets="${BENCH_SETS:-1000}"
 data="$build/bench-data"
 work="$build/bench-work"
@@ -88,5 +88,6 @@ meta="$work/meta.txt"
 status=0
 "$bench" report --raw "$raw" --meta "$meta" --out "$results/latest.tsv" || status=$?
 cp "$results/latest.tsv" "$results/$day.tsv"
-echo "bench: written $results/latest.tsv and $results/$day.tsv in $(( $(date +%s) - started )) s" >&2
+cp "$results/latest.md" "$results/$day.md"
+echo "bench: written $results/latest.tsv (.md) and $results/$day.tsv (.md) in $(( $(date +%s) - started )) s" >&2
 exit $status
