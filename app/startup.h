@@ -1,13 +1,9 @@
 #pragma once
 #include <QString>
 
-class veskamain;
+#include "survey/modulevalues.h"
 
-namespace veska {
-inline const QString newline = QStringLiteral("\n\r");   // line feed, then carriage return
-inline const QString tabchar = QStringLiteral("\t");
-constexpr float primaryfactor = 3.25f;                   // site to primary electricity
-} // namespace veska
+class veskamain;
 
 // Makes the program's directory current, shows the main window after its load
 // and returns it; null when the load failed (the user has been told why).

@@ -1,9 +1,10 @@
 #include "criteria/describe.h"
 
+#include "survey/modulevalues.h"
+
 namespace veska {
 
 namespace {
-const QString lineBreak = QStringLiteral("\n\r");   // line feed, then carriage return
 
 // Captions of the ticked boxes first..last of group g, joined by joiner.
 QString tickedCaptions(const Criteria &c, Group g, int first, int last, const QString &joiner)
@@ -29,7 +30,9 @@ QString incomeSection(const Criteria &c)
 // Section of a check-box group; the empty text when the group is ignored.
 QString groupSection(const Criteria &c, Group g)
 {
-    if (c.ignored(g))
+    // A group with nothing ticked restricts nothing (only a damaged stored set
+    // leaves its Ignore box clear then), as in the selection clause.
+    if (c.ignored(g) || !c.anyTicked(g))
         return QString();
     const QString heading = QString::fromLatin1(group(g).heading);
     const QString orJoiner = QStringLiteral(" OR ");
@@ -57,7 +60,7 @@ QString describeSet(const Criteria &criteria, const QString &setName)
     QString sections;
     auto add = [&](const QString &section) {
         if (!section.isEmpty())
-            sections += section + lineBreak;
+            sections += section + newline;
     };
     for (int g = 0; g < GroupCount; ++g) {
         add(groupSection(criteria, Group(g)));
@@ -66,11 +69,11 @@ QString describeSet(const Criteria &criteria, const QString &setName)
     }
     QString text;
     if (sections.isEmpty())
-        text = QStringLiteral("This data set includes all of the houses in VESKA.") + lineBreak;
+        text = QStringLiteral("This data set includes all of the houses in VESKA.") + newline;
     else
         text = QStringLiteral("The ") + setName + QStringLiteral(" data set is defined by the following criteria:")
-            + lineBreak + sections;
-    return text + lineBreak;
+            + newline + sections;
+    return text + newline;
 }
 
 } // namespace veska

@@ -1,12 +1,12 @@
 #include "export/gridtext.h"
 
+#include "survey/modulevalues.h"
+
 #include "survey/numbers.h"
 
 namespace veska {
 
 namespace {
-const QString lineBreak = QStringLiteral("\n\r");   // line feed, then carriage return
-const QString tab = QStringLiteral("\t");
 // What reading a box that shows no number reports.
 const QString notANumber = QStringLiteral("Type mismatch");
 
@@ -16,7 +16,7 @@ const char *const sectionTitles[] = {"General Household Data:", "Main Fuels: Con
 
 void summarySection(const SummaryTexts &s, GridText &out)
 {
-    out.text += QString::fromLatin1(sectionTitles[0]) + lineBreak;
+    out.text += QString::fromLatin1(sectionTitles[0]) + newline;
     const struct {
         const char *label;
         const QString &box;
@@ -34,20 +34,20 @@ void summarySection(const SummaryTexts &s, GridText &out)
             out.errors.append(notANumber);
             continue;
         }
-        out.text += QString::fromLatin1(line.label) + tab + numberText(*value) + lineBreak;
+        out.text += QString::fromLatin1(line.label) + tabchar + numberText(*value) + newline;
     }
-    out.text += QStringLiteral("Estimated Household Income Range ($)") + tab + s.avgincome + lineBreak + lineBreak;
+    out.text += QStringLiteral("Estimated Household Income Range ($)") + tabchar + s.avgincome + newline + newline;
 }
 
 void gridSection(int g, const GridTexts &grids, GridText &out)
 {
-    out.text += lineBreak + QString::fromLatin1(sectionTitles[g + 1]) + lineBreak;
+    out.text += newline + QString::fromLatin1(sectionTitles[g + 1]) + newline;
     for (int r = 0; r < gridRows; ++r) {
         if (g == 1 && r == 1)   // always empty in the main-fuels expenditure grid
             continue;
         for (int c = 0; c < gridCols; ++c)
-            out.text += grids[size_t(g)][size_t(r)][size_t(c)] + tab;
-        out.text += lineBreak;
+            out.text += grids[size_t(g)][size_t(r)][size_t(c)] + tabchar;
+        out.text += newline;
     }
 }
 } // namespace

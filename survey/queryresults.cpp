@@ -3,12 +3,11 @@
 #include <cmath>
 
 #include "criteria/groups.h"
+#include "survey/modulevalues.h"
 #include "survey/numbers.h"
 
 namespace veska {
 namespace {
-
-constexpr float primaryfactor = 3.25f;
 
 std::optional<double> value(const Recordset &rs, int position)
 {

@@ -106,6 +106,13 @@ private slots:
             << restricted("3", {"LIHEAP: Eligible for LIHEAP OR NOT Eligible for LIHEAP AND Recieved LIHEAP"});
         QTest::newRow("liheap after zone") << ticks({{Zone, {1, 2}}, {Liheap, {2, 3}}}) << "Z"
             << restricted("Z", {"Climate Zone: Zone 1 OR Zone 2", "LIHEAP: NOT Eligible for LIHEAP AND Recieved LIHEAP"});
+        // A damaged stored set can leave a group with neither Ignore nor any box
+        // ticked: it restricts nothing, as in the clause, so it has no line.
+        QTest::newRow("group with nothing ticked") << [] {
+            Criteria c = ticks({{Owner, {2}}});
+            c.boxes[size_t(Building)][0] = 0;
+            return c;
+        }() << "D" << restricted("D", {"Householder Status: Renter"});
     }
     void describe()
     {
