@@ -1,7 +1,7 @@
 #include "survey/numbers.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 namespace veska {
@@ -10,10 +10,11 @@ namespace {
 // Decimal digits of |v| with 15 significant digits, split at the point.
 void decimalParts(double v, std::string &whole, std::string &frac)
 {
+    // to_chars writes as printf does in the C locale, whatever locale the
+    // process runs in: d.dddddddddddddde[+-]XX
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(v));
-    // buf: d.dddddddddddddde[+-]XX
-    std::string s(buf);
+    const auto end = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, 14).ptr;
+    std::string s(buf, end);
     const auto epos = s.find('e');
     std::string digits = s.substr(0, 1) + s.substr(2, epos - 2);
     const int exp = std::stoi(s.substr(epos + 1));
@@ -126,15 +127,15 @@ std::optional<double> readNumber(const QString &text)
     }
     if (!digit || (!s.empty() && (s.back() == 'e' || s.back() == '-' || s.back() == '+')))
         return std::nullopt;
-    try {
-        size_t used = 0;
-        const double v = std::stod(s, &used);
-        if (used != s.size() || !std::isfinite(v))
-            return std::nullopt;
-        return v;
-    } catch (...) {
+    // from_chars reads the point as the decimal point in every locale, and
+    // takes the smallest (subnormal) numbers that plainNumber can write.
+    if (s.front() == '+')
+        s.erase(0, 1);
+    double v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v))
         return std::nullopt;
-    }
+    return v;
 }
 
 QString plainNumber(double v)
@@ -142,8 +143,8 @@ QString plainNumber(double v)
     if (!std::isfinite(v))
         return QString();
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", v);
-    QString s = QString::fromLatin1(buf);
+    const auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15).ptr;
+    QString s = QString::fromLatin1(buf, int(end - buf));
     if (s == QLatin1String("-0"))
         s = QStringLiteral("0");
     return s.toUpper();
