@@ -39,20 +39,21 @@ int report(const QVector<Row> &rows, const QStringList &meta, const QString &out
     lines << QStringLiteral("measure\thouseholds\tunit\tmedian\tmin\tmax\truns\tb/a\tc/a\tnote");
     QString console;
     QTextStream con(&console);
-    con << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8  %9\n")
+    con << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9  %10\n")
                .arg(QStringLiteral("measure"), -18).arg(QStringLiteral("households"), 10).arg(QStringLiteral("unit"), 4)
                .arg(QStringLiteral("median"), 10).arg(QStringLiteral("min"), 10).arg(QStringLiteral("max"), 10)
-               .arg(QStringLiteral("b/a"), 6).arg(QStringLiteral("c/a"), 6).arg(QStringLiteral("note"));
+               .arg(QStringLiteral("runs"), 4).arg(QStringLiteral("b/a"), 6).arg(QStringLiteral("c/a"), 6)
+               .arg(QStringLiteral("note"));
     for (const Row &r : rows) {
         const QString ba = ratioText(ratio(r, QStringLiteral("b"))), ca = ratioText(ratio(r, QStringLiteral("c")));
         lines << QStringList{r.measure, QString::number(r.households), r.unit, QString::number(r.median, 'f', 3),
                              QString::number(r.min, 'f', 3), QString::number(r.max, 'f', 3), QString::number(r.runs),
                              ba, ca, r.note}
                      .join(QLatin1Char('\t'));
-        con << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8  %9\n")
+        con << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9  %10\n")
                    .arg(r.measure, -18).arg(sizeText(r.households), 10).arg(r.unit, 4)
                    .arg(r.median, 10, 'f', 3).arg(r.min, 10, 'f', 3).arg(r.max, 10, 'f', 3)
-                   .arg(ba, 6).arg(ca, 6).arg(r.note);
+                   .arg(r.runs, 4).arg(ba, 6).arg(ca, 6).arg(r.note);
     }
 
     // The targets, each checked on figures of this run.

@@ -8,7 +8,8 @@
 #   BENCH_SIZES="7111" bash bench/run.sh
 #   BENCH_RUNS=9 BENCH_BUILD=/tmp/b bash bench/run.sh
 #
-# Each figure is the median of BENCH_RUNS runs (default 7) after one warm-up.
+# Each figure is the median of BENCH_RUNS runs (default 7; three times as many
+# at 7,111 households, twice as many at 100,000) after one warm-up.
 # The engine's floor (a) is timed by whole runs of the sqlite3 shell minus an
 # empty run of the shell; the sum of the shell's own ".timer" lines is given
 # beside it. Generated surveys are kept in the build directory and made again
@@ -62,8 +63,12 @@ for n in $sizes; do
   # The sets list is measured once, at the survey's own size.
   extra=()
   if [ "$n" = 7111 ]; then extra=(--sets "$sets"); fi
+  # Small surveys are quick and the more exposed to the machine's other work:
+  # three times the runs at the survey's own size, twice at 100,000.
+  r="$runs"
+  if [ "$n" -le 10000 ]; then r=$((runs * 3)); elif [ "$n" -le 100000 ]; then r=$((runs * 2)); fi
   "$bench" measure --survey "$survey" --local "$local_db" --households "$n" --work "$work/$n" \
-    --runs "$runs" --raw "$raw" "${extra[@]}"
+    --runs "$r" --raw "$raw" "${extra[@]}"
   # Peak memory in a fresh process per size.
   "$bench" memory --survey "$survey" --local "$local_db" --households "$n" --work "$work/$n" --raw "$raw"
 done
@@ -75,7 +80,7 @@ meta="$work/meta.txt"
   echo "commit $(git -C "$root" rev-parse --short HEAD 2>/dev/null || echo unknown)$(git -C "$root" diff --quiet 2>/dev/null || echo ' (working tree changed)')"
   echo "machine: nproc $(nproc), $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//'), $(awk '/MemTotal/ {printf "%.1f GB", $2/1048576}' /proc/meminfo)"
   echo "sqlite3 shell $(sqlite3 --version | cut -d' ' -f1); Qt $(qtpaths6 --qt-version 2>/dev/null || echo '?')"
-  echo "median of $runs runs after one warm-up; times in ms"
+  echo "median of $runs runs after one warm-up ($((runs * 3)) up to 10,000 households, $((runs * 2)) up to 100,000; see the runs column); times in ms"
   echo "a = whole runs of 'sqlite3 -readonly FILE < statements.sql' minus an empty run; a.timer = sum of the shell's .timer real (1 ms steps)"
   echo "b = the four statements through veska::Database, each on a handle of its own as the query runs do"
   echo "c = click of showblds to the gauge's end; d = startup() to the end of the load; e = drawgraph(); f = sortsets(i), dostore, with $sets sets"
