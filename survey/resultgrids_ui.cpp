@@ -16,12 +16,9 @@ QTableWidgetItem *cellItem(QTableWidget *grid, int row, int col)
     if (!item) {
         item = new QTableWidgetItem;
         item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-        if (row == 0 || col == 0) {
+        // Heading cells are shaded; every cell shows the grid's own font.
+        if (row == 0 || col == 0)
             item->setBackground(QColor(0xC0, 0xC0, 0xC0));
-            QFont f = grid->font();
-            f.setBold(row == 0);
-            item->setFont(f);
-        }
         grid->setItem(row, col, item);
     }
     return item;

@@ -2,13 +2,23 @@
 // the first display of "All Houses", and a load that cannot open its database.
 #include <QtTest>
 #include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
 #include <QTableWidget>
+#include <memory>
 
 #include "app/gauge.h"
 #include "app/startup.h"
 #include "app/textbox.h"
 #include "app/veskamain.h"
+#include "charts/graph_ui.h"
 #include "support/fixture.h"
 #include "support/modalanswer.h"
 #include "survey/database.h"
@@ -16,9 +26,41 @@
 
 using namespace veska;
 
+namespace {
+using GaugeSteps = QList<QPair<QString, int>>;
+constexpr int px(int twips) { return qRound(twips / 15.0); }
+
+// The font a grid cell is drawn in: its own, or else the grid's.
+QFont shownFont(const QTableWidget *grid, int row, int col)
+{
+    const QTableWidgetItem *item = grid->item(row, col);
+    const QVariant own = item ? item->data(Qt::FontRole) : QVariant();
+    return own.isValid() ? own.value<QFont>() : grid->font();
+}
+
+QStringList captions(const QList<QAction *> &actions)
+{
+    QStringList out;
+    for (const QAction *a : actions)
+        if (!a->isSeparator())
+            out << a->text();
+    return out;
+}
+} // namespace
+
 class TestStartup : public QObject {
     Q_OBJECT
+    // One loaded program for the tests that only look at it.
+    std::unique_ptr<vt::Program> shown_;
+    veskamain *shown()
+    {
+        if (!shown_)
+            shown_ = std::make_unique<vt::Program>();
+        return shown_->w;
+    }
+
 private slots:
+    void cleanupTestCase() { shown_.reset(); }
     void startsFromAnotherDirectoryAndShowsAllHouses()
     {
         QList<QPair<QString, int>> steps;
@@ -95,6 +137,260 @@ private slots:
         const auto tops = QApplication::topLevelWidgets();
         for (QWidget *t : tops)
             QVERIFY2(!t->isVisible(), qPrintable(t->objectName()));
+    }
+
+    // The load draws the chart with the recall of "All Houses" and once more
+    // at its end; filling the selectors draws nothing.
+    void loadDrawsTheChartItself()
+    {
+        vt::ProgramDir dir;
+        QDir::setCurrent(dir.path());
+        veskamain w;
+        QSignalSpy redraws(w.Graph1, &Graph::redrawn);
+        QString error;
+        QVERIFY2(w.load(&error), qPrintable(error));
+        // The recall's chart, the base caption's redraw and the last step's chart.
+        QCOMPARE(redraws.count(), 3);
+        QVERIFY(!w.loading);
+        QCOMPARE(w.Combo1->count(), 6);
+        const QStringList kinds = {"Fuel Comparison",    "End-Use Comparison", "By Region",
+                                   "By Zone",            "By Region and Zone", "By Vintage"};
+        for (int i = 0; i < kinds.size(); ++i)
+            QCOMPARE(w.Combo1->itemText(i), kinds.at(i));
+        QCOMPARE(w.Combo1->currentText(), QStringLiteral("Fuel Comparison"));
+        QCOMPARE(w.Combo3->currentText(), QStringLiteral("KBtus Per SqFt"));
+        QCOMPARE(w.conbool->currentIndex(), 0);
+        QCOMPARE(w.sort1->title(), QStringLiteral("&Sort by (Alphabetical)"));
+        QCOMPARE(w.basecase.basecaption, QStringLiteral("Base = All Houses").leftJustified(50));
+        const ChartContent &chart = w.Graph1->content();
+        QCOMPARE(chart.title, QStringLiteral("Energy Use by Fuel Type (KBtus Per SqFt)"));
+        QCOMPARE(chart.secondTitle, w.basecase.basecaption);
+        QCOMPARE(chart.pointCount, 8);
+        // The base case is the set on show: every base bar equals its case bar.
+        for (int i = 1; i <= 8; i += 2)
+            QCOMPARE(chart.value(1, i), chart.value(1, i + 1));
+        QVERIFY(w.trash->isHidden());
+        QVERIFY(w.store->isEnabled());
+    }
+
+    // Places and sizes in twips (width and height 0 where none is given), captions.
+    void mainWindowControls_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("twips");
+        QTest::addColumn<QString>("caption");
+        const struct {
+            const char *name;
+            QRect place;
+            const char *caption;
+        } rows[] = {
+            {"Label1(0)", {90, 195, 0, 0}, "No. Households ('000):"},
+            {"nblds", {2280, 105, 960, 330}, ""},
+            {"Label1(4)", {90, 510, 0, 0}, "No. Househlds Surveyed:"},
+            {"nsurvey", {2280, 420, 960, 330}, ""},
+            {"Label1(1)", {90, 795, 0, 0}, "No. Occupants ('000):"},
+            {"noccs", {2280, 735, 960, 330}, ""},
+            {"Label1(2)", {3300, 105, 0, 0}, "Total Floorspace (MSqFt):"},
+            {"floorspace", {5850, 75, 960, 330}, ""},
+            {"Label1(3)", {3300, 375, 0, 0}, "Floorspace Per Household ('000 SqFt):"},
+            {"floorspaceperbld", {5850, 390, 960, 330}, ""},
+            {"Label1(5)", {3300, 810, 0, 0}, "Average Household Income:"},
+            {"avgincome", {5850, 705, 960, 450}, ""},
+            {"SetsList", {6975, 60, 4920, 1200}, ""},
+            {"Combo1", {5865, 1320, 2370, 300}, ""},
+            {"Combo3", {9960, 1320, 1950, 300}, ""},
+            {"Graph1", {5870, 1635, 6045, 4050}, ""},
+            {"SSTab2", {90, 1110, 5730, 4545}, ""},
+            {"trash", {960, 1755, 525, 540}, ""},
+            {"SSTab1", {90, 5685, 11730, 2670}, ""},
+            {"showblds", {9945, 6480, 1545, 630}, "Show New Set"},
+            {"store", {9945, 7215, 1545, 630}, "Store New Set"},
+            {"Command1", {10125, 7920, 1245, 345}, "Show SQL"},
+        };
+        for (const auto &r : rows)
+            QTest::newRow(r.name) << QString::fromLatin1(r.name) << r.place << QString::fromLatin1(r.caption);
+    }
+    void mainWindowControls()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, twips);
+        QFETCH(QString, caption);
+        veskamain *w = shown();
+        QVERIFY(w);
+        auto *c = w->findChild<QWidget *>(name);
+        QVERIFY(c);
+        QCOMPARE(c->parentWidget(), w->centralWidget());
+        QCOMPARE(c->pos(), QPoint(px(twips.x()), px(twips.y())));
+        if (twips.width() > 0)
+            QCOMPARE(c->size(), QSize(px(twips.width()), px(twips.height())));
+        if (auto *label = qobject_cast<QLabel *>(c); label && !caption.isEmpty())
+            QCOMPARE(label->text(), caption);
+        if (auto *button = qobject_cast<QPushButton *>(c))
+            QCOMPARE(button->text(), caption);
+        // The window's default font, except the income box's.
+        const QFont f = c->font();
+        QCOMPARE(f.family(), name == QLatin1String("avgincome") ? QStringLiteral("Small Fonts") : QStringLiteral("MS Sans Serif"));
+        QCOMPARE(f.pointSizeF(), name == QLatin1String("avgincome") ? 6.75 : 8.25);
+        QVERIFY(f.bold());
+    }
+
+    void mainWindowLook()
+    {
+        veskamain *w = shown();
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Electronic VESKA"));
+        QCOMPARE(w->centralWidget()->palette().color(QPalette::Window), QColor(Qt::white));
+        QVERIFY(w->centralWidget()->autoFillBackground());
+        // Five numeric boxes right-aligned, the income range left-aligned.
+        for (const char *name : {"nblds", "nsurvey", "noccs", "floorspace", "floorspaceperbld", "avgincome"}) {
+            auto *box = w->findChild<TextBox *>(QLatin1String(name));
+            const Qt::Alignment expected = qstrcmp(name, "avgincome") == 0 ? Qt::AlignLeft : Qt::AlignRight;
+            QCOMPARE(box->alignment() & Qt::AlignHorizontal_Mask, expected);
+        }
+        const QStringList tabs = {"Main Fuels Consumption", "Main Fuels Expenditures", "End-Use Consumption",
+                                  "End-Use Expenditures"};
+        QCOMPARE(w->SSTab2->count(), 4);
+        for (int g = 0; g < 4; ++g) {
+            QCOMPARE(w->SSTab2->tabText(g), tabs.at(g));
+            QVERIFY(w->SSTab2->widget(g)->isAncestorOf(w->Grid1[size_t(g)]));
+        }
+    }
+
+    void menus()
+    {
+        veskamain *w = shown();
+        QVERIFY(w);
+        QCOMPARE(captions(w->menuBar()->actions()),
+                 QStringList({"&File", "&Copy", "Export Set &Data", "&Zoom Graphic", "&Sort by (Alphabetical)",
+                              "Set &Base Case", "&Help"}));
+        QCOMPARE(captions(w->file1->actions()), QStringList({"E&xit"}));
+        QCOMPARE(captions(w->copy2->actions()), QStringList({"&All Data", "&Current Grid", "Current &Selection"}));
+        QCOMPARE(captions(w->sort1->actions()),
+                 QStringList({"&Alphabetical", "Number of &Households", "Total &Floorspace", "&Total Energy",
+                              "Btus per &Sq.Ft.", "Btus per Occu&pant", "&Electricity per Sq. Ft.",
+                              "Natural &Gas per Sq. Ft.", "Fuel &Oil per Sq. Ft.", "Total E&lectricity",
+                              "Total &Natural Gas", "Total F&uel Oil", "Energy &Cost per Sq. Ft.",
+                              "Total Ener&gy Cost"}));
+        for (int i = 0; i < 14; ++i)
+            QCOMPARE(w->sortsub1[size_t(i)]->isChecked(), i == 0);
+        QCOMPARE(captions(w->help1->actions()), QStringList({"Contents", "About Electronic VESKA..."}));
+        // The pop-up menu of the sets list is not on the bar.
+        QCOMPARE(captions(w->popupmsg2->actions()), QStringList({"Rename", "Delete"}));
+        QVERIFY(!w->menuBar()->actions().contains(w->popupmsg2->menuAction()));
+    }
+
+    // The grids as the layout alone leaves them, and as the load shows them.
+    void gridLayout_data()
+    {
+        QTest::addColumn<int>("grid");
+        QTest::addColumn<QStringList>("headings");
+        QTest::addColumn<QStringList>("labels");
+        const QStringList energy = {"Total Energy (TBtus)", "Per Household (MBtus)", "Per Sq.Ft. (KBtus)",
+                                    "Per Occupant (MBtus)"};
+        const QStringList money = {"Total Energy ($Million)", "Per Household ($)", "Per Sq.Ft. ($)",
+                                   "Per Occupant ($)"};
+        const QStringList uses = {"Space Heating", "Space Cooling", "Water Heating", "Appliances",
+                                  "Refrigerators", "Dishwashers", "Total End-Uses"};
+        QTest::newRow("main fuels consumption")
+            << 0 << energy
+            << QStringList{"Primary Electricity", "Site Electricity", "Natural Gas", "Fuel Oil", "Kerosene",
+                           "Liquid Petroleum", "Total Main Fuels"};
+        QTest::newRow("main fuels expenditures")
+            << 1 << money
+            << QStringList{"", "Site Electricity", "Natural Gas", "Fuel Oil", "Kerosene", "Liquid Petroleum",
+                           "Total Main Fuels"};
+        QTest::newRow("end-use consumption") << 2 << energy << uses;
+        QTest::newRow("end-use expenditures") << 3 << money << uses;
+    }
+    void gridLayout()
+    {
+        QFETCH(int, grid);
+        QFETCH(QStringList, headings);
+        QFETCH(QStringList, labels);
+        veskamain fresh;
+        fresh.gridsetup();
+        const QTableWidget *g = fresh.Grid1[size_t(grid)];
+        QCOMPARE(g->objectName(), QStringLiteral("Grid1(%1)").arg(grid));
+        QCOMPARE(g->rowCount(), 8);
+        QCOMPARE(g->columnCount(), 5);
+        QCOMPARE(g->size(), QSize(px(5520), px(3900)));
+        QCOMPARE(g->columnWidth(0), px(1660));
+        for (int c = 1; c < 5; ++c)
+            QCOMPARE(g->columnWidth(c), px(925));
+        QCOMPARE(g->rowHeight(0), px(840));
+        for (int r = 1; r < 8; ++r)
+            QCOMPARE(g->rowHeight(r), px(399));
+        for (int c = 1; c < 5; ++c)
+            QCOMPARE(fresh.cell(grid, 0, c), headings.at(c - 1));
+        for (int r = 1; r < 8; ++r)
+            QCOMPARE(fresh.cell(grid, r, 0), labels.at(r - 1));
+        // The layout writes no values and leaves the corner cell empty.
+        QCOMPARE(fresh.cell(grid, 0, 0), QString());
+        for (int r = 1; r < 8; ++r)
+            for (int c = 1; c < 5; ++c)
+                QCOMPARE(fresh.cell(grid, r, c), QString());
+        for (int r = 0; r < 8; ++r)
+            for (int c = 0; c < 5; ++c) {
+                // One font for every cell, headings included: Times New Roman 8.25, regular.
+                const QFont f = shownFont(g, r, c);
+                QCOMPARE(f.family(), QStringLiteral("Times New Roman"));
+                QCOMPARE(f.pointSizeF(), 8.25);
+                QVERIFY2(!f.bold(), qPrintable(QStringLiteral("cell %1,%2").arg(r).arg(c)));
+                const int align = g->item(r, c) ? g->item(r, c)->textAlignment() : 0;
+                const int horizontal = align & Qt::AlignHorizontal_Mask;
+                if (c == 0)
+                    QVERIFY(horizontal == 0 || horizontal == Qt::AlignLeft);
+                else
+                    QCOMPARE(horizontal, int(r == 0 ? Qt::AlignHCenter : Qt::AlignRight));
+            }
+    }
+
+    // The gauge's caption and bar after a run of steps.
+    void gauge_data()
+    {
+        using Steps = GaugeSteps;
+        QTest::addColumn<Steps>("steps");
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("bar"); // twips
+        QTest::newRow("opened") << Steps{{"start", 10}} << true << "Form2" << 200;
+        QTest::newRow("a step") << Steps{{"start", 10}, {"Setting Up...", 10}} << true << "Setting Up..." << 400;
+        QTest::newRow("two characters keep the caption")
+            << Steps{{"start", 10}, {"Beginning Query", 15}, {"ab", 50}} << true << "Beginning Query" << 2000;
+        QTest::newRow("one character keeps the caption")
+            << Steps{{"start", 10}, {"Beginning Query", 15}, {"x", 70}} << true << "Beginning Query" << 2800;
+        QTest::newRow("three characters take it") << Steps{{"start", 10}, {"abc", 25}} << true << "abc" << 1000;
+        QTest::newRow("closed") << Steps{{"start", 10}, {"Finishing Load", 90}, {"end", 100}} << false << QString()
+                                << 0;
+        QTest::newRow("opened afresh")
+            << Steps{{"start", 10}, {"Finishing Load", 90}, {"end", 100}, {"start", 10}} << true << "Form2" << 200;
+    }
+    void gauge()
+    {
+        using Steps = GaugeSteps;
+        QFETCH(Steps, steps);
+        QFETCH(bool, open);
+        QFETCH(QString, caption);
+        QFETCH(int, bar);
+        Steps seen;
+        setGaugeObserver([&](const QString &c, int b) { seen.append({c, b}); });
+        for (const auto &s : steps)
+            veska::gauge(s.first, s.second);
+        setGaugeObserver(nullptr);
+        gage *g = gaugeWindow();
+        QCOMPARE(bool(g), open);
+        if (steps.last().first == QLatin1String("end"))
+            QCOMPARE(seen.last(), qMakePair(QStringLiteral("Fininshing setup..."), 3800));
+        if (!g)
+            return;
+        QVERIFY(g->isVisible());
+        QCOMPARE(g->windowTitle(), caption);
+        QCOMPARE(g->barTwips(), bar);
+        QCOMPARE(g->Shape2->geometry(), QRect(375 / 15, 240 / 15, 4035 / 15, 405 / 15));
+        QCOMPARE(g->Shape1->x(), 480 / 15);
+        QCOMPARE(g->Shape1->width(), bar / 15);
+        veska::gauge(QStringLiteral("end"), 100);
+        QVERIFY(!gaugeWindow());
     }
 };
 
