@@ -1,19 +1,19 @@
 #include "sets/setstable.h"
 
+#include "criteria/groups.h"
 #include "survey/numbers.h"
 
 namespace veska {
 
 const QStringList &setsColumns()
 {
-    static const QStringList cols = {
+    // The sixteen criteria columns close the row, named as the criteria tables name them.
+    static const QStringList cols = QStringList{
         "setname", "nblds", "nsurvey", "occs", "avgmpy", "sqft",
         "totpel", "totel", "totng", "totfo", "totker", "totlp", "total",
         "blankx", "totelx", "totngx", "totfox", "totkerx", "totlpx", "totalx",
         "heat", "cool", "water", "appl", "refrig", "dish", "totend",
-        "heatx", "coolx", "waterx", "applx", "refrigx", "dishx", "totendx",
-        "Building", "theyr", "income", "windows", "theregion", "Size", "Wall", "heating",
-        "ac", "hotwater", "cooking", "owner", "conserve", "equip", "zone", "liheap"};
+        "heatx", "coolx", "waterx", "applx", "refrigx", "dishx", "totendx"} + criteriaColumns();
     return cols;
 }
 

@@ -3,6 +3,8 @@
 #include <QtTest>
 
 #include "sets/encoding.h"
+#include "sets/setstable.h"
+#include "support/fixture.h"
 
 using namespace veska;
 
@@ -65,6 +67,37 @@ private slots:
             for (int j = 0; j < 16; ++j)
                 QCOMPARE(values.at(j), j == k ? QStringLiteral(" 1, 2") : QStringLiteral("0"));
         }
+    }
+
+    // The fifty columns in their binding order, in the table the store
+    // creates and in the shipped local database with its "All Houses" row.
+    void tableLayout()
+    {
+        const QStringList expected = {
+            "setname", "nblds", "nsurvey", "occs", "avgmpy", "sqft",
+            "totpel", "totel", "totng", "totfo", "totker", "totlp", "total",
+            "blankx", "totelx", "totngx", "totfox", "totkerx", "totlpx", "totalx",
+            "heat", "cool", "water", "appl", "refrig", "dish", "totend",
+            "heatx", "coolx", "waterx", "applx", "refrigx", "dishx", "totendx",
+            "Building", "theyr", "income", "windows", "theregion", "Size", "Wall", "heating",
+            "ac", "hotwater", "cooking", "owner", "conserve", "equip", "zone", "liheap"};
+        QCOMPARE(setsColumns(), expected);
+        QCOMPARE(setsColumns().mid(firstCriteriaColumn), criteriaColumns());
+
+        vt::ProgramDir dir(false, true);
+        QString error;
+        auto db = Database::open(dir.file(localFile), Database::Mode::ReadOnly, &error);
+        QVERIFY2(db, qPrintable(error));
+        QCOMPARE(db->columns(QStringLiteral("sets"), &error), expected);
+        auto rs = db->snapshot(QStringLiteral("SELECT * FROM sets"), &error);
+        QVERIFY2(rs, qPrintable(error));
+        QCOMPARE(rs->recordCount(), 1);
+        rs->moveFirst();
+        QCOMPARE(rs->field(0).toString(), allHousesName);
+        for (int c = 1; c < firstCriteriaColumn; ++c)
+            QCOMPARE(rs->field(c).isNull(), expected.at(c) == QLatin1String("blankx"));
+        for (int c = firstCriteriaColumn; c < setsColumnCount; ++c)
+            QCOMPARE(rs->field(c).toString(), QStringLiteral("0"));
     }
 
     void encode_data()
