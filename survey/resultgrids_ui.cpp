@@ -46,9 +46,9 @@ void veskamain::gridsetup()
             for (int c = 0; c < gridCols; ++c) {
                 QTableWidgetItem *item = cellItem(grid, r, c);
                 if (c > 0)
-                    item->setTextAlignment(r == 0 ? Qt::AlignCenter : int(Qt::AlignRight | Qt::AlignVCenter));
+                    item->setTextAlignment(r == 0 ? Qt::Alignment(Qt::AlignCenter) : Qt::AlignRight | Qt::AlignVCenter);
                 else
-                    item->setTextAlignment(int(Qt::AlignLeft | Qt::AlignVCenter));
+                    item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
             }
         const QStringList headings = gridHeadings(g);
         for (int c = 1; c < gridCols; ++c)
