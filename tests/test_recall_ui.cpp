@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "app/veskamain.h"
+#include "charts/graph_ui.h"
 #include "sets_helpers.h"
 #include "support/fixture.h"
 #include "support/modalanswer.h"
@@ -220,6 +221,56 @@ private slots:
         QCOMPARE(p.w->cell(0, 2, 1), plainNumber(totel));
         QVERIFY(!p.w->cell(0, 7, 1).contains(QLatin1Char(',')));
         QCOMPARE(vt::value(p.dir, untitledName, QStringLiteral("Building")).toString(), QStringLiteral(" 1, 3"));
+    }
+
+    // Every request that ends in a selection shows the set once: one recall,
+    // so one chart. A rename shows the first entry and then the renamed set.
+    void eachRequestRecallsOnce_data()
+    {
+        QTest::addColumn<QString>("request");
+        QTest::addColumn<int>("charts");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("click an entry") << "click" << 1 << "Beta";
+        QTest::newRow("sort") << "sort" << 1 << allHousesName;
+        QTest::newRow("Show New Set") << "show" << 1 << untitledName;
+        QTest::newRow("Store New Set") << "store" << 1 << "Gamma";
+        QTest::newRow("delete") << "delete" << 1 << allHousesName;
+        QTest::newRow("rename") << "rename" << 2 << "Delta";
+    }
+    void eachRequestRecallsOnce()
+    {
+        QFETCH(QString, request);
+        QFETCH(int, charts);
+        QFETCH(QString, shown);
+        vt::Program p;
+        QVERIFY(p.w);
+        QVERIFY(vt::addSet(p.dir, QStringLiteral("Beta")));
+        p.w->sortsub1[0]->trigger();
+        if (request == QLatin1String("delete") || request == QLatin1String("rename"))
+            QVERIFY(vt::clickEntry(p.w, QStringLiteral("Beta")));
+        QSignalSpy builds(p.w->Graph1, &Graph::redrawn);
+        vt::ModalAnswerer a;
+        if (request == QLatin1String("click")) {
+            QVERIFY(vt::clickEntry(p.w, QStringLiteral("Beta")));
+        } else if (request == QLatin1String("sort")) {
+            p.w->sortsub1[1]->trigger();
+        } else if (request == QLatin1String("show")) {
+            QTest::mouseClick(p.w->showblds, Qt::LeftButton);
+        } else if (request == QLatin1String("store")) {
+            a.text(QStringLiteral("Gamma"));
+            QTest::mouseClick(p.w->store, Qt::LeftButton);
+        } else if (request == QLatin1String("delete")) {
+            a.button(QMessageBox::Yes);
+            p.w->popsub1[1]->trigger();
+        } else {
+            a.text(QStringLiteral("Delta"));
+            p.w->popsub1[0]->trigger();
+        }
+        QCOMPARE(a.unexpected(), 0);
+        QCOMPARE(a.pending(), 0);
+        QCOMPARE(builds.count(), charts);
+        QCOMPARE(vt::selected(p.w), shown);
+        QCOMPARE(vt::corner(p.w), shown);
     }
 };
 
