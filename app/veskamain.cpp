@@ -170,7 +170,9 @@ void veskamain::buildGrids()
         page->setObjectName(QStringLiteral("SSTab2Page(%1)").arg(g));
         auto *grid = new QTableWidget(veska::gridRows, veska::gridCols, page);
         grid->setObjectName(QStringLiteral("Grid1(%1)").arg(g));
-        grid->setGeometry(px(90), px(150), px(5520), px(3900));
+        // 90,555 from the tab control's corner: the two-line tab strip takes
+        // nearly all of the 555, so the grid starts at the top of its page.
+        grid->setGeometry(px(90) - 2, 1, px(5520), px(3900));
         grid->setFont(gridFont);
         Grid1[size_t(g)] = grid;
         SSTab2->addTab(page, veska::gridTabCaptions().at(g));
