@@ -1,8 +1,9 @@
 // Set names typed freely: quotes, brackets, commas, percent signs,
 // backslashes, SQL fragments, tabs and line breaks, letters of other scripts,
 // a thousand characters. One table of names drives the whole life of a set:
-// stored through the dialog, listed, recalled, sorted, exported, renamed and
-// deleted, the name intact at every step and no statement changed by it.
+// stored through the dialog, listed, recalled, sorted, exported (the name also
+// typed as the export note), renamed and deleted, the name intact at every
+// step and no statement changed by it.
 // (test_store_ui and test_setslist_ui try a few of these names on the store,
 // and on rename and delete.)
 #include <QtTest>
@@ -136,7 +137,7 @@ private slots:
         // In the alphabetical order the names follow the database's order.
         QCOMPARE(vt::entries(p.w).first(), allHousesName);
 
-        // Exported: the name in the file as typed.
+        // Exported with the name as its note: both in the file as typed.
         QTemporaryDir out;
         const QString path = out.filePath(QStringLiteral("set.xls"));
         p.w->copy1->trigger();
@@ -145,13 +146,15 @@ private slots:
         dlg->findChild<QListWidget *>(QStringLiteral("List2"))->selectAll();
         {
             vt::ModalAnswerer a;
-            a.file(path).button(QMessageBox::Ok);
+            a.text(name).file(path).button(QMessageBox::Ok);
+            QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("AddNote")), Qt::LeftButton);
             QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("export")), Qt::LeftButton);
             QCOMPARE(a.unexpected(), 0);
-            QCOMPARE(a.seen().size(), 2);
-            QCOMPARE(a.seen().at(1).text, name + QStringLiteral(" data set exported to ") + path);
+            QCOMPARE(a.seen().size(), 3);
+            QCOMPARE(a.seen().at(2).text, name + QStringLiteral(" data set exported to ") + path);
         }
         const QString written = QString::fromUtf8(vt::readBytes(path));
+        QVERIFY(written.startsWith(QStringLiteral("Export Note: ") + name + QStringLiteral("\n\r")));
         QVERIFY(written.contains(name + QLatin1Char('\t')));
         QVERIFY(written.contains(QStringLiteral("Mobile Home")));
 
