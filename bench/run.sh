@@ -30,7 +30,7 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
 fi
 started=$(date +%s)
 
-command -v sqlite3 >/dev/null || { echo "bench: the sqlite3 shell is missing (apt-get install sqlite3)" >&2; exit 1; }
+bash "$root/tools/install-deps.sh"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVESKA_TESTS=OFF >/dev/null
 targets="veska_bench mklocal"
