@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 #include "app/dialogs.h"
 #include "app/gauge.h"
@@ -91,12 +92,14 @@ void veskamain::showblds_Click()
         dostore(untitledName);
         // A store that failed leaves this run's figures on show under the
         // name and the list entry of the set shown before: they are the
-        // latest run's, "Untitled", and no entry stands for them.
+        // latest run's, "Untitled", and no entry stands for them (nor names
+        // them in an export).
         const QListWidgetItem *shown = SetsList->currentItem();
         if (!shown || !shown->isSelected() || shown->text() != untitledName || cell(0, 0, 0) != untitledName) {
             for (int g = 0; g < gridCount; ++g)
                 setCell(g, 0, 0, untitledName);
-            SetsList->clearSelection();
+            const QSignalBlocker quiet(SetsList);
+            SetsList->setCurrentRow(-1);
         }
     }
     gauge(QStringLiteral("end"), 100);

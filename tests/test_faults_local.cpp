@@ -434,6 +434,7 @@ private slots:
                 for (int g = 0; g < gridCount; ++g)
                     QCOMPARE(vt::corner(p.w, g), untitledName);
                 QCOMPARE(vt::selected(p.w), QString());
+                QVERIFY(!p.w->describeset().contains(QStringLiteral("Keep")));
             } else {
                 QCOMPARE(vt::selected(p.w), QStringLiteral("Keep"));
                 QCOMPARE(vt::corner(p.w), QStringLiteral("Keep"));
