@@ -466,6 +466,33 @@ private slots:
         QCOMPARE(vt::integrity(local), QStringLiteral("ok"));
     }
 
+    // A sets table of another layout (two columns): the program starts and
+    // lists it, and a store says why it cannot write there, changing nothing.
+    void setsTableOfAnotherLayout()
+    {
+        vt::ProgramDir dir;
+        const QString local = dir.file(localFile);
+        QVERIFY(vt::execOn(local, QStringLiteral("DROP TABLE sets")));
+        QVERIFY(vt::execOn(local, QStringLiteral("CREATE TABLE sets (setname TEXT UNIQUE COLLATE NOCASE, nblds REAL)")));
+        QVERIFY(vt::execOn(local, QStringLiteral("INSERT INTO sets VALUES ('All Houses', 96601), ('Old', 12)")));
+        vt::ModalAnswerer a;
+        std::unique_ptr<veskamain> w(::startup(dir.path()));
+        QVERIFY(w);
+        QCOMPARE(a.seen().size(), 0);
+        QCOMPARE(vt::entries(w.get()), QStringList({allHousesName, QStringLiteral("Old")}));
+        QCOMPARE(vt::text(w.get(), "nblds"), QStringLiteral("96,601"));
+        QVERIFY(vt::clickEntry(w.get(), QStringLiteral("Old")));
+        QCOMPARE(vt::text(w.get(), "nblds"), QStringLiteral("12"));
+        const QByteArray bytes = vt::readBytes(local);
+        a.text(QStringLiteral("Mine")).button(QMessageBox::Ok);
+        vt::clickStore(w.get());
+        QCOMPARE(a.unexpected(), 0);
+        QCOMPARE(a.seen().size(), 2);
+        QCOMPARE(a.seen().at(1).text, QStringLiteral("table sets has 2 columns instead of 50"));
+        QCOMPARE(vt::readBytes(local), bytes);
+        QCOMPARE(vt::selected(w.get()), QStringLiteral("Old"));
+    }
+
     // A stored set recalled, or the list sorted, while another program holds
     // the file: told why, and no figure of the set shown before stays under
     // the new name.
