@@ -20,6 +20,7 @@
 #include "sets_helpers.h"
 #include "support/fixture.h"
 #include "support/modalanswer.h"
+#include "survey/numbers.h"
 #include "test_faults_common.h"
 
 using namespace veska;
@@ -288,6 +289,55 @@ private slots:
             QVERIFY(valuesShown(graph(p.w)->content()) >= 4);
         }
         QCOMPARE(a.seen().size(), 0);
+    }
+
+    // Survey fields holding what no household can have: codes without a box,
+    // empty codes, text, and sums too large for a number. Nothing fails, no
+    // box or cell shows a text that is not a number, and a chart point whose
+    // code has no box keeps no label.
+    void damagedValues()
+    {
+        vt::Program p;
+        QVERIFY(p.w);
+        const QString survey = p.dir.file(surveyFile);
+        for (const char *s : {"UPDATE bldchar SET regionc = 7 WHERE HHID % 11 = 0",
+                              "UPDATE bldchar SET regionc = NULL WHERE HHID % 11 = 1",
+                              "UPDATE bldchar SET zone = 'warm' WHERE HHID % 13 = 0",
+                              "UPDATE bldchar SET yearmade = 2.5 WHERE HHID % 17 = 0",
+                              "UPDATE energy SET BTUEL = 1e308 WHERE HHID % 5 = 0",
+                              "UPDATE expenses SET DollarNG = 'n/a' WHERE HHID % 3 = 0"})
+            QVERIFY(vt::execOn(survey, QString::fromLatin1(s)));
+        const QStringList stored = vt::dump(p.dir);
+
+        vt::ModalAnswerer a;
+        QTest::mouseClick(p.w->showblds, Qt::LeftButton);
+        QCOMPARE(a.seen().size(), 0);
+        QCOMPARE(vt::selected(p.w), untitledName);
+        for (int g = 0; g < gridCount; ++g)
+            for (int r = 1; r < gridRows; ++r)
+                for (int c = 1; c < gridCols; ++c) {
+                    const QString t = p.w->cell(g, r, c);
+                    QVERIFY2(t.isEmpty() || readNumber(t), qPrintable(QStringLiteral("%1,%2,%3: %4").arg(g).arg(r).arg(c).arg(t)));
+                }
+        // Site electricity summed past the largest number: no figure at all.
+        QCOMPARE(p.w->cell(0, 2, 1), QString());
+        QVERIFY(vt::value(p.dir, untitledName, QStringLiteral("totel")).isNull());
+        QVERIFY(!p.w->cell(0, 3, 1).isEmpty());
+
+        for (int kind : {ByRegion, ByZone, ByRegionAndZone, ByVintage}) {
+            p.w->Combo1->setCurrentIndex(kind);
+            const ChartContent &c = graph(p.w)->content();
+            for (int s = 1; s <= c.seriesCount; ++s)
+                for (int pt = 1; pt <= c.pointCount; ++pt)
+                    QVERIFY(!c.value(s, pt) || std::isfinite(*c.value(s, pt)));
+            // Groups in code order: the empty code first, without a label,
+            // then 1 to 3; 4 and 7 find no point left.
+            if (kind == ByRegion)
+                QCOMPARE(c.labels, (QStringList{QString(), "Northeast", "Midwest", "South"}));
+        }
+        QCOMPARE(a.seen().size(), 0);
+        QCOMPARE(a.unexpected(), 0);
+        QVERIFY(!QApplication::overrideCursor());
     }
 };
 
