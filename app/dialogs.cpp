@@ -1,13 +1,34 @@
 #include "app/dialogs.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
 
+#include "app/pointer.h"
+
 namespace veska {
+
+namespace {
+// A box that waits for the user shows the ordinary pointer; the hourglass
+// comes back afterwards if it was on.
+class AskingPointer {
+public:
+    AskingPointer() : busy_(QApplication::overrideCursor() != nullptr) { defaultPointer(); }
+    ~AskingPointer()
+    {
+        if (busy_)
+            hourglass();
+    }
+
+private:
+    bool busy_;
+};
+} // namespace
 
 QMessageBox::StandardButton messageBox(QWidget *parent, const QString &text, const QString &title,
                                        QMessageBox::StandardButtons buttons, QMessageBox::Icon icon)
 {
+    AskingPointer pointer;
     QMessageBox box(icon, title, text, buttons, parent);
     box.setObjectName(QStringLiteral("messageBox"));
     if (buttons & QMessageBox::Yes)
@@ -19,6 +40,7 @@ QMessageBox::StandardButton messageBox(QWidget *parent, const QString &text, con
 
 QString inputBox(QWidget *parent, const QString &prompt, const QString &title, const QString &defaultText)
 {
+    AskingPointer pointer;
     QInputDialog box(parent);
     box.setObjectName(QStringLiteral("inputBox"));
     box.setInputMode(QInputDialog::TextInput);
@@ -32,6 +54,7 @@ QString inputBox(QWidget *parent, const QString &prompt, const QString &title, c
 
 QString saveFileBox(QWidget *parent, const QString &title, const QStringList &filters, const QString &defaultSuffix)
 {
+    AskingPointer pointer;
     QFileDialog box(parent, title);
     box.setObjectName(QStringLiteral("saveBox"));
     box.setOption(QFileDialog::DontUseNativeDialog, true);

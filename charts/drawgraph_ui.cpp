@@ -7,6 +7,7 @@
 
 #include "app/dialogs.h"
 #include "app/veskamain.h"
+#include "app/pointer.h"
 #include "charts/chartbuild.h"
 #include "charts/graph_ui.h"
 #include "charts/measures.h"
@@ -14,26 +15,18 @@
 
 namespace {
 
-// A failed step: its reason under the application title, then the build goes on.
-void reportFailure(QWidget *parent, const QString &reason)
-{
-    QApplication::restoreOverrideCursor();
-    veska::messageBox(parent, reason);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-}
-
 // Runs a grouped statement on the survey database; no rows when it fails.
 QVector<QVariantList> surveyRows(QWidget *parent, const QString &statement)
 {
     QString reason;
     auto db = veska::Database::open(veska::surveyFile, veska::Database::Mode::ReadOnly, &reason);
     if (!db) {
-        reportFailure(parent, reason);
+        veska::messageBox(parent, reason);
         return {};
     }
     std::optional<veska::Recordset> rs = db->snapshot(statement, &reason);
     if (!rs) {
-        reportFailure(parent, reason);
+        veska::messageBox(parent, reason);
         return {};
     }
     rs->moveLast();
@@ -53,7 +46,7 @@ QStringList captions(const std::vector<QCheckBox *> &boxes)
 
 void veskamain::drawgraph()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    veska::hourglass();
     Graph1->reset();
     Graph1->setSeriesCount(1);
     const int kind = Combo1->currentIndex();
@@ -85,5 +78,5 @@ void veskamain::drawgraph()
     }
     }
     Graph1->redraw();
-    QApplication::restoreOverrideCursor();
+    veska::defaultPointer();
 }

@@ -8,20 +8,6 @@
 
 namespace veska {
 
-void hourglass()
-{
-    if (QApplication::overrideCursor())
-        QApplication::changeOverrideCursor(Qt::WaitCursor);
-    else
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-}
-
-void defaultPointer()
-{
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
-}
-
 void refillSetsList(veskamain *w, const QStringList &entries)
 {
     const QSignalBlocker quiet(w->SetsList);

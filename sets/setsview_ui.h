@@ -1,4 +1,5 @@
 #pragma once
+#include "app/pointer.h"
 // What the store, the recall and the sets list share on the main window:
 // the mouse pointer and the filling and selecting of SetsList.
 #include <QStringList>
@@ -7,9 +8,6 @@ class veskamain;
 
 namespace veska {
 
-// The screen's mouse pointer: the hourglass during database work, the default after it.
-void hourglass();
-void defaultPointer();
 
 // Replaces the entries of SetsList; clearing and refilling run no recall.
 void refillSetsList(veskamain *w, const QStringList &entries);

@@ -7,6 +7,7 @@
 
 #include "app/dialogs.h"
 #include "app/gauge.h"
+#include "app/pointer.h"
 #include "app/startup.h"
 #include "app/textbox.h"
 #include "app/veskamain.h"
@@ -19,33 +20,6 @@
 using namespace veska;
 
 namespace {
-
-// The hourglass while a run works with the database; the default pointer
-// comes back when the run ends, on whichever path it leaves.
-class Hourglass {
-public:
-    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { release(); }
-    void release()
-    {
-        if (on_) {
-            QApplication::restoreOverrideCursor();
-            on_ = false;
-        }
-    }
-    // A box that waits for the user shows the ordinary pointer.
-    QMessageBox::StandardButton ask(QWidget *parent, const QString &text, const QString &title,
-                                    QMessageBox::StandardButtons buttons, QMessageBox::Icon icon)
-    {
-        QApplication::restoreOverrideCursor();
-        const auto answer = messageBox(parent, text, title, buttons, icon);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        return answer;
-    }
-
-private:
-    bool on_ = true;
-};
 
 QString insufficientMessage(double count)
 {
@@ -107,7 +81,7 @@ void veskamain::showblds_Click()
 
 bool veskamain::mfuserun()
 {
-    Hourglass hourglass;
+    const Hourglass busy; // the default pointer comes back on every way out
     QString error;
     auto db = Database::open(surveyFile, Database::Mode::ReadOnly, &error);
     const QString sql = mfusesql(makewhere());
@@ -119,21 +93,19 @@ bool veskamain::mfuserun()
 
     // A database that fails is said to fail; nothing on the screen changes.
     if (!rs) {
-        hourglass.release();
         messageBox(this, error);
         return false;
     }
     rs->moveFirst();
     const QVariant count = rs->field(QStringLiteral("nsurvey"));
     if (count.isNull()) {
-        hourglass.release();
         messageBox(this, QStringLiteral("Sorry, there are no buildings that meet your criteria."));
         return false;
     }
     const double nsurveyed = count.toDouble();
     const bool tooFew = nsurveyed < 10;
     if (tooFew) {
-        const auto answer = hourglass.ask(this, insufficientMessage(nsurveyed), QStringLiteral("Insufficient Buildings"),
+        const auto answer = messageBox(this, insufficientMessage(nsurveyed), QStringLiteral("Insufficient Buildings"),
                                           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                                           QMessageBox::Warning);
         if (answer != QMessageBox::Yes)
@@ -165,7 +137,7 @@ namespace {
 // figures the summary boxes show.
 void laterRun(veskamain *w, const LaterRun &run, const QString &gaugeText)
 {
-    Hourglass hourglass;
+    const Hourglass busy;
     QString error;
     auto db = Database::open(surveyFile, Database::Mode::ReadOnly, &error);
     const QString sql = run.builder(w->makewhere());
@@ -184,13 +156,11 @@ void laterRun(veskamain *w, const LaterRun &run, const QString &gaugeText)
     };
     if (!rs) {
         blank();
-        hourglass.release();
         messageBox(w, error);
         return;
     }
     if (rs->recordCount() == 0) {
         blank();
-        hourglass.release();
         messageBox(w, QStringLiteral("no hits"));
         return;
     }
@@ -201,7 +171,7 @@ void laterRun(veskamain *w, const LaterRun &run, const QString &gaugeText)
     GridTexts grids = w->gridTexts();
     fillGrid(run.grid, *rs, shown, grids);
     showGrid(w, run.grid, grids);
-    hourglass.release();
+    defaultPointer();
     if (run.stepThree > 0)
         gauge(gaugeText, run.stepThree);
 }
