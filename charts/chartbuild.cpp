@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "charts/measures.h"
+#include "survey/database.h"
 
 namespace veska {
 
@@ -16,22 +17,10 @@ constexpr int zoneCount = 5;
 
 std::optional<int> wholeNumber(const QVariant &v)
 {
-    if (v.isNull() || !v.isValid())
+    const auto d = numberValue(v);
+    if (!d || std::floor(*d) != *d || std::fabs(*d) > 1e9)
         return std::nullopt;
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    if (!ok || std::floor(d) != d || std::fabs(d) > 1e9)
-        return std::nullopt;
-    return int(d);
-}
-
-std::optional<double> number(const QVariant &v)
-{
-    if (v.isNull() || !v.isValid())
-        return std::nullopt;
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    return ok ? std::optional<double>(d) : std::nullopt;
+    return int(*d);
 }
 
 } // namespace
@@ -144,7 +133,7 @@ void fillSingleDistribution(ChartContent &chart, const QVector<QVariantList> &ro
     const double divisor = distributionMeasures()[size_t(measurePosition)].divisor;
     for (int i = 1; i <= rows.size() && i <= chart.pointCount; ++i) {
         const QVariantList &row = rows[i - 1];
-        if (const std::optional<double> v = number(row.value(0)))
+        if (const std::optional<double> v = numberValue(row.value(0)))
             chart.setValue(1, i, *v / divisor);
         chart.setLabel(i, groupLabel(captions, row.value(1)));
     }
@@ -172,7 +161,7 @@ void fillRegionZone(ChartContent &chart, const QVector<QVariantList> &rows)
     for (const QVariantList &row : rows) {
         const std::optional<int> region = wholeNumber(row.value(1));
         const std::optional<int> zone = wholeNumber(row.value(2));
-        const std::optional<double> v = number(row.value(0));
+        const std::optional<double> v = numberValue(row.value(0));
         if (region && zone && v)
             chart.setValue(*zone, *region, *v / 1000);
     }

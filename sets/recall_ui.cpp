@@ -20,24 +20,15 @@ using namespace veska;
 
 namespace {
 
-std::optional<double> numberOf(const QVariant &v)
-{
-    if (v.isNull() || !v.isValid())
-        return std::nullopt;
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    return ok && std::isfinite(d) ? std::optional<double>(d) : std::nullopt;
-}
-
 QString whole(const QVariant &v)
 {
-    const auto d = numberOf(v);
+    const auto d = numberValue(v);
     return d ? formatNumber(*d, Picture::Whole) : QString();
 }
 
 QString plain(const QVariant &v)
 {
-    const auto d = numberOf(v);
+    const auto d = numberValue(v);
     return d ? plainNumber(*d) : QString();
 }
 

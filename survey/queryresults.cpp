@@ -11,14 +11,7 @@ namespace {
 
 std::optional<double> value(const Recordset &rs, int position)
 {
-    const QVariant v = rs.field(position);
-    if (v.isNull() || !v.isValid())
-        return std::nullopt;
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    if (!ok || !std::isfinite(d))
-        return std::nullopt;
-    return d;
+    return numberValue(rs.field(position));
 }
 
 std::optional<double> value(const Recordset &rs, const char *name)
