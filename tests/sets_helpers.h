@@ -10,6 +10,7 @@
 #include "app/veskamain.h"
 #include "sets/setstable.h"
 #include "support/fixture.h"
+#include "support/probes.h"
 #include "survey/database.h"
 
 namespace vt {
@@ -66,19 +67,7 @@ inline QVariant value(const ProgramDir &dir, const QString &name, const QString 
 // Every row, every column, as text: to show that nothing was changed.
 inline QStringList dump(const ProgramDir &dir)
 {
-    auto db = local(dir);
-    QString error;
-    auto rs = db ? db->snapshot(QStringLiteral("SELECT * FROM sets ORDER BY rowid"), &error) : std::nullopt;
-    QStringList out;
-    if (!rs)
-        return {error};
-    for (const QVariantList &row : rs->rows) {
-        QStringList cells;
-        for (const QVariant &v : row)
-            cells << (v.isNull() ? QStringLiteral("<null>") : v.toString());
-        out << cells.join(QLatin1Char('|'));
-    }
-    return out;
+    return setsDump(dir.file(veska::localFile));
 }
 
 inline QStringList names(const ProgramDir &dir)

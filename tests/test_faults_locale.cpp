@@ -14,6 +14,7 @@
 #include "sets_helpers.h"
 #include "support/fixture.h"
 #include "support/modalanswer.h"
+#include "support/probes.h"
 #include "survey/numbers.h"
 #include "test_faults_common.h"
 
@@ -21,18 +22,6 @@ using namespace veska;
 
 namespace {
 
-// Every text the window shows for the set on show.
-QStringList shownTexts(veskamain *w)
-{
-    QStringList s;
-    const SummaryTexts t = w->summaryTexts();
-    s << t.nblds << t.nsurvey << t.noccs << t.floorspace << t.floorspaceperbld << t.avgincome;
-    for (const auto &grid : w->gridTexts())
-        for (const auto &row : grid)
-            for (const QString &cell : row)
-                s << cell;
-    return s;
-}
 
 struct Run {
     QStringList recalled, shownNew;
@@ -46,12 +35,12 @@ Run runProgram()
     vt::Program p;
     if (!p.w)
         return r;
-    r.recalled = shownTexts(p.w);
+    r.recalled = vt::shownTexts(p.w);
     vt::ModalAnswerer a;
     p.w->groupBoxes[TheRegion][0]->setChecked(false);
     p.w->groupBoxes[TheRegion][2]->setChecked(true);
     QTest::mouseClick(p.w->showblds, Qt::LeftButton);
-    r.shownNew = shownTexts(p.w);
+    r.shownNew = vt::shownTexts(p.w);
     for (const QString &c : setsColumns())
         r.stored << vt::value(p.dir, untitledName, c);
     return r;

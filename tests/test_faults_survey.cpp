@@ -20,6 +20,7 @@
 #include "sets_helpers.h"
 #include "support/fixture.h"
 #include "support/modalanswer.h"
+#include "support/probes.h"
 #include "survey/numbers.h"
 #include "test_faults_common.h"
 
@@ -51,21 +52,6 @@ bool repair(const QString &survey, std::unique_ptr<vt::LockHolder> *lock)
     lock->reset();
     QFile::remove(survey);
     return QFile::copy(vt::ProgramDir::builtSurvey(), survey);
-}
-
-// Everything on the window that holds figures or names a set.
-QStringList screen(veskamain *w)
-{
-    QStringList s;
-    const SummaryTexts t = w->summaryTexts();
-    s << t.nblds << t.nsurvey << t.noccs << t.floorspace << t.floorspaceperbld << t.avgincome;
-    for (const auto &grid : w->gridTexts())
-        for (const auto &row : grid)
-            for (const QString &cell : row)
-                s << cell;
-    s << QString::number(w->trash->isHidden()) << QString::number(w->store->isEnabled());
-    s << vt::entries(w) << vt::selected(w);
-    return s;
 }
 
 bool tickBox(veskamain *w, Group g, int i)
@@ -159,7 +145,7 @@ private slots:
             QVERIFY(tickBox(p.w, TheRegion, 2));
         std::unique_ptr<vt::LockHolder> lock;
         QVERIFY(damage(survey, fault, &lock));
-        const QStringList before = screen(p.w);
+        const QStringList before = vt::screenState(p.w);
         const QStringList stored = vt::dump(p.dir);
         const QByteArray surveyBytes = vt::readBytes(survey);
         const QVariantList earlier = [&] {
@@ -186,7 +172,7 @@ private slots:
         QVERIFY(p.w->isEnabled() && p.w->showblds->isEnabled());
         if (failing.contains(0)) {
             // Nothing shown, nothing stored.
-            QCOMPARE(screen(p.w), before);
+            QCOMPARE(vt::screenState(p.w), before);
             QCOMPARE(vt::dump(p.dir), stored);
         } else {
             // "Untitled" now holds this run only: the failed grid is empty on
@@ -237,7 +223,7 @@ private slots:
         const QString survey = p.dir.file(surveyFile);
         std::unique_ptr<vt::LockHolder> lock;
         QVERIFY(damage(survey, fault, &lock));
-        const QStringList before = screen(p.w);
+        const QStringList before = vt::screenState(p.w);
         const QStringList stored = vt::dump(p.dir);
         QComboBox *kinds = p.w->Combo1;
         QComboBox *measures = p.w->Combo3;
@@ -271,7 +257,7 @@ private slots:
                 QVERIFY(!QApplication::overrideCursor());
             }
         }
-        QCOMPARE(screen(p.w), before);
+        QCOMPARE(vt::screenState(p.w), before);
         QCOMPARE(vt::dump(p.dir), stored);
 
         // The comparison charts do not read the survey and still work.

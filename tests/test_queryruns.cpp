@@ -17,6 +17,7 @@
 #include "criteria/groups.h"
 #include "sets/setstable.h"
 #include "support/fixture.h"
+#include "support/probes.h"
 #include "support/modalanswer.h"
 #include "survey/database.h"
 #include "survey/numbers.h"
@@ -47,43 +48,6 @@ bool tick(veskamain *w, const QString &control, const QString &caption)
         }
     }
     return false;
-}
-
-// Everything the click may change on the window.
-QStringList screen(veskamain *w)
-{
-    QStringList s;
-    const SummaryTexts t = w->summaryTexts();
-    s << t.nblds << t.nsurvey << t.noccs << t.floorspace << t.floorspaceperbld << t.avgincome;
-    for (const auto &grid : w->gridTexts())
-        for (const auto &row : grid)
-            for (const QString &cell : row)
-                s << cell;
-    s << QString::number(w->trash->isHidden()) << QString::number(w->store->isEnabled());
-    for (int i = 0; i < w->SetsList->count(); ++i)
-        s << w->SetsList->item(i)->text();
-    s << QString::number(w->SetsList->currentRow());
-    return s;
-}
-
-// Every row of the sets table, as text.
-QStringList setsTable(const QString &file)
-{
-    QString error;
-    auto db = Database::open(file, Database::Mode::ReadOnly, &error);
-    if (!db)
-        return {error};
-    auto rs = db->snapshot(QStringLiteral("SELECT * FROM sets ORDER BY setname"), &error);
-    if (!rs)
-        return {error};
-    QStringList out;
-    for (const QVariantList &row : rs->rows) {
-        QStringList cells;
-        for (const QVariant &v : row)
-            cells << (v.isNull() ? QStringLiteral("<null>") : v.toString());
-        out << cells.join(QLatin1Char('|'));
-    }
-    return out;
 }
 
 // One stored row by name; empty when there is none.
@@ -210,8 +174,8 @@ private slots:
         QVERIFY(p.w);
         for (const QString &t : ticks)
             QVERIFY2(tick(p.w, t.section('|', 0, 0), t.section('|', 1)), qPrintable(t));
-        const QStringList before = screen(p.w);
-        const QStringList storedBefore = setsTable(p.dir.file(localFile));
+        const QStringList before = vt::screenState(p.w);
+        const QStringList storedBefore = vt::setsDump(p.dir.file(localFile));
 
         vt::ModalAnswerer a;
         if (answer != QMessageBox::NoButton)
@@ -239,8 +203,8 @@ private slots:
             }
         }
         if (!shown) {
-            QCOMPARE(screen(p.w), before);
-            QCOMPARE(setsTable(p.dir.file(localFile)), storedBefore);
+            QCOMPARE(vt::screenState(p.w), before);
+            QCOMPARE(vt::setsDump(p.dir.file(localFile)), storedBefore);
             return;
         }
         const bool tooFew = !message.isEmpty();
@@ -265,7 +229,7 @@ private slots:
     {
         vt::Program p;
         QVERIFY(p.w);
-        QStringList before = screen(p.w);
+        QStringList before = vt::screenState(p.w);
         vt::ModalAnswerer a;
         QTest::mouseClick(p.w->showblds, Qt::LeftButton);
         QCOMPARE(a.seen().size(), 0);
@@ -282,7 +246,7 @@ private slots:
                 QVERIFY2(near(untitled.at(c).toDouble(), all.at(c).toDouble(), 1e-9), qPrintable(setsColumns().at(c)));
         }
         // The same figures on the screen, under the other name.
-        QStringList after = screen(p.w);
+        QStringList after = vt::screenState(p.w);
         QCOMPARE(after.size(), before.size() + 1); // "Untitled" joined the list
         for (int g = 0; g < gridCount; ++g)
             QCOMPARE(p.w->cell(g, 0, 0), untitledName);
@@ -451,8 +415,8 @@ private slots:
             QVERIFY(QFile::remove(survey));
         else
             QVERIFY(::damage(survey, damage));
-        const QStringList before = screen(p.w);
-        const QStringList storedBefore = setsTable(local);
+        const QStringList before = vt::screenState(p.w);
+        const QStringList storedBefore = vt::setsDump(local);
 
         vt::ModalAnswerer a;
         for (int i = 0; i < failing.size(); ++i)
@@ -470,8 +434,8 @@ private slots:
         QVERIFY(!gaugeWindow());
         QVERIFY(!QApplication::overrideCursor());
         if (failing.contains(0)) {
-            QCOMPARE(screen(p.w), before);
-            QCOMPARE(setsTable(local), storedBefore);
+            QCOMPARE(vt::screenState(p.w), before);
+            QCOMPARE(vt::setsDump(local), storedBefore);
             return;
         }
         // The runs that worked are shown and stored; the failed ones leave nothing.
