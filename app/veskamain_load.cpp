@@ -7,6 +7,7 @@
 #include "app/gauge.h"
 #include "app/veskamain.h"
 #include "charts/graph_ui.h"
+#include "sets/setstable.h"
 #include "survey/database.h"
 
 using veska::gauge;
@@ -26,7 +27,7 @@ bool veskamain::load(QString *error)
     // The local database must open and hold table sets; otherwise the load fails.
     {
         QString reason;
-        auto db = veska::Database::open(veska::localFile, veska::Database::Mode::ReadWrite, &reason);
+        auto db = veska::openLocal(&reason);
         std::optional<veska::Recordset> names;
         if (db)
             names = db->snapshot(QStringLiteral("Select [setname] from sets order by [setname]"), &reason);

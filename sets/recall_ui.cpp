@@ -61,7 +61,7 @@ void veskamain::showset()
 
     std::optional<Recordset> row;
     QString error;
-    if (auto db = Database::open(localFile, Database::Mode::ReadOnly, &error))
+    if (auto db = openLocal(&error))
         row = readSet(*db, name, &error);
     const bool failed = !row;
     if (row)

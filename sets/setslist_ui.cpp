@@ -23,7 +23,7 @@ void veskamain::fillsets(const QString &expression, const QString &direction)
     const QString remembered = entry && entry->isSelected() ? entry->text() : QString();
     QString error;
     std::optional<QStringList> names;
-    if (auto db = Database::open(localFile, Database::Mode::ReadOnly, &error))
+    if (auto db = openLocal(&error))
         names = readSetNames(*db, expression, direction, &error);
     if (!names) {
         messageBox(this, error);
@@ -85,7 +85,7 @@ void veskamain::popsub1_Click(int index)
 
     QString error, clash;
     ChangeResult result = ChangeResult::Failed;
-    if (auto db = Database::open(localFile, Database::Mode::ReadWrite, &error))
+    if (auto db = openLocal(&error))
         result = remove ? deleteSet(*db, name, &error) : renameSet(*db, name, newName, &clash, &error);
     switch (result) {
     case ChangeResult::Done:

@@ -5,6 +5,11 @@
 
 namespace veska {
 
+std::unique_ptr<Database> openLocal(QString *error)
+{
+    return Database::open(localFile, Database::Mode::ReadWrite, error);
+}
+
 const QStringList &setsColumns()
 {
     // The sixteen criteria columns close the row, named as the criteria tables name them.

@@ -17,6 +17,12 @@ constexpr int firstCriteriaColumn = 34; // 34..49: the sixteen criteria values
 inline const QString allHousesName = QStringLiteral("All Houses");
 inline const QString untitledName = QStringLiteral("Untitled");
 
+// The local database, opened to read and write even for reading: such a
+// connection rolls back a write that another process left half done, where a
+// read-only one would fail until the file is opened for writing. A file that
+// cannot be written still opens, read only.
+std::unique_ptr<Database> openLocal(QString *error);
+
 // The column names in their stored order.
 const QStringList &setsColumns();
 // The statement that creates the table.

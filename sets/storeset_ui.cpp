@@ -30,7 +30,7 @@ void veskamain::store_Click()
         }
         QString error;
         std::optional<bool> exists;
-        if (auto db = Database::open(localFile, Database::Mode::ReadOnly, &error))
+        if (auto db = openLocal(&error))
             exists = setExists(*db, text, &error);
         if (!exists) {
             // Without the lookup the store would fail the same way: tell and stop.
@@ -56,7 +56,7 @@ void veskamain::dostore(const QString &name)
     const QStringList criteria = encodeCriteria(readCriteria());
     QString error;
     std::optional<QStringList> names;
-    if (auto db = Database::open(localFile, Database::Mode::ReadWrite, &error)) {
+    if (auto db = openLocal(&error)) {
         // One transaction: a refused write leaves every row as it was.
         if (writeSet(*db, rowFromScreen(name, summaryTexts(), gridTexts(), criteria), &error))
             names = readSetNames(*db, QString::fromLatin1(alphabeticalExpression), QString(), &error);

@@ -108,6 +108,7 @@ Expected expect(QMap<QString, int> state, const QByteArray &output, int first)
 class TestFaultsKill : public QObject {
     Q_OBJECT
 private slots:
+    void halfDoneWriteOfAnotherProcessWhileRunning();
     void killedWhileStoringLeavesWholeRows()
     {
         vt::ProgramDir dir;
@@ -185,6 +186,36 @@ private slots:
         QCOMPARE(vt::integrity(file), QStringLiteral("ok"));
     }
 };
+
+// Another process dies inside a write while the program runs: the next recall
+// rolls that write back and shows the set, instead of failing until a restart.
+void TestFaultsKill::halfDoneWriteOfAnotherProcessWhileRunning()
+{
+    vt::Program p;
+    QVERIFY(p.w);
+    const QString file = p.dir.file(localFile);
+    const QString journal = file + QStringLiteral("-journal");
+    bool halfDone = false;
+    for (int attempt = 0; attempt < 40 && !halfDone; ++attempt) {
+        QProcess child;
+        child.start(QStringLiteral(STORE_LOOP), {QStringLiteral("write"), file, QString::number(1000 * (attempt + 1))});
+        QVERIFY(child.waitForStarted(10000));
+        child.waitForReadyRead(10000);
+        QThread::msleep(QRandomGenerator::global()->bounded(0, 30));
+        child.kill();
+        QVERIFY(child.waitForFinished(10000));
+        halfDone = QFileInfo(journal).size() > 0;
+    }
+    if (!halfDone)
+        QSKIP("no child died inside a write");
+    vt::ModalAnswerer a;
+    p.w->sortsets(0);
+    QCOMPARE(a.seen().size(), 0);
+    QVERIFY(vt::clickEntry(p.w, allHousesName));
+    QCOMPARE(a.seen().size(), 0);
+    QCOMPARE(vt::text(p.w, "nblds"), QStringLiteral("96,601"));
+    QCOMPARE(vt::integrity(file), QStringLiteral("ok"));
+}
 
 QTEST_MAIN(TestFaultsKill)
 #include "test_faults_kill.moc"
