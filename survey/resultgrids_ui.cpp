@@ -55,6 +55,8 @@ void veskamain::gridsetup()
             cellItem(grid, 0, c)->setText(headings.at(c - 1));
         for (int r = 1; r < gridRows; ++r)
             cellItem(grid, r, 0)->setText(gridRowLabel(g, r));
+        // Like any grid, each has a current cell from the start: the first value cell.
+        grid->setCurrentCell(1, 1, QItemSelectionModel::NoUpdate);
     }
 }
 

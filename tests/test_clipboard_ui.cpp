@@ -161,6 +161,20 @@ private slots:
         QCOMPARE(lines.at(2), tab + "Fuel Oil" + tab + p.w->cell(0, 4, 1) + tab + "12.3");
         QCOMPARE(lines.at(3), QString());
     }
+
+    // Before any click each grid has its first value cell as current cell.
+    void selectionBeforeAnyClick()
+    {
+        vt::Program p;
+        QVERIFY(p.w);
+        p.w->SSTab2->setCurrentIndex(2);
+        trigger(p.w, 2);
+        const QString total = p.w->cell(2, 1, 1);
+        QVERIFY(!total.isEmpty());
+        QCOMPARE(clipboardText(), QStringList({"", tab + "All Houses" + tab + "Total Energy (TBtus)" + tab + "Total Energy (TBtus)",
+                                               tab + "Space Heating" + tab + total + tab + total})
+                                          .join(nl) + nl);
+    }
 };
 
 QTEST_MAIN(TestClipboardUi)
