@@ -17,6 +17,7 @@
 #include "export/exportdialog_ui.h"
 #include "sets_helpers.h"
 #include "support/fixture.h"
+#include "support/probes.h"
 #include "support/modalanswer.h"
 #include "test_faults_common.h"
 
@@ -36,12 +37,8 @@ QStringList untouched(const vt::ProgramDir &dir)
                     + row.value(2).toString();
     if (auto rs = db->snapshot(QStringLiteral("SELECT * FROM sets WHERE setname IN ('All Houses', 'Bystander') "
                                               "ORDER BY setname"), &error))
-        for (const QVariantList &row : rs->rows) {
-            QStringList cells;
-            for (const QVariant &v : row)
-                cells << (v.isNull() ? QStringLiteral("<null>") : v.toString());
-            out << cells.join(QLatin1Char('|'));
-        }
+        for (const QVariantList &row : rs->rows)
+            out << vt::rowText(row);
     return out;
 }
 

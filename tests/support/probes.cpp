@@ -31,6 +31,14 @@ QStringList screenState(veskamain *w)
     return s;
 }
 
+QString rowText(const QVariantList &row)
+{
+    QStringList cells;
+    for (const QVariant &v : row)
+        cells << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+    return cells.join(QLatin1Char('|'));
+}
+
 QStringList setsDump(const QString &file)
 {
     QString error;
@@ -39,12 +47,8 @@ QStringList setsDump(const QString &file)
     if (!rs)
         return {error};
     QStringList out;
-    for (const QVariantList &row : rs->rows) {
-        QStringList cells;
-        for (const QVariant &v : row)
-            cells << (v.isNull() ? QStringLiteral("<null>") : v.toString());
-        out << cells.join(QLatin1Char('|'));
-    }
+    for (const QVariantList &row : rs->rows)
+        out << rowText(row);
     return out;
 }
 
