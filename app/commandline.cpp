@@ -75,7 +75,10 @@ CommandLine parseCommandLine(const QStringList &arguments)
                            + QStringLiteral("'.\n") + usage);
     if (parser.isSet(help)) {
         CommandLine c = stop(0, QString());
-        c.out = parser.helpText();
+        // Without an application object the parser cannot know the program's name.
+        c.out = parser.helpText().replace(QStringLiteral("<executable_name>"), name);
+        if (!c.out.endsWith(QLatin1Char('\n')))
+            c.out += QLatin1Char('\n');
         return c;
     }
     if (parser.isSet(version)) {

@@ -22,10 +22,11 @@ set(CPACK_PACKAGE_DESCRIPTION
     "Ticks criteria in sixteen groups and estimates households, occupants, floorspace, energy consumption and expenditure by fuel and end use; stores, compares, charts and exports sets. Ships a synthetic demonstration survey.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Loaded as plug-ins, so not found by dpkg-shlibdeps: the SQLite driver, the SVG
-# icon engine, and the fonts the program's designed faces are mapped to.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, libqt6svg6, fonts-liberation")
+# Not found by dpkg-shlibdeps: the SQLite driver (a plug-in) and the fonts the
+# program's designed faces are mapped to.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, fonts-liberation")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 include(CPack)
