@@ -7,21 +7,16 @@ namespace bench {
 QVector<Row> measureCrossTab(const Survey &s)
 {
     using namespace veska;
-    ReplicateDesign design{QStringLiteral("repwts"), QStringLiteral("HHID"), {}, false, 4.0 / 96.0};
-    for (int r = 1; r <= 96; ++r)
-        design.columns << QStringLiteral("rf%1").arg(r);
+    // Size of house by conservation factors over every household, as the
+    // window makes it: with its standard errors where the file has a design.
     QVector<Row> rows;
-    struct Case {
-        const char *name;
-        int measure;
-        const ReplicateDesign *design;
-    };
-    for (const Case &c : {Case{"h.crosstab", 0, nullptr}, Case{"h.crosstab.se", 3, &design}}) {
-        const CrossRequest request{5, 12, c.measure, CrossPercent::None, QStringLiteral("WHERE ()")};
-        rows << sample(QString::fromLatin1(c.name), s.households, s.runs, [&] {
+    for (int measure : {0, 3}) {
+        const CrossRequest request{5, 12, measure, CrossPercent::None, QStringLiteral("WHERE ()")};
+        const QString name = measure == 0 ? QStringLiteral("h.crosstab") : QStringLiteral("h.crosstab.ratio");
+        rows << sample(name, s.households, s.runs, [&] {
             QElapsedTimer t;
             t.start();
-            const CrossOutcome out = runCrossTab(request, s.survey, c.design);
+            const CrossOutcome out = runCrossTab(request, s.survey);
             const double ms = msSince(t);
             if (!out.table)
                 progress(QStringLiteral("crosstab: ") + out.problem);

@@ -5,9 +5,8 @@
 
 namespace bench {
 
-// Rows h.crosstab (households, no standard errors) and h.crosstab.se (a
-// per-household ratio with its standard errors): size of house by
-// conservation factors over every household.
+// Rows h.crosstab (households) and h.crosstab.ratio (electricity per
+// household): size of house by conservation factors, 10 by 10.
 QVector<Row> measureCrossTab(const Survey &s);
 
 } // namespace bench

@@ -4,7 +4,7 @@
 
 namespace veska {
 
-CrossOutcome runCrossTab(const CrossRequest &request, const QString &surveyPath, const ReplicateDesign *design)
+CrossOutcome runCrossTab(const CrossRequest &request, const QString &surveyPath)
 {
     CrossOutcome out;
     out.problem = requestProblem(request);
@@ -22,13 +22,16 @@ CrossOutcome runCrossTab(const CrossRequest &request, const QString &surveyPath,
                           .arg(missing.join(QStringLiteral(", ")));
         return out;
     }
+    const DesignReading reading = readDesign(*db);
+    const VarianceDesign *design = reading.design ? &*reading.design : nullptr;
     const auto sums = sumsBySql(*db, request, design, &error);
     if (!sums) {
         out.problem = error;
         return out;
     }
-    out.table = makeTable(request, *sums,
-                          design ? std::optional<double>(design->varianceFactor) : std::nullopt);
+    out.table = makeTable(request, *sums, design);
+    if (!design && !reading.note.isEmpty())
+        out.table->notes << reading.note;
     return out;
 }
 

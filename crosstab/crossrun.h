@@ -1,6 +1,6 @@
 #pragma once
-// One table, from the request to its figures: the checks, the one scan of the
-// survey and the figures.
+// One table, from the request to its figures: the checks, the survey's
+// variance design, the one scan of the survey and the figures.
 #include <QString>
 #include <optional>
 
@@ -13,8 +13,8 @@ struct CrossOutcome {
     QString problem; // why there is no table, in words
 };
 
-// Tabulates the request over the survey file. A design, when given, adds the
-// standard errors.
-CrossOutcome runCrossTab(const CrossRequest &request, const QString &surveyPath, const ReplicateDesign *design);
+// Tabulates the request over the survey file as it is now, with standard
+// errors where the file names a usable replicate design.
+CrossOutcome runCrossTab(const CrossRequest &request, const QString &surveyPath);
 
 } // namespace veska

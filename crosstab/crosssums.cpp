@@ -28,10 +28,10 @@ QString valueExpression(const CrossMeasure &m)
     return QStringLiteral("(") + parts.join(QStringLiteral(" + ")) + QStringLiteral(")");
 }
 
-QString factorExpression(const ReplicateDesign &d, int r)
+QString factorExpression(const VarianceDesign &d, int r)
 {
     const QString col = QStringLiteral("repl.") + d.columns.at(r);
-    return d.areWeights ? QStringLiteral("(%1 / bldchar.NWEIGHT)").arg(col) : col;
+    return d.weights ? QStringLiteral("(%1 / bldchar.NWEIGHT)").arg(col) : col;
 }
 
 std::vector<int> bits(qint64 mask, int count)
@@ -80,7 +80,7 @@ void TableSums::add(const std::vector<int> &rowCats, const std::vector<int> &col
             put(rows, c);
 }
 
-QString crossStatement(const CrossRequest &request, const ReplicateDesign *design)
+QString crossStatement(const CrossRequest &request, const VarianceDesign *design)
 {
     const auto &groups = crossGroups();
     const CrossMeasure &m = crossMeasures()[size_t(request.measure)];
@@ -98,7 +98,7 @@ QString crossStatement(const CrossRequest &request, const ReplicateDesign *desig
     if (m.table == QLatin1String("expenses"))
         sql += QStringLiteral(" INNER JOIN expenses ON bldchar.HHID = expenses.HHID");
     if (design)
-        sql += QStringLiteral(" INNER JOIN %1 AS repl ON bldchar.HHID = repl.%2").arg(design->table, design->key);
+        sql += QStringLiteral(" INNER JOIN %1 AS repl ON bldchar.HHID = repl.HHID").arg(design->table);
     // As the statements of "Show New Set": a clause of 10 characters or fewer selects every household.
     if (request.clause.size() > 10)
         sql += QLatin1Char(' ') + request.clause;
@@ -134,13 +134,13 @@ QStringList missingFields(Database &db, const CrossRequest &request, QString *er
     return missing;
 }
 
-std::optional<TableSums> sumsBySql(Database &db, const CrossRequest &request, const ReplicateDesign *design,
+std::optional<TableSums> sumsBySql(Database &db, const CrossRequest &request, const VarianceDesign *design,
                                    QString *error)
 {
     const auto &groups = crossGroups();
     const int rows = int(groups[size_t(request.rowGroup)].categories.size());
     const int cols = request.oneWay() ? 0 : int(groups[size_t(request.colGroup)].categories.size());
-    const int reps = design ? int(design->columns.size()) : 0;
+    const int reps = design ? design->replicates() : 0;
     auto rs = db.snapshot(crossStatement(request, design), error);
     if (!rs)
         return std::nullopt;

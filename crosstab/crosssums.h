@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "crosstab/crossrequest.h"
+#include "estimation/design.h"
 
 namespace veska {
 
@@ -39,28 +40,17 @@ struct TableSums {
     void add(const std::vector<int> &rowCats, const std::vector<int> &colCats, const CellSums &part);
 };
 
-// Where the replicate values are and how their spread becomes a variance:
-// variance = varianceFactor x the sum of squared differences between the
-// replicate estimates and the full estimate.
-struct ReplicateDesign {
-    QString table;
-    QString key;
-    QStringList columns;     // one per replicate
-    bool areWeights = false; // replicate weights rather than factors of the weight
-    double varianceFactor = 0;
-};
-
 // The statement of a table: one scan of the set's households, grouped by the
 // categories each falls in (a bit mask per group), with the count, the
 // weights and the measure's sum, and their replicate sums when a design is given.
-QString crossStatement(const CrossRequest &request, const ReplicateDesign *design);
+QString crossStatement(const CrossRequest &request, const VarianceDesign *design);
 
 // The survey fields the table reads that the survey lacks, each with the
 // group or measure that needs it ("walltype (Exterior Wall Material)").
 QStringList missingFields(Database &db, const CrossRequest &request, QString *error);
 
 // Runs the statement and spreads its rows over the cells.
-std::optional<TableSums> sumsBySql(Database &db, const CrossRequest &request, const ReplicateDesign *design,
+std::optional<TableSums> sumsBySql(Database &db, const CrossRequest &request, const VarianceDesign *design,
                                    QString *error);
 
 } // namespace veska

@@ -42,10 +42,8 @@ QString tipOf(const CrossCell &c)
         tip += QStringLiteral("\nStandard error %1").arg(formatNumber(*c.se, Picture::GroupedTwo));
     if (c.rse)
         tip += QStringLiteral(" (%1% of the figure)").arg(formatNumber(*c.rse * 100.0, Picture::GroupedOne));
-    if (c.mark == CrossMark::Caution)
-        tip += QStringLiteral("\nUse with caution");
-    else if (c.mark == CrossMark::Unreliable)
-        tip += QStringLiteral("\nNot reliable");
+    if (c.mark != Reliability::Reliable)
+        tip += QLatin1Char('\n') + reliabilityText(c.mark);
     return tip;
 }
 
@@ -133,10 +131,9 @@ CrossTabWindow::CrossTabWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     connect(crossExport, &QPushButton::clicked, this, &CrossTabWindow::exportTable);
 }
 
-void CrossTabWindow::setSurvey(const QString &surveyPath, std::optional<ReplicateDesign> design)
+void CrossTabWindow::setSurvey(const QString &surveyPath)
 {
     surveyPath_ = surveyPath;
-    design_ = std::move(design);
 }
 
 void CrossTabWindow::setSet(const QString &clause, const QString &setName, const QString &description)
@@ -165,7 +162,7 @@ void CrossTabWindow::rebuild()
     CrossOutcome out;
     {
         const Hourglass busy;
-        out = runCrossTab(request(), surveyPath_, design_ ? &*design_ : nullptr);
+        out = runCrossTab(request(), surveyPath_);
     }
     table_ = out.table;
     if (!table_) {
@@ -202,7 +199,7 @@ void CrossTabWindow::showTable()
     for (int r = 0; r < t.rowCount(); ++r)
         for (int c = 0; c < t.colCount(); ++c) {
             const CrossCell &cell = t.at(r, c);
-            auto *item = new QTableWidgetItem(cell.text.isEmpty() ? cell.text : cell.text + crossMarkText(cell.mark));
+            auto *item = new QTableWidgetItem(markedText(cell));
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             item->setData(Qt::UserRole + 3, cell.surveyed);
             if (cell.se)

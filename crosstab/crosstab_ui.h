@@ -21,8 +21,8 @@ public:
     // A window of its own (objectName "crosstab"), owned by the parent.
     explicit CrossTabWindow(QWidget *parent = nullptr);
 
-    // The survey file and its replicate design (none: no standard errors).
-    void setSurvey(const QString &surveyPath, std::optional<veska::ReplicateDesign> design);
+    // The survey file; its replicate design, when it names one, gives the standard errors.
+    void setSurvey(const QString &surveyPath);
     // The households to tabulate: the selection clause, the set's name for
     // the title, its description for Copy and Export. Rebuilds the table.
     void setSet(const QString &clause, const QString &setName, const QString &description);
@@ -53,7 +53,6 @@ private:
     void showProblem(const QString &problem);
 
     QString surveyPath_;
-    std::optional<veska::ReplicateDesign> design_;
     QString clause_;
     QString setName_;
     QString description_;

@@ -1,8 +1,10 @@
 #include "crosstab/crosstable.h"
 
 #include <cmath>
+#include <vector>
 
 #include "crosstab/crossgroups.h"
+#include "estimation/variance.h"
 
 namespace veska {
 namespace {
@@ -34,29 +36,12 @@ std::optional<double> percentOf(std::optional<double> part, std::optional<double
 
 } // namespace
 
-CrossMark crossMark(std::optional<double> rse, int surveyed)
+QString markedText(const CrossCell &cell)
 {
-    if (surveyed < 10 || (rse && *rse > 0.5))
-        return CrossMark::Unreliable;
-    if (rse && *rse > 0.3)
-        return CrossMark::Caution;
-    return CrossMark::None;
+    return cell.text.isEmpty() ? cell.text : cell.text + reliabilityMark(cell.mark);
 }
 
-QString crossMarkText(CrossMark mark)
-{
-    switch (mark) {
-    case CrossMark::Caution:
-        return QStringLiteral(" *");
-    case CrossMark::Unreliable:
-        return QStringLiteral(" **");
-    case CrossMark::None:
-        break;
-    }
-    return QString();
-}
-
-CrossTable makeTable(const CrossRequest &request, const TableSums &sums, std::optional<double> varianceFactor)
+CrossTable makeTable(const CrossRequest &request, const TableSums &sums, const VarianceDesign *design)
 {
     const auto &groups = crossGroups();
     const CrossGroup &rg = groups[size_t(request.rowGroup)];
@@ -76,7 +61,7 @@ CrossTable makeTable(const CrossRequest &request, const TableSums &sums, std::op
             t.colCaptions << c.caption;
     }
     t.colCaptions << crossTotalCaption;
-    t.withErrors = varianceFactor.has_value() && sums.replicates > 0;
+    t.withErrors = design && sums.replicates > 0 && sums.replicates == design->replicates();
 
     // The version k of a cell's figure: the estimate, or its share of the margin.
     auto figure = [&](int r, int c, int k) -> std::optional<double> {
@@ -101,22 +86,16 @@ CrossTable makeTable(const CrossRequest &request, const TableSums &sums, std::op
             cell.surveyed = sums.at(r, c).surveyed;
             cell.value = figure(r, c, -1);
             if (cell.value && t.withErrors) {
-                double squares = 0;
-                bool all = true;
-                for (int k = 0; k < sums.replicates && all; ++k) {
-                    const auto e = figure(r, c, k);
-                    all = e.has_value();
-                    if (all)
-                        squares += (*e - *cell.value) * (*e - *cell.value);
-                }
-                if (all) {
-                    cell.se = std::sqrt(*varianceFactor * squares);
-                    if (*cell.value != 0)
-                        cell.rse = *cell.se / std::fabs(*cell.value);
+                std::vector<std::optional<double>> replicates;
+                for (int k = 0; k < sums.replicates; ++k)
+                    replicates.push_back(figure(r, c, k));
+                if (const auto spread = replicateSpread(*design, *cell.value, replicates)) {
+                    cell.se = spread->se;
+                    cell.rse = spread->rse;
                 }
             }
             if (cell.value) {
-                cell.mark = crossMark(cell.rse, cell.surveyed);
+                cell.mark = reliability(cell.rse, cell.surveyed);
                 cell.text = formatNumber(*cell.value, picture);
             }
             t.cells.push_back(cell);
@@ -133,8 +112,14 @@ CrossTable makeTable(const CrossRequest &request, const TableSums &sums, std::op
         t.notes << QStringLiteral("Percentages of a per-household measure compare each cell with the total's "
                                   "figure per household.");
     if (t.withErrors)
-        t.notes << QStringLiteral("* relative standard error above 30%: use with caution; ** above 50% or fewer "
-                                  "than 10 surveyed households: not reliable.");
+        t.notes << QStringLiteral("Standard errors: ") + methodText(*design) + QLatin1Char('.');
+    bool marked = false;
+    for (const CrossCell &c : t.cells)
+        marked = marked || (c.value && c.mark != Reliability::Reliable);
+    if (marked)
+        t.notes << reliabilityMark(Reliability::Caution) + QStringLiteral(": ") + reliabilityText(Reliability::Caution)
+                       + QStringLiteral("; ") + reliabilityMark(Reliability::NotReliable) + QStringLiteral(": ")
+                       + reliabilityText(Reliability::NotReliable) + QLatin1Char('.');
     return t;
 }
 

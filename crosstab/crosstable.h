@@ -9,24 +9,17 @@
 
 #include "crosstab/crossrequest.h"
 #include "crosstab/crosssums.h"
+#include "estimation/reliability.h"
 
 namespace veska {
-
-// How far a figure can be trusted: the relative standard error above 30%
-// asks for caution; above 50%, or fewer than 10 surveyed households behind
-// the figure, it is not reliable.
-enum class CrossMark { None, Caution, Unreliable };
-CrossMark crossMark(std::optional<double> rse, int surveyed);
-// The mark as written after a cell's figure: "", " *" or " **".
-QString crossMarkText(CrossMark mark);
 
 struct CrossCell {
     std::optional<double> value; // estimate in the measure's unit, or a percentage
     std::optional<double> se;    // its standard error, same unit
     std::optional<double> rse;   // se / |value|
     int surveyed = 0;            // households surveyed in the cell
-    CrossMark mark = CrossMark::None;
-    QString text;                // empty for a cell without households
+    Reliability mark = Reliability::Reliable; // the program's rule, by rse and surveyed
+    QString text;                // the figure in its picture; empty for a cell without households
 };
 
 struct CrossTable {
@@ -46,8 +39,11 @@ struct CrossTable {
 
 inline const QString crossTotalCaption = QStringLiteral("Total");
 
-// The figures of the request from its sums. varianceFactor: the design's
-// multiplier of the squared replicate differences (none without a design).
-CrossTable makeTable(const CrossRequest &request, const TableSums &sums, std::optional<double> varianceFactor);
+// The figures of the request from its sums; the design, when given and the
+// sums carry its replicates, adds the standard errors.
+CrossTable makeTable(const CrossRequest &request, const TableSums &sums, const VarianceDesign *design);
+
+// A cell's figure with its reliability mark after it, as shown and copied.
+QString markedText(const CrossCell &cell);
 
 } // namespace veska

@@ -32,7 +32,7 @@ QString crossMeasureLine(const CrossTable &t)
 QString crossText(const CrossTable &t, const QString &description)
 {
     QString text = description + crossMeasureLine(t) + newline + newline;
-    text += block(t, [](const CrossCell &c) { return c.text.isEmpty() ? c.text : c.text + crossMarkText(c.mark); });
+    text += block(t, [](const CrossCell &c) { return markedText(c); });
     if (t.withErrors) {
         text += newline + QStringLiteral("Standard Errors") + newline;
         text += block(t, [&](const CrossCell &c) {

@@ -20,14 +20,15 @@ namespace {
 enum { Type = 0, Vintage = 1, Income = 2, Region = 4, Walls = 6, Owner = 11, Conserve = 12, Liheap = 15 };
 enum { Households = 0, Floorspace = 1, ElectricityPerHousehold = 3, GasCost = 8, MainFuelsCost = 24 };
 
-ReplicateDesign shippedDesign()
+// The shipped file's design, written here: Fay's BRR, coefficient 0.5, 96 replicate factors.
+VarianceDesign shippedDesign()
 {
-    ReplicateDesign d;
+    VarianceDesign d;
     d.table = QStringLiteral("repwts");
-    d.key = QStringLiteral("HHID");
     for (int r = 1; r <= 96; ++r)
         d.columns << QStringLiteral("rf%1").arg(r);
-    d.varianceFactor = 4.0 / 96.0;
+    d.method = ReplicateMethod::Fay;
+    d.rho = 0.5;
     return d;
 }
 
@@ -160,7 +161,7 @@ private slots:
         QVERIFY2(sums, qPrintable(error));
         QCOMPARE(sums->rows, rowConds.size());
         QCOMPARE(sums->cols, colConds.size());
-        const CrossTable table = makeTable(request, *sums, std::nullopt);
+        const CrossTable table = makeTable(request, *sums, nullptr);
         const CrossMeasure &m = crossMeasures()[size_t(request.measure)];
         const QString set = request.clause.mid(6); // "(...)" after "WHERE "
         rowConds << QStringLiteral("1");
@@ -201,11 +202,11 @@ private slots:
         QString error;
         const auto sums = sumsBySql(*db, request, nullptr, &error);
         QVERIFY2(sums, qPrintable(error));
-        const CrossTable plain = makeTable(request, *sums, std::nullopt);
+        const CrossTable plain = makeTable(request, *sums, nullptr);
         const int R = plain.rowCount() - 1, C = plain.colCount() - 1;
         for (CrossPercent p : {CrossPercent::Row, CrossPercent::Column, CrossPercent::Total}) {
             request.percent = p;
-            const CrossTable t = makeTable(request, *sums, std::nullopt);
+            const CrossTable t = makeTable(request, *sums, nullptr);
             QCOMPARE(t.percent, crossPercentTexts().at(int(p)));
             for (int r = 0; r <= R; ++r)
                 for (int c = 0; c <= C; ++c) {
@@ -219,7 +220,7 @@ private slots:
         }
         // Region and type split every household: a row's shares add up to its total.
         request.percent = CrossPercent::Row;
-        const CrossTable rows = makeTable(request, *sums, std::nullopt);
+        const CrossTable rows = makeTable(request, *sums, nullptr);
         double sum = 0;
         for (int c = 0; c < C; ++c)
             sum += *rows.at(1, c).value;
@@ -229,15 +230,15 @@ private slots:
     // A cell's standard error (a ratio, and a percentage) against the replicate factors directly.
     void standardErrors()
     {
-        const ReplicateDesign design = shippedDesign();
+        const VarianceDesign design = shippedDesign();
         CrossRequest request{Region, Type, ElectricityPerHousehold, CrossPercent::None, QStringLiteral("WHERE ()")};
         QString error;
         const auto sums = sumsBySql(*db, request, &design, &error);
         QVERIFY2(sums, qPrintable(error));
         QCOMPARE(sums->replicates, 96);
-        const CrossTable perHousehold = makeTable(request, *sums, design.varianceFactor);
+        const CrossTable perHousehold = makeTable(request, *sums, &design);
         request.percent = CrossPercent::Row;
-        const CrossTable shares = makeTable(request, *sums, design.varianceFactor);
+        const CrossTable shares = makeTable(request, *sums, &design);
         QVERIFY(perHousehold.withErrors);
 
         // South (row 2) x single-family attached (column 1), and the South's total.
@@ -275,34 +276,14 @@ private slots:
         QCOMPARE(*shares.at(4, 5).se, 0.0);
     }
 
-    void marks_data()
-    {
-        QTest::addColumn<double>("rse");
-        QTest::addColumn<int>("surveyed");
-        QTest::addColumn<int>("mark");
-        QTest::newRow("reliable") << 0.30 << 10 << int(CrossMark::None);
-        QTest::newRow("caution") << 0.3001 << 10 << int(CrossMark::Caution);
-        QTest::newRow("still caution") << 0.50 << 10 << int(CrossMark::Caution);
-        QTest::newRow("unreliable") << 0.5001 << 10 << int(CrossMark::Unreliable);
-        QTest::newRow("nine households") << 0.01 << 9 << int(CrossMark::Unreliable);
-    }
-
-    void marks()
-    {
-        QFETCH(double, rse);
-        QFETCH(int, surveyed);
-        QFETCH(int, mark);
-        QCOMPARE(int(crossMark(rse, surveyed)), mark);
-    }
-
     // A set without households: every cell empty, never 0 divided by 0.
     void emptySet()
     {
-        const ReplicateDesign design = shippedDesign();
         for (CrossPercent p : {CrossPercent::None, CrossPercent::Row}) {
             const CrossRequest request{Region, Type, ElectricityPerHousehold, p,
                                        QStringLiteral("WHERE ((bldchar.regionc = 1) AND (bldchar.regionc = 2))")};
-            const CrossOutcome out = runCrossTab(request, vt::ProgramDir::builtSurvey(), &design);
+            const CrossOutcome out = runCrossTab(request, vt::ProgramDir::builtSurvey());
+            QVERIFY(out.table && out.table->withErrors);
             QVERIFY2(out.table, qPrintable(out.problem));
             for (const CrossCell &c : out.table->cells) {
                 QCOMPARE(c.surveyed, 0);
@@ -316,7 +297,7 @@ private slots:
     void refused()
     {
         const QString survey = vt::ProgramDir::builtSurvey();
-        CrossOutcome same = runCrossTab({Region, Region, Households, CrossPercent::None, "WHERE ()"}, survey, nullptr);
+        CrossOutcome same = runCrossTab({Region, Region, Households, CrossPercent::None, "WHERE ()"}, survey);
         QVERIFY(!same.table);
         QVERIFY(same.problem.contains(QLatin1String("same group")));
 
@@ -328,13 +309,12 @@ private slots:
             QVERIFY2(rw && rw->execute(QStringLiteral("ALTER TABLE bldchar DROP COLUMN walltype"), {}, &error),
                      qPrintable(error));
         }
-        const CrossOutcome lacking = runCrossTab({Walls, Region, Households, CrossPercent::None, "WHERE ()"}, file,
-                                                 nullptr);
+        const CrossOutcome lacking = runCrossTab({Walls, Region, Households, CrossPercent::None, "WHERE ()"}, file);
         QVERIFY(!lacking.table);
         QVERIFY2(lacking.problem.contains(QLatin1String("walltype (Exterior Wall Material)")),
                  qPrintable(lacking.problem));
         // The other groups still tabulate from the same file.
-        QVERIFY(runCrossTab({Type, Region, Households, CrossPercent::None, "WHERE ()"}, file, nullptr).table);
+        QVERIFY(runCrossTab({Type, Region, Households, CrossPercent::None, "WHERE ()"}, file).table);
     }
 };
 

@@ -12,20 +12,13 @@
 #include "crosstab/crossgroups.h"
 #include "crosstab/crosstab_ui.h"
 #include "support/fixture.h"
+#include "survey/database.h"
 #include "survey/modulevalues.h"
 #include "survey/numbers.h"
 
 using namespace veska;
 
 namespace {
-
-ReplicateDesign shippedDesign()
-{
-    ReplicateDesign d{QStringLiteral("repwts"), QStringLiteral("HHID"), {}, false, 4.0 / 96.0};
-    for (int r = 1; r <= 96; ++r)
-        d.columns << QStringLiteral("rf%1").arg(r);
-    return d;
-}
 
 template <typename T>
 T *control(QWidget *w, const char *name)
@@ -45,7 +38,7 @@ private slots:
     {
         CrossTabWindow w;
         QCOMPARE(w.objectName(), QStringLiteral("crosstab"));
-        w.setSurvey(vt::ProgramDir::builtSurvey(), shippedDesign());
+        w.setSurvey(vt::ProgramDir::builtSurvey());
         const QString description = QStringLiteral("The Untitled data set is defined by the following criteria:")
             + newline + QStringLiteral("Region: South") + newline + newline;
         w.setSet(QStringLiteral("WHERE ((bldchar.regionc = 3))"), QStringLiteral("Untitled"), description);
@@ -111,14 +104,23 @@ private slots:
     void refusalsAndEmptySet()
     {
         CrossTabWindow w;
-        w.setSurvey(vt::ProgramDir::builtSurvey(), std::nullopt);
+        // A survey file without a design: no standard errors, and a note that says so.
+        vt::ProgramDir dir(true, false);
+        {
+            QString error;
+            auto rw = Database::open(dir.file(QStringLiteral("veska95.mdb")), Database::Mode::ReadWrite, &error);
+            QVERIFY2(rw && rw->execute(QStringLiteral("DROP TABLE vardesign"), {}, &error), qPrintable(error));
+        }
+        w.setSurvey(dir.file(QStringLiteral("veska95.mdb")));
         w.setSet(QStringLiteral("WHERE ()"), QStringLiteral("All Houses"), QString());
         auto *rows = control<QComboBox>(&w, "rowGroup");
         auto *cols = control<QComboBox>(&w, "colGroup");
         auto *grid = control<QTableWidget>(&w, "crossGrid");
         auto *note = control<QLabel>(&w, "crossNote");
         QVERIFY(grid->rowCount() > 0);
-        QVERIFY(!grid->item(0, 0)->data(Qt::UserRole + 1).isValid()); // no design, no errors
+        QVERIFY(!grid->item(0, 0)->data(Qt::UserRole + 1).isValid());
+        QVERIFY(!w.table()->withErrors);
+        QVERIFY(note->text().contains(QLatin1String("no standard errors")));
 
         cols->setCurrentIndex(rows->currentIndex() + 1);
         QVERIFY(!w.table());
