@@ -10,23 +10,25 @@ namespace veska {
 
 namespace {
 
-// Fields summed together by one task: four running sums side by side keep
-// the adder busy while each sum stays a plain sum in household order.
-constexpr int fieldsPerTask = 4;
+// Fields summed together by one task: the eight of one cache line of each
+// household's block, so that each line is read by one thread only. Eight
+// running sums side by side keep the adder busy while each stays a plain sum
+// in household order.
+constexpr int fieldsPerTask = 8;
 constexpr int fieldTasks = (FieldCount + fieldsPerTask - 1) / fieldsPerTask;
 
 template <int N>
 void sumFields(const SurveyStore &store, const Selection &sel, int firstField, double *out)
 {
-    const double *v[N];
     double s[N];
-    for (int j = 0; j < N; ++j) {
-        v[j] = store.values(Field(firstField + j));
+    for (int j = 0; j < N; ++j)
         s[j] = 0.0;
-    }
-    for (const std::uint32_t r : sel.rows)
+    const double *base = store.block(0) + firstField;
+    for (const std::uint32_t r : sel.rows) {
+        const double *v = base + size_t(r) * SurveyStore::blockStride;
         for (int j = 0; j < N; ++j)
-            s[j] += v[j][r];
+            s[j] += v[j];
+    }
     for (int j = 0; j < N; ++j)
         out[j] = s[j];
 }
@@ -35,12 +37,11 @@ void sumTask(const SurveyStore &store, const Selection &sel, int task, double *s
 {
     const int first = task * fieldsPerTask;
     const int n = std::min(fieldsPerTask, FieldCount - first);
-    switch (n) {
-    case 4: sumFields<4>(store, sel, first, sums + first); break;
-    case 3: sumFields<3>(store, sel, first, sums + first); break;
-    case 2: sumFields<2>(store, sel, first, sums + first); break;
-    default: sumFields<1>(store, sel, first, sums + first); break;
-    }
+    static_assert(FieldCount % fieldsPerTask == 7, "the last task sums seven fields");
+    if (n == 8)
+        sumFields<8>(store, sel, first, sums + first);
+    else
+        sumFields<7>(store, sel, first, sums + first);
 }
 
 // SQLite's arithmetic on the sums: NULL in, NULL out; a division by 0 is NULL.
@@ -143,7 +144,7 @@ bool groupCodes(const Criterion &c, const Selection &sel, std::vector<std::uint1
         switch (c.type) {
         case Criterion::Type::Int8: return static_cast<const std::int8_t *>(c.data)[r];
         case Criterion::Type::Int16: return static_cast<const std::int16_t *>(c.data)[r];
-        default: return static_cast<const double *>(c.data)[r];
+        default: return static_cast<const double *>(c.data)[size_t(r) * size_t(c.stride)];
         }
     };
     if (c.type == Criterion::Type::Real) {
@@ -248,10 +249,10 @@ std::optional<QVector<QVariantList>> distributionRows(const SurveyStore &store, 
         present[g] = 1;
     runTasks(int(fields.size()), threadsFor(double(selection.size()) * double(fields.size()), int(fields.size())),
              [&](int f) {
-                 const double *v = store.values(fields[size_t(f)]);
+                 const double *v = store.block(0) + fields[size_t(f)];
                  double *s = sums[size_t(f)].data();
                  for (size_t i = 0; i < group.size(); ++i)
-                     s[group[i]] += v[selection.rows[i]];
+                     s[group[i]] += v[size_t(selection.rows[i]) * SurveyStore::blockStride];
              });
 
     QVector<QVariantList> rows;

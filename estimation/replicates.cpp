@@ -85,7 +85,6 @@ struct ReplicateLoader {
         QHash<QByteArray, std::uint32_t> units;
         std::vector<double> row(static_cast<size_t>(R));
         const std::vector<qint64> &keys = store.keys();
-        const double *weight = store.values(fNWEIGHT);
         size_t next = 0; // the store's next household
         QString problem;
         int rc;
@@ -115,11 +114,12 @@ struct ReplicateLoader {
                     break;
                 }
                 if (src.areWeights) {
-                    if (weight[next] == 0.0) {
+                    const double weight = store.value(fNWEIGHT, int(next));
+                    if (weight == 0.0) {
                         problem = QStringLiteral("household %1 has a weight of 0").arg(key);
                         break;
                     }
-                    row[size_t(r)] = v / weight[next];
+                    row[size_t(r)] = v / weight;
                 } else {
                     row[size_t(r)] = v;
                 }
@@ -170,7 +170,7 @@ std::shared_ptr<const ReplicateFactors> loadReplicates(const SurveyStore &store,
 }
 
 namespace {
-constexpr int fieldsPerTask = 4;
+constexpr int fieldsPerTask = 8;
 constexpr int fieldTasks = (FieldCount + fieldsPerTask - 1) / fieldsPerTask;
 } // namespace
 
@@ -194,13 +194,12 @@ std::vector<Totals> replicateTotals(const SurveyStore &store, const ReplicateFac
             const int n = std::min(fieldsPerTask, FieldCount - first);
             std::vector<double> unitSums(size_t(U) * size_t(n), 0.0);
             const std::uint32_t *unitOf = factors.unitOf_.data();
-            const double *v[fieldsPerTask] = {};
-            for (int j = 0; j < n; ++j)
-                v[j] = store.values(Field(first + j));
+            const double *base = store.block(0) + first;
             for (const std::uint32_t r : selection.rows) {
                 double *s = &unitSums[size_t(unitOf[r]) * size_t(n)];
+                const double *v = base + size_t(r) * SurveyStore::blockStride;
                 for (int j = 0; j < n; ++j)
-                    s[j] += v[j][r];
+                    s[j] += v[j];
             }
             for (int rep = 0; rep < R; ++rep) {
                 double acc[fieldsPerTask] = {};
@@ -227,13 +226,12 @@ std::vector<Totals> replicateTotals(const SurveyStore &store, const ReplicateFac
         const int r0 = (task / fieldTasks) * repBlock, r1 = std::min(R, r0 + repBlock);
         const int nr = r1 - r0;
         std::vector<double> acc(size_t(nr) * size_t(n), 0.0);
-        const double *v[fieldsPerTask] = {};
-        for (int j = 0; j < n; ++j)
-            v[j] = store.values(Field(first + j));
+        const double *base = store.block(0) + first;
         for (const std::uint32_t h : selection.rows) {
             const double *fr = &factors.dense_[size_t(h) * size_t(R) + size_t(r0)];
+            const double *v = base + size_t(h) * SurveyStore::blockStride;
             for (int j = 0; j < n; ++j) {
-                const double x = v[j][h];
+                const double x = v[j];
                 double *a = &acc[size_t(j) * size_t(nr)];
                 for (int r = 0; r < nr; ++r)
                     a[r] += fr[r] * x;

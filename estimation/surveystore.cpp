@@ -135,7 +135,8 @@ struct TableRead {
     QString table;
     std::vector<Field> fields;
     std::vector<qint64> keys;
-    std::vector<std::vector<double>> values; // per entry of fields
+    double *blocks = nullptr;                // the store's blocks, rows households
+    qint64 rows = 0;
     QStringList otherNames;                  // bldchar: every other column
     std::vector<ColumnBuilder> others;
     QStringList columnNames;                 // every column of the table
@@ -200,21 +201,11 @@ void readTable(const QString &path, TableRead &t, bool withOthers)
         }
     }
 
-    qint64 rows = 0;
-    const QByteArray countSql = ("SELECT count(*) FROM " + quoted(t.table)).toUtf8();
-    if (sqlite3_prepare_v2(db, countSql.constData(), -1, &st, nullptr) != SQLITE_OK)
-        return finish(sqliteError(db, t.table));
-    if (sqlite3_step(st) == SQLITE_ROW)
-        rows = sqlite3_column_int64(st, 0);
-    sqlite3_finalize(st);
-    if (rows > 0x7fffffff)
-        return finish(QStringLiteral("too many households"));
-
+    const qint64 rows = t.rows;
     t.keys.reserve(size_t(rows));
-    t.values.resize(t.fields.size());
-    for (auto &v : t.values)
-        v.reserve(size_t(rows));
     t.others.resize(size_t(t.otherNames.size()));
+    for (auto &o : t.others)
+        o.i8.reserve(size_t(rows));
 
     const QByteArray sql =
         ("SELECT " + select.join(QLatin1Char(',')) + " FROM " + quoted(t.table) + " ORDER BY HHID").toUtf8();
@@ -227,6 +218,11 @@ void readTable(const QString &path, TableRead &t, bool withOthers)
             sqlite3_finalize(st);
             return finish(t.table + QStringLiteral(".HHID holds a value that is not a whole number"));
         }
+        if (qint64(t.keys.size()) == rows) {
+            sqlite3_finalize(st);
+            return finish(QStringLiteral("bldchar, energy and expenses do not hold the same households"));
+        }
+        double *block = t.blocks + t.keys.size() * SurveyStore::blockStride;
         t.keys.push_back(sqlite3_column_int64(st, 0));
         for (int i = 0; i < nf; ++i) {
             // Only REAL values are summed here exactly as sum() sums them.
@@ -235,7 +231,7 @@ void readTable(const QString &path, TableRead &t, bool withOthers)
                 return finish(t.table + QLatin1Char('.') + fieldNames[i]
                               + QStringLiteral(" holds a value that is not a real number"));
             }
-            t.values[size_t(i)].push_back(sqlite3_column_double(st, i + 1));
+            block[t.fields[size_t(i)]] = sqlite3_column_double(st, i + 1);
         }
         for (size_t o = 0; o < t.others.size(); ++o)
             t.others[o].add(st, nf + 1 + int(o));
@@ -260,10 +256,40 @@ struct StoreLoader {
         if (before.size < 0)
             return fail(QStringLiteral("unable to open database file: ") + path);
 
+        // The households, to make room for their blocks before the tables are read.
+        qint64 rows = -1;
+        {
+            sqlite3 *db = nullptr;
+            sqlite3_stmt *st = nullptr;
+            if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+                && sqlite3_prepare_v2(db, "SELECT count(*) FROM bldchar", -1, &st, nullptr) == SQLITE_OK
+                && sqlite3_step(st) == SQLITE_ROW)
+                rows = sqlite3_column_int64(st, 0);
+            const QString why = sqliteError(db, path);
+            sqlite3_finalize(st);
+            sqlite3_close(db);
+            if (rows < 0)
+                return fail(why);
+            if (rows > 0x7fffffff / SurveyStore::blockStride)
+                return fail(QStringLiteral("too many households"));
+        }
+        std::shared_ptr<SurveyStore> s(new SurveyStore);
+        constexpr size_t lineDoubles = 8;
+        s->blockStorage_.assign(size_t(rows) * SurveyStore::blockStride + lineDoubles, 0.0);
+        {
+            const auto address = reinterpret_cast<std::uintptr_t>(s->blockStorage_.data());
+            const size_t skip = (64 - address % 64) % 64 / sizeof(double);
+            s->blocks_ = s->blockStorage_.data() + skip;
+        }
+
         std::array<TableRead, 3> reads;
         reads[0].table = QStringLiteral("bldchar");
         reads[1].table = QStringLiteral("energy");
         reads[2].table = QStringLiteral("expenses");
+        for (auto &r : reads) {
+            r.blocks = const_cast<double *>(s->blocks_);
+            r.rows = rows;
+        }
         for (int f = 0; f < FieldCount; ++f) {
             const QString table = QString::fromLatin1(fieldDefs()[size_t(f)].table);
             for (auto &r : reads)
@@ -279,19 +305,15 @@ struct StoreLoader {
         for (const auto &r : reads)
             if (!r.error.isEmpty())
                 return fail(r.error);
-        if (reads[1].keys != reads[0].keys || reads[2].keys != reads[0].keys)
+        if (qint64(reads[0].keys.size()) != rows || reads[1].keys != reads[0].keys || reads[2].keys != reads[0].keys)
             return fail(QStringLiteral("bldchar, energy and expenses do not hold the same households"));
         if (fingerprintOf(path) != before)
             return fail(QStringLiteral("the survey changed while it was read"));
 
-        std::shared_ptr<SurveyStore> s(new SurveyStore);
         s->path_ = path;
         s->fingerprint_ = before;
         s->count_ = int(reads[0].keys.size());
         s->keys_ = std::move(reads[0].keys);
-        for (auto &r : reads)
-            for (size_t i = 0; i < r.fields.size(); ++i)
-                s->values_[size_t(r.fields[i])] = std::move(r.values[i]);
         for (int t = 1; t < 3; ++t)
             for (const QString &c : reads[size_t(t)].columnNames)
                 s->joinedColumns_ << c.toLower();
@@ -308,7 +330,8 @@ struct StoreLoader {
                 if (n.compare(c.name, Qt::CaseInsensitive) == 0)
                     c.name = n;
             c.type = Criterion::Type::Real;
-            c.data = s->values_[size_t(f)].data();
+            c.data = s->blocks_ + f;
+            c.stride = SurveyStore::blockStride;
             s->criteria_.push_back(c);
         }
         for (size_t o = 0; o < b.others.size(); ++o) {
@@ -354,8 +377,7 @@ bool SurveyStore::inJoinedTables(const QString &name) const
 qint64 SurveyStore::bytes() const
 {
     qint64 n = qint64(keys_.size()) * 8;
-    for (const auto &v : values_)
-        n += qint64(v.size()) * 8;
+    n += qint64(blockStorage_.size()) * 8;
     for (const auto &v : int8Columns_)
         n += qint64(v.size());
     for (const auto &v : int16Columns_)
