@@ -11,6 +11,7 @@
 #include "estimation/reliability.h"
 #include "estimation/seterrors.h"
 #include "estimation/variance.h"
+#include "export/rscript.h"
 #include "support/fixture.h"
 #include "survey/database.h"
 
@@ -274,6 +275,58 @@ private slots:
         QVERIFY2(std::abs(e.spread->se - expected) <= 1e-9 * expected,
                  qPrintable(QStringLiteral("%1 against %2").arg(e.spread->se, 0, 'g', 17).arg(expected, 0, 'g', 17)));
         QVERIFY(*e.spread->rse > 0.0 && *e.spread->rse < 1.0);
+    }
+
+    // The R script export, run by Rscript with the survey package on the shipped
+    // file, prints every figure and standard error the program computes.
+    void rScriptReproducesFigures_data()
+    {
+        QTest::addColumn<QString>("clause");
+        QTest::newRow("all households") << QStringLiteral("WHERE ()");
+        QTest::newRow("Northeast mobile homes") << QStringLiteral("WHERE ((bldchar.regionc = 1) AND (bldchar.TypeHUQ= 1))");
+    }
+
+    void rScriptReproducesFigures()
+    {
+        QFETCH(QString, clause);
+        const QString rscript = QStandardPaths::findExecutable(QStringLiteral("Rscript"));
+        if (rscript.isEmpty())
+            QSKIP("Rscript is not installed (Debian: r-base-core r-cran-survey r-cran-rsqlite)");
+        const QString file = dir.file(QStringLiteral("set.R"));
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(rScript({QStringLiteral("Test"), clause, dir.file(surveyFile)}, shippedDesign()).toUtf8());
+        }
+        QProcess r;
+        r.start(rscript, {file});
+        QVERIFY(r.waitForFinished(120000));
+        QVERIFY2(r.exitCode() == 0, r.readAllStandardError().constData());
+        const QStringList lines = QString::fromUtf8(r.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.value(0), QStringLiteral("grid\trow\tcolumn\tfigure\testimate\tse\trse_percent"));
+        QCOMPARE(lines.size(), 1 + 4 + 108);
+
+        // The program's errors of the same clause (SQL spells bldchar as b here).
+        QString where = clause.size() > 10 ? clause : QString();
+        where.replace(QStringLiteral("bldchar."), QStringLiteral("b."));
+        Totals full;
+        std::vector<Totals> reps;
+        sumsBySql(where, full, reps);
+        const SetErrors errors = computeErrors(shippedDesign(), full, reps, [&](const FigureFormula &) { return full.surveyed; });
+        int compared = 0;
+        for (const QString &line : lines.mid(1)) {
+            const QStringList f = line.split(QLatin1Char('\t'));
+            QCOMPARE(f.size(), 7);
+            const int g = f[0].toInt(), row = f[1].toInt(), col = f[2].toInt();
+            const FigureError *e = g == 0 ? &*errors.summary[size_t(row)] : errors.cell(g - 1, row, col);
+            QVERIFY2(e && e->spread, qPrintable(line));
+            const double value = f[4].toDouble(), se = f[5].toDouble();
+            QVERIFY2(std::abs(value - e->spread->value) <= 1e-10 * std::abs(e->spread->value), qPrintable(line));
+            QVERIFY2(std::abs(se - e->spread->se) <= 1e-8 * e->spread->se + 1e-300,
+                     qPrintable(QStringLiteral("%1: program %2").arg(line).arg(e->spread->se, 0, 'g', 17)));
+            ++compared;
+        }
+        QCOMPARE(compared, 112);
     }
 
     // A zero denominator in the full sample leaves the figure without an error.
