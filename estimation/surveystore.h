@@ -44,9 +44,12 @@ struct Fingerprint {
     qint64 mtimeNs = -1;
     quint64 inode = 0;
     quint32 changeCounter = 0; // SQLite's file change counter (header bytes 24-27)
+    qint64 walSize = -1;       // the write-ahead log beside it, if any
+    qint64 walMtimeNs = -1;
     bool operator==(const Fingerprint &o) const
     {
-        return size == o.size && mtimeNs == o.mtimeNs && inode == o.inode && changeCounter == o.changeCounter;
+        return size == o.size && mtimeNs == o.mtimeNs && inode == o.inode && changeCounter == o.changeCounter
+            && walSize == o.walSize && walMtimeNs == o.walMtimeNs;
     }
     bool operator!=(const Fingerprint &o) const { return !(*this == o); }
 };
@@ -86,6 +89,9 @@ public:
     // A bldchar column by name, without regard to case; null when absent.
     const Criterion *criterion(const QString &name) const;
     const std::vector<Criterion> &criteria() const { return criteria_; }
+    // True when energy or expenses also has a column of this name (an
+    // unqualified name in a clause would then be ambiguous).
+    bool inJoinedTables(const QString &name) const;
 
     // Bytes held by the copy.
     qint64 bytes() const;
@@ -99,6 +105,7 @@ private:
     std::vector<qint64> keys_;
     std::array<std::vector<double>, FieldCount> values_;
     std::vector<Criterion> criteria_;
+    QStringList joinedColumns_; // lower case
     std::vector<std::vector<std::int8_t>> int8Columns_;
     std::vector<std::vector<std::int16_t>> int16Columns_;
     std::vector<std::vector<double>> realColumns_;
