@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "estimation/design.h"
+#include "estimation/errorrun.h"
 #include "estimation/figures.h"
 #include "estimation/reliability.h"
 #include "estimation/seterrors.h"
@@ -327,6 +328,77 @@ private slots:
             ++compared;
         }
         QCOMPARE(compared, 112);
+    }
+
+    // The program's run (the columnar copy and its replicate pass) against SQL
+    // over repwts, every figure; the households behind a figure are counted.
+    void runMatchesSql_data()
+    {
+        QTest::addColumn<QString>("clause");
+        QTest::newRow("all households") << QStringLiteral("WHERE ()");
+        QTest::newRow("Northeast mobile homes") << QStringLiteral("WHERE ((bldchar.regionc = 1) AND (bldchar.TypeHUQ= 1))");
+    }
+
+    void runMatchesSql()
+    {
+        QFETCH(QString, clause);
+        const ErrorRun run = runErrors(dir.file(surveyFile), clause);
+        QVERIFY2(run.errors, qPrintable(run.note));
+        QString where = clause.size() > 10 ? clause : QString();
+        where.replace(QStringLiteral("bldchar."), QStringLiteral("b."));
+        Totals full;
+        std::vector<Totals> reps;
+        sumsBySql(where, full, reps);
+        const SetErrors bySql = computeErrors(shippedDesign(), full, reps, [&](const FigureFormula &) { return full.surveyed; });
+        int compared = 0;
+        for (int g = 0; g < gridCount; ++g)
+            for (int r = 0; r < gridRows; ++r)
+                for (int c = 0; c < gridCols; ++c) {
+                    const FigureError *a = run.errors->cell(g, r, c);
+                    const FigureError *b = bySql.cell(g, r, c);
+                    QCOMPARE(bool(a), bool(b));
+                    if (!a)
+                        continue;
+                    QVERIFY(a->spread && b->spread);
+                    QVERIFY2(std::abs(a->spread->se - b->spread->se) <= 1e-9 * b->spread->se,
+                             qPrintable(QStringLiteral("%1 %2 %3").arg(g).arg(r).arg(c)));
+                    QVERIFY(a->households <= full.surveyed);
+                    ++compared;
+                }
+        QCOMPARE(compared, 108);
+        // Households behind a figure: those with a value in it.
+        QSqlQuery q(db());
+        QVERIFY(q.exec(QStringLiteral("select count(*), sum(e.BTUFO <> 0)") + joined + where) && q.next());
+        QCOMPARE(run.errors->summary[SumHouseholds]->households, q.value(0).toLongLong());
+        QCOMPARE(run.errors->cell(0, 4, 2)->households, q.value(1).toLongLong());
+    }
+
+    // Replicate values the run cannot use, and a file without a design: a note, no errors.
+    void runWithoutErrors_data()
+    {
+        QTest::addColumn<QStringList>("statements");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("no design") << QStringList{"drop table vardesign"}
+                                   << "no standard errors: the survey file holds no variance design (table vardesign)";
+        QTest::newRow("null factor") << QStringList{"update repwts set rf7 = NULL where HHID = (select min(HHID) from repwts)"}
+                                     << "no standard errors: repwts.rf7 holds no value for household 1";
+        QTest::newRow("text factor") << QStringList{"update repwts set rf9 = 'half' where HHID = 5"}
+                                     << "no standard errors: repwts.rf9 holds text for household 5";
+        QTest::newRow("negative factor") << QStringList{"update repwts set rf96 = -0.5 where HHID = 12"}
+                                         << "no standard errors: repwts.rf96 holds -0.5 for household 12";
+        QTest::newRow("household without a row") << QStringList{"delete from repwts where HHID = 3"}
+                                                  << "no standard errors: repwts has no row for household 3";
+    }
+
+    void runWithoutErrors()
+    {
+        QFETCH(QStringList, statements);
+        QFETCH(QString, note);
+        const QString file = surveyWith(QStringLiteral("bad"), statements);
+        QVERIFY(!file.isEmpty());
+        const ErrorRun run = runErrors(file, QStringLiteral("WHERE ()"));
+        QVERIFY(!run.errors);
+        QCOMPARE(run.note, note);
     }
 
     // A zero denominator in the full sample leaves the figure without an error.
