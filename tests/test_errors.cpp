@@ -13,6 +13,7 @@
 #include "estimation/seterrors.h"
 #include "estimation/variance.h"
 #include "export/rscript.h"
+#include "sets/seterrorstable.h"
 #include "support/fixture.h"
 #include "survey/database.h"
 
@@ -399,6 +400,47 @@ private slots:
         const ErrorRun run = runErrors(file, QStringLiteral("WHERE ()"));
         QVERIFY(!run.errors);
         QCOMPARE(run.note, note);
+    }
+
+    // Stored errors come back as computed (without their replicates); a rename
+    // and a delete carry them; a set without rows has none.
+    void storedErrors()
+    {
+        const ErrorRun run = runErrors(dir.file(surveyFile), QStringLiteral("WHERE ((bldchar.regionc = 2))"));
+        QVERIFY(run.errors);
+        const BarErrors bars = barErrors(*run.design, *run.errors);
+        QVERIFY(bars.bar(0, 3, 0) && bars.bar(0, 3, 0)->spread);
+        QString error;
+        auto local = Database::open(dir.file(localFile), Database::Mode::ReadWrite, &error);
+        QVERIFY2(local, qPrintable(error));
+        QVERIFY(!readSetErrors(*local, QStringLiteral("Midwest"), &error));
+        QVERIFY2(local->begin(&error) && writeSetErrors(*local, QStringLiteral("Midwest"), *run.errors, bars, &error)
+                     && local->commit(&error),
+                 qPrintable(error));
+        QVERIFY(renameSetErrors(*local, QStringLiteral("midwest"), QStringLiteral("Midwest 2"), &error));
+        const auto back = readSetErrors(*local, QStringLiteral("MIDWEST 2"), &error);
+        QVERIFY2(back, qPrintable(error));
+        QCOMPARE(back->set.method, run.errors->method);
+        for (int g = 0; g < gridCount; ++g)
+            for (int r = 0; r < gridRows; ++r)
+                for (int c = 0; c < gridCols; ++c) {
+                    const FigureError *a = run.errors->cell(g, r, c);
+                    const FigureError *b = back->set.cell(g, r, c);
+                    QCOMPARE(bool(a), bool(b));
+                    if (a) {
+                        QCOMPARE(b->spread->se, a->spread->se);
+                        QCOMPARE(b->spread->rse, a->spread->rse);
+                        QCOMPARE(b->households, a->households);
+                        QCOMPARE(int(b->mark), int(a->mark));
+                        QVERIFY(b->replicates.empty());
+                    }
+                }
+        QCOMPARE(back->set.summary[SumFloorspace]->spread->se, run.errors->summary[SumFloorspace]->spread->se);
+        QCOMPARE(back->bars.bar(0, 3, 0)->spread->se, bars.bar(0, 3, 0)->spread->se);
+        // A stored bar has no replicates: its difference from a base is not computed.
+        QVERIFY(barErrors(*run.design, back->set).bar(0, 3, 0) == nullptr);
+        QVERIFY(deleteSetErrors(*local, QStringLiteral("Midwest 2"), &error));
+        QVERIFY(!readSetErrors(*local, QStringLiteral("Midwest 2"), &error));
     }
 
     // A zero denominator in the full sample leaves the figure without an error.
