@@ -12,7 +12,9 @@
 #include "estimation/reliability.h"
 #include "estimation/seterrors.h"
 #include "estimation/variance.h"
+#include "export/errortext.h"
 #include "export/rscript.h"
+#include "survey/modulevalues.h"
 #include "sets/seterrorstable.h"
 #include "support/fixture.h"
 #include "survey/database.h"
@@ -441,6 +443,49 @@ private slots:
         QVERIFY(barErrors(*run.design, back->set).bar(0, 3, 0) == nullptr);
         QVERIFY(deleteSetErrors(*local, QStringLiteral("Midwest 2"), &error));
         QVERIFY(!readSetErrors(*local, QStringLiteral("Midwest 2"), &error));
+    }
+
+    // The export's lines with errors: the four SEs after the four figures, the
+    // summary estimates with theirs, withheld figures; no errors keeps the layout.
+    void exportLines()
+    {
+        SetErrors errors;
+        errors.method = QStringLiteral("a method");
+        auto error = [](double se, double value, qint64 households) {
+            FigureError e;
+            e.spread = Spread{value, se, se / value, value - 1.96 * se, value + 1.96 * se};
+            e.households = households;
+            e.mark = reliability(e.spread->rse, households);
+            return e;
+        };
+        GridTexts grids;
+        for (int c = 1; c < gridCols; ++c)
+            grids[2][0][size_t(c)] = gridHeadings(2).at(c - 1);
+        for (int r = 1; r < gridRows; ++r) {
+            grids[2][size_t(r)][0] = gridRowLabel(2, r);
+            for (int c = 1; c < gridCols; ++c) {
+                grids[2][size_t(r)][size_t(c)] = QStringLiteral("10.00");
+                errors.cells[2][size_t(r)][size_t(c)] = error(r == 6 ? 6.0 : r == 5 ? 3.5 : 1.0, 10.0, r == 4 && c == 4 ? 9 : 50);
+            }
+        }
+        SummaryTexts summary{QStringLiteral("96,601"), QStringLiteral("7,111"), QStringLiteral("253,090"),
+                             QStringLiteral("180,513"), QStringLiteral("1.9"), QString()};
+        errors.summary[SumHouseholds] = error(530.0, 96601.0, 7111);
+        const GridText plain = gridText(3, summary, grids);
+        QCOMPARE(gridTextWithErrors(3, summary, grids, {}).text, plain.text);
+        const QStringList lines = gridTextWithErrors(3, summary, grids, {&errors, false}).text.split(newline);
+        QCOMPARE(lines.value(2), grids[2][0][0] + tabchar + gridHeadings(2).join(tabchar) + tabchar
+                                     + QStringLiteral("SE Total Energy (TBtus)\tSE Per Household (MBtus)\tSE Per Sq.Ft. (KBtus)\t"
+                                                      "SE Per Occupant (MBtus)\t"));
+        QCOMPARE(lines.value(3), QStringLiteral("Space Heating\t10.00\t10.00\t10.00\t10.00\t1.00\t1.00\t1.00\t1.00\t"));
+        QCOMPARE(lines.value(6), QStringLiteral("Appliances\t10.00\t10.00\t10.00\t10.00\t1.00\t1.00\t1.00\t1.00 **\t"));
+        QCOMPARE(lines.value(7), QStringLiteral("Refrigerators\t10.00\t10.00\t10.00\t10.00\t3.50 *\t3.50 *\t3.50 *\t3.50 *\t"));
+        const QStringList held = gridTextWithErrors(3, summary, grids, {&errors, true}).text.split(newline);
+        QCOMPARE(held.value(6), QStringLiteral("Appliances\t10.00\t10.00\t10.00\twithheld\t1.00\t1.00\t1.00\t1.00 **\t"));
+        QCOMPARE(held.value(8), QStringLiteral("Dishwashers\twithheld\twithheld\twithheld\twithheld\t6.00 **\t6.00 **\t6.00 **\t6.00 **\t"));
+        const QString first = gridTextWithErrors(0, summary, grids, {&errors, false}).text;
+        QVERIFY(first.contains(QStringLiteral("Estimated Number of Households (Thousands)\t 96601\t530.00") + newline));
+        QVERIFY(first.contains(QStringLiteral("Number of Households in Survey\t 7111") + newline));
     }
 
     // A zero denominator in the full sample leaves the figure without an error.
