@@ -353,15 +353,19 @@ void compareWhole(const T *v, int count, const Leaf &leaf, std::uint8_t *out)
         out[i] = std::uint8_t((int(v[i]) >= l) & (int(v[i]) <= h)) ^ flip;
 }
 
-void compareReal(const double *v, int count, const Leaf &leaf, std::uint8_t *out)
+void compareReal(const double *v, size_t stride, int count, const Leaf &leaf, std::uint8_t *out)
 {
     const double lo = leaf.lo, hi = leaf.hi;
     if (leaf.negate) {
-        for (int i = 0; i < count; ++i)
-            out[i] = std::uint8_t((v[i] == v[i]) & !((v[i] >= lo) & (v[i] <= hi)));
+        for (int i = 0; i < count; ++i) {
+            const double x = v[size_t(i) * stride];
+            out[i] = std::uint8_t((x == x) & !((x >= lo) & (x <= hi)));
+        }
     } else {
-        for (int i = 0; i < count; ++i)
-            out[i] = std::uint8_t((v[i] >= lo) & (v[i] <= hi));
+        for (int i = 0; i < count; ++i) {
+            const double x = v[size_t(i) * stride];
+            out[i] = std::uint8_t((x >= lo) & (x <= hi));
+        }
     }
 }
 
@@ -379,7 +383,8 @@ void evaluate(const Node &n, int first, int count, std::uint8_t *out, std::vecto
             compareWhole(static_cast<const std::int16_t *>(c.data) + first, count, n.leaf, out);
             break;
         default:
-            compareReal(static_cast<const double *>(c.data) + first, count, n.leaf, out);
+            compareReal(static_cast<const double *>(c.data) + size_t(first) * size_t(c.stride), size_t(c.stride), count,
+                        n.leaf, out);
         }
         return;
     }

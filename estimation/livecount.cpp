@@ -14,9 +14,8 @@ std::optional<LiveCount> liveCount(const SurveyStore &store, const QString &clau
         return std::nullopt;
     LiveCount c;
     c.surveyed = sel->size();
-    const double *w = store.values(fNweight);
     for (const std::uint32_t r : sel->rows)
-        c.households += w[r];
+        c.households += store.value(fNweight, int(r));
     return c;
 }
 

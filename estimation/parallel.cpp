@@ -71,6 +71,13 @@ int threadsFor(double work, int maxTasks)
     return std::max(1, std::min({byWork, cores(), maxTasks}));
 }
 
+int partsFor(double selected, double households, int fields)
+{
+    const double density = households > 0 ? selected / households : 0;
+    const int cap = forcedThreads > 0 ? blockLines : density >= 0.5 ? 1 : density >= 0.2 ? 3 : blockLines;
+    return std::min(cap, threadsFor(selected * fields, blockLines));
+}
+
 void runTasks(int tasks, int threads, const std::function<void(int)> &task)
 {
     if (tasks <= 0)

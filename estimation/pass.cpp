@@ -10,36 +10,48 @@ namespace veska {
 
 namespace {
 
-// Fields summed together by one task: four running sums side by side keep
-// the adder busy while each sum stays a plain sum in household order.
-constexpr int fieldsPerTask = 4;
-constexpr int fieldTasks = (FieldCount + fieldsPerTask - 1) / fieldsPerTask;
+constexpr size_t prefetchAhead = 16;
 
-template <int N>
-void sumFields(const SurveyStore &store, const Selection &sel, int firstField, double *out)
+// Sums the fields of L cache lines of every selected household's block,
+// starting at line `line`: 8 L running sums side by side keep the adder busy
+// while each stays a plain sum in household order. The padding after the
+// last field is summed too (it holds 0) and left out.
+template <int L>
+void sumLines(const SurveyStore &store, const Selection &sel, int line, double *out)
 {
-    const double *v[N];
+    constexpr int N = 8 * L;
     double s[N];
-    for (int j = 0; j < N; ++j) {
-        v[j] = store.values(Field(firstField + j));
-        s[j] = 0.0;
-    }
-    for (const std::uint32_t r : sel.rows)
-        for (int j = 0; j < N; ++j)
-            s[j] += v[j][r];
     for (int j = 0; j < N; ++j)
-        out[j] = s[j];
+        s[j] = 0.0;
+    const double *base = store.block(0) + 8 * line;
+    const std::uint32_t *rows = sel.rows.data();
+    const size_t n = sel.rows.size();
+    for (size_t k = 0; k < n; ++k) {
+        // The lines of a household a few places on, asked for ahead of use:
+        // selected households lie apart, where the processor does not look ahead.
+        if (k + prefetchAhead < n) {
+            const double *ahead = base + size_t(rows[k + prefetchAhead]) * SurveyStore::blockStride;
+            for (int l = 0; l < L; ++l)
+                __builtin_prefetch(ahead + 8 * l);
+        }
+        const double *v = base + size_t(rows[k]) * SurveyStore::blockStride;
+        for (int j = 0; j < N; ++j)
+            s[j] += v[j];
+    }
+    for (int j = 0; j < N && 8 * line + j < FieldCount; ++j)
+        out[8 * line + j] = s[j];
 }
 
-void sumTask(const SurveyStore &store, const Selection &sel, int task, double *sums)
+void sumPart(const SurveyStore &store, const Selection &sel, int line, int lines, double *sums)
 {
-    const int first = task * fieldsPerTask;
-    const int n = std::min(fieldsPerTask, FieldCount - first);
-    switch (n) {
-    case 4: sumFields<4>(store, sel, first, sums + first); break;
-    case 3: sumFields<3>(store, sel, first, sums + first); break;
-    case 2: sumFields<2>(store, sel, first, sums + first); break;
-    default: sumFields<1>(store, sel, first, sums + first); break;
+    switch (lines) {
+    case 1: sumLines<1>(store, sel, line, sums); break;
+    case 2: sumLines<2>(store, sel, line, sums); break;
+    case 3: sumLines<3>(store, sel, line, sums); break;
+    case 4: sumLines<4>(store, sel, line, sums); break;
+    case 5: sumLines<5>(store, sel, line, sums); break;
+    case 6: sumLines<6>(store, sel, line, sums); break;
+    default: sumLines<7>(store, sel, line, sums); break;
     }
 }
 
@@ -72,9 +84,12 @@ Totals sumSelected(const SurveyStore &store, const Selection &selection)
 {
     Totals t;
     t.surveyed = selection.size();
-    const double work = double(selection.size()) * FieldCount;
-    runTasks(fieldTasks, threadsFor(work, fieldTasks),
-             [&](int task) { sumTask(store, selection, task, t.sum.data()); });
+    // Threads split the lines of the blocks, never the households.
+    const int parts = partsFor(selection.size(), store.count(), FieldCount);
+    runTasks(parts, parts, [&](int p) {
+        const int line = firstLine(p, parts);
+        sumPart(store, selection, line, firstLine(p + 1, parts) - line, t.sum.data());
+    });
     return t;
 }
 
@@ -143,7 +158,7 @@ bool groupCodes(const Criterion &c, const Selection &sel, std::vector<std::uint1
         switch (c.type) {
         case Criterion::Type::Int8: return static_cast<const std::int8_t *>(c.data)[r];
         case Criterion::Type::Int16: return static_cast<const std::int16_t *>(c.data)[r];
-        default: return static_cast<const double *>(c.data)[r];
+        default: return static_cast<const double *>(c.data)[size_t(r) * size_t(c.stride)];
         }
     };
     if (c.type == Criterion::Type::Real) {
@@ -238,21 +253,24 @@ std::optional<QVector<QVariantList>> distributionRows(const SurveyStore &store, 
             group[i] = std::uint32_t(groups[0][i] * second + groups[1][i]);
     }
 
-    // Each field's sums per group in household order, one task per field.
-    std::vector<Field> fields{measure->numerator};
-    if (measure->ratio)
-        fields.push_back(measure->denominator);
-    std::vector<std::vector<double>> sums(fields.size(), std::vector<double>(groupCount, 0.0));
+    // Each group's sums in household order, in one sweep.
+    const Field f0 = measure->numerator, f1 = measure->ratio ? measure->denominator : measure->numerator;
+    std::vector<std::vector<double>> sums(2, std::vector<double>(groupCount, 0.0));
     std::vector<std::uint8_t> present(groupCount, 0);
-    for (const std::uint32_t g : group)
-        present[g] = 1;
-    runTasks(int(fields.size()), threadsFor(double(selection.size()) * double(fields.size()), int(fields.size())),
-             [&](int f) {
-                 const double *v = store.values(fields[size_t(f)]);
-                 double *s = sums[size_t(f)].data();
-                 for (size_t i = 0; i < group.size(); ++i)
-                     s[group[i]] += v[selection.rows[i]];
-             });
+    {
+        double *s0 = sums[0].data(), *s1 = sums[1].data();
+        const std::uint32_t *rows = selection.rows.data();
+        const size_t n = selection.rows.size();
+        for (size_t i = 0; i < n; ++i) {
+            if (i + prefetchAhead < n)
+                __builtin_prefetch(store.block(int(rows[i + prefetchAhead])));
+            const double *v = store.block(int(rows[i]));
+            const std::uint32_t g = group[i];
+            s0[g] += v[f0];
+            s1[g] += v[f1];
+            present[g] = 1;
+        }
+    }
 
     QVector<QVariantList> rows;
     for (size_t g = 0; g < groupCount; ++g) {

@@ -6,7 +6,11 @@
 #include <cmath>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <algorithm>
+#include <limits>
 #include <thread>
+
+#include "estimation/parallel.h"
 
 namespace veska {
 
@@ -129,16 +133,25 @@ struct ColumnBuilder {
     }
 };
 
-// One table read in key order: its keys, the summed fields it holds, and
-// (bldchar) its other columns.
+// Households whose keys lie in [lo, hi]: their place in the store and number.
+struct KeyRange {
+    qint64 lo = 0, hi = -1;
+    qint64 offset = 0, rows = 0;
+};
+
+// One table read over one key range, in key order: its keys, the summed
+// fields it holds (written into the store's blocks), and (bldchar) its other
+// columns.
 struct TableRead {
     QString table;
     std::vector<Field> fields;
+    bool withOthers = false;
+    KeyRange range;
+    double *blocks = nullptr;
     std::vector<qint64> keys;
-    std::vector<std::vector<double>> values; // per entry of fields
-    QStringList otherNames;                  // bldchar: every other column
+    QStringList otherNames;
     std::vector<ColumnBuilder> others;
-    QStringList columnNames;                 // every column of the table
+    QStringList columnNames;
     QString error;
 };
 
@@ -152,17 +165,27 @@ QString quoted(const QString &name)
     return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
-void readTable(const QString &path, TableRead &t, bool withOthers)
+sqlite3 *openReadOnly(const QString &path, QString *error)
 {
     sqlite3 *db = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {
-        t.error = sqliteError(db, path);
+        *error = sqliteError(db, path);
         sqlite3_close(db);
-        return;
+        return nullptr;
     }
     sqlite3_busy_timeout(db, 2000);
-    sqlite3_exec(db, "PRAGMA mmap_size=1073741824", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA mmap_size=2147483648", nullptr, nullptr, nullptr);
+    return db;
+}
+
+const char *notSameHouseholds = "bldchar, energy and expenses do not hold the same households";
+
+void readTable(const QString &path, TableRead &t)
+{
+    sqlite3 *db = openReadOnly(path, &t.error);
+    if (!db)
+        return;
     auto finish = [&](const QString &error) {
         t.error = error;
         sqlite3_close(db);
@@ -190,7 +213,7 @@ void readTable(const QString &path, TableRead &t, bool withOthers)
         fieldNames << name;
         select << quoted(name);
     }
-    if (withOthers) {
+    if (t.withOthers) {
         for (const QString &c : t.columnNames) {
             if (c.compare(QLatin1String("HHID"), Qt::CaseInsensitive) == 0
                 || fieldNames.contains(c, Qt::CaseInsensitive))
@@ -200,33 +223,32 @@ void readTable(const QString &path, TableRead &t, bool withOthers)
         }
     }
 
-    qint64 rows = 0;
-    const QByteArray countSql = ("SELECT count(*) FROM " + quoted(t.table)).toUtf8();
-    if (sqlite3_prepare_v2(db, countSql.constData(), -1, &st, nullptr) != SQLITE_OK)
-        return finish(sqliteError(db, t.table));
-    if (sqlite3_step(st) == SQLITE_ROW)
-        rows = sqlite3_column_int64(st, 0);
-    sqlite3_finalize(st);
-    if (rows > 0x7fffffff)
-        return finish(QStringLiteral("too many households"));
-
+    const qint64 rows = t.range.rows;
     t.keys.reserve(size_t(rows));
-    t.values.resize(t.fields.size());
-    for (auto &v : t.values)
-        v.reserve(size_t(rows));
     t.others.resize(size_t(t.otherNames.size()));
+    for (auto &o : t.others)
+        o.i8.reserve(size_t(rows));
 
-    const QByteArray sql =
-        ("SELECT " + select.join(QLatin1Char(',')) + " FROM " + quoted(t.table) + " ORDER BY HHID").toUtf8();
+    const QByteArray sql = ("SELECT " + select.join(QLatin1Char(',')) + " FROM " + quoted(t.table)
+                            + " WHERE HHID BETWEEN ?1 AND ?2 ORDER BY HHID")
+                               .toUtf8();
     if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK)
         return finish(sqliteError(db, t.table));
+    sqlite3_bind_int64(st, 1, t.range.lo);
+    sqlite3_bind_int64(st, 2, t.range.hi);
     const int nf = int(t.fields.size());
+    double *blocks = t.blocks + size_t(t.range.offset) * SurveyStore::blockStride;
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         if (sqlite3_column_type(st, 0) != SQLITE_INTEGER) {
             sqlite3_finalize(st);
             return finish(t.table + QStringLiteral(".HHID holds a value that is not a whole number"));
         }
+        if (qint64(t.keys.size()) == rows) {
+            sqlite3_finalize(st);
+            return finish(QString::fromLatin1(notSameHouseholds));
+        }
+        double *block = blocks + t.keys.size() * SurveyStore::blockStride;
         t.keys.push_back(sqlite3_column_int64(st, 0));
         for (int i = 0; i < nf; ++i) {
             // Only REAL values are summed here exactly as sum() sums them.
@@ -235,7 +257,7 @@ void readTable(const QString &path, TableRead &t, bool withOthers)
                 return finish(t.table + QLatin1Char('.') + fieldNames[i]
                               + QStringLiteral(" holds a value that is not a real number"));
             }
-            t.values[size_t(i)].push_back(sqlite3_column_double(st, i + 1));
+            block[t.fields[size_t(i)]] = sqlite3_column_double(st, i + 1);
         }
         for (size_t o = 0; o < t.others.size(); ++o)
             t.others[o].add(st, nf + 1 + int(o));
@@ -245,6 +267,91 @@ void readTable(const QString &path, TableRead &t, bool withOthers)
         return finish(sqliteError(db, t.table));
     finish(QString());
 }
+
+// The households of bldchar and their keys' span; false with *error when unreadable.
+bool surveySpan(const QString &path, qint64 *rows, qint64 *lo, qint64 *hi, QString *error)
+{
+    sqlite3 *db = openReadOnly(path, error);
+    if (!db)
+        return false;
+    sqlite3_stmt *st = nullptr;
+    bool ok = sqlite3_prepare_v2(db, "SELECT count(*), min(HHID), max(HHID) FROM bldchar", -1, &st, nullptr)
+            == SQLITE_OK
+        && sqlite3_step(st) == SQLITE_ROW;
+    if (ok) {
+        *rows = sqlite3_column_int64(st, 0);
+        *lo = sqlite3_column_int64(st, 1);
+        *hi = sqlite3_column_int64(st, 2);
+    } else {
+        *error = sqliteError(db, path);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return ok;
+}
+
+// Households of bldchar with keys in the range.
+qint64 countRange(const QString &path, const KeyRange &r, QString *error)
+{
+    sqlite3 *db = openReadOnly(path, error);
+    if (!db)
+        return -1;
+    sqlite3_stmt *st = nullptr;
+    qint64 n = -1;
+    if (sqlite3_prepare_v2(db, "SELECT count(*) FROM bldchar WHERE HHID BETWEEN ?1 AND ?2", -1, &st, nullptr)
+        == SQLITE_OK) {
+        sqlite3_bind_int64(st, 1, r.lo);
+        sqlite3_bind_int64(st, 2, r.hi);
+        if (sqlite3_step(st) == SQLITE_ROW)
+            n = sqlite3_column_int64(st, 0);
+    }
+    if (n < 0)
+        *error = sqliteError(db, path);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return n;
+}
+
+int rank(Criterion::Type t)
+{
+    switch (t) {
+    case Criterion::Type::Int8: return 0;
+    case Criterion::Type::Int16: return 1;
+    case Criterion::Type::Real: return 2;
+    default: return 3;
+    }
+}
+
+// A column's pieces, one per range, joined at the widest type among them.
+void joinPieces(std::vector<ColumnBuilder *> pieces, ColumnBuilder *out)
+{
+    Criterion::Type type = Criterion::Type::Int8;
+    bool hasNull = false;
+    for (ColumnBuilder *p : pieces) {
+        if (rank(p->type) > rank(type))
+            type = p->type;
+        hasNull = hasNull || p->hasNull;
+    }
+    out->type = type;
+    out->hasNull = hasNull;
+    for (ColumnBuilder *p : pieces) {
+        if (type == Criterion::Type::Unusable)
+            break;
+        if (p->type != type)
+            p->widen(type);
+        if (type == Criterion::Type::Int8)
+            out->i8.insert(out->i8.end(), p->i8.begin(), p->i8.end());
+        else if (type == Criterion::Type::Int16)
+            out->i16.insert(out->i16.end(), p->i16.begin(), p->i16.end());
+        else
+            out->real.insert(out->real.end(), p->real.begin(), p->real.end());
+        *p = ColumnBuilder();
+    }
+}
+
+// Households per range read by one connection: enough for the connection's
+// cost to vanish, few enough that every core gets a share.
+constexpr qint64 householdsPerRange = 32768;
 
 } // namespace
 
@@ -260,47 +367,87 @@ struct StoreLoader {
         if (before.size < 0)
             return fail(QStringLiteral("unable to open database file: ") + path);
 
-        std::array<TableRead, 3> reads;
-        reads[0].table = QStringLiteral("bldchar");
-        reads[1].table = QStringLiteral("energy");
-        reads[2].table = QStringLiteral("expenses");
-        for (int f = 0; f < FieldCount; ++f) {
-            const QString table = QString::fromLatin1(fieldDefs()[size_t(f)].table);
-            for (auto &r : reads)
-                if (r.table == table)
-                    r.fields.push_back(Field(f));
+        // The households, to make room for their blocks before the tables are read.
+        qint64 rows = 0, lo = 0, hi = -1;
+        QString why;
+        if (!surveySpan(path, &rows, &lo, &hi, &why))
+            return fail(why);
+        if (rows > 0x7fffffff / SurveyStore::blockStride)
+            return fail(QStringLiteral("too many households"));
+        std::shared_ptr<SurveyStore> s(new SurveyStore);
+        constexpr size_t lineDoubles = 8;
+        s->blockStorage_.assign(size_t(rows) * SurveyStore::blockStride + lineDoubles, 0.0);
+        {
+            const auto address = reinterpret_cast<std::uintptr_t>(s->blockStorage_.data());
+            const size_t skip = (64 - address % 64) % 64 / sizeof(double);
+            s->blocks_ = s->blockStorage_.data() + skip;
         }
-        // The three tables on three connections at once.
-        std::thread energy([&] { readTable(path, reads[1], false); });
-        std::thread expenses([&] { readTable(path, reads[2], false); });
-        readTable(path, reads[0], true);
-        energy.join();
-        expenses.join();
+
+        // Key ranges of about equal size, read at once on connections of their own.
+        const int cores = std::max(1, int(std::thread::hardware_concurrency()));
+        const int rangeCount = rows == 0 ? 1 : int(std::clamp<qint64>(rows / householdsPerRange, 1, cores));
+        std::vector<KeyRange> ranges(static_cast<size_t>(rangeCount));
+        const double span = double(hi) - double(lo) + 1;
+        for (int r = 0; r < rangeCount; ++r) {
+            ranges[size_t(r)].lo = r == 0 ? std::numeric_limits<qint64>::min() : lo + qint64(span * r / rangeCount);
+            ranges[size_t(r)].hi = r == rangeCount - 1 ? std::numeric_limits<qint64>::max()
+                                                       : lo + qint64(span * (r + 1) / rangeCount) - 1;
+        }
+        std::vector<QString> errors(ranges.size());
+        runTasks(rangeCount, rangeCount, [&](int r) {
+            ranges[size_t(r)].rows = countRange(path, ranges[size_t(r)], &errors[size_t(r)]);
+        });
+        qint64 offset = 0;
+        for (size_t r = 0; r < ranges.size(); ++r) {
+            if (ranges[r].rows < 0)
+                return fail(errors[r]);
+            ranges[r].offset = offset;
+            offset += ranges[r].rows;
+        }
+        if (offset != rows)
+            return fail(QStringLiteral("the survey changed while it was read"));
+
+        const QString tables[3] = {QStringLiteral("bldchar"), QStringLiteral("energy"), QStringLiteral("expenses")};
+        std::vector<TableRead> reads(ranges.size() * 3);
+        for (size_t r = 0; r < ranges.size(); ++r) {
+            for (int t = 0; t < 3; ++t) {
+                TableRead &read = reads[r * 3 + size_t(t)];
+                read.table = tables[t];
+                read.withOthers = t == 0;
+                read.range = ranges[r];
+                read.blocks = const_cast<double *>(s->blocks_);
+                for (int f = 0; f < FieldCount; ++f)
+                    if (QLatin1String(fieldDefs()[size_t(f)].table) == tables[t])
+                        read.fields.push_back(Field(f));
+            }
+        }
+        runTasks(int(reads.size()), std::min(int(reads.size()), cores),
+                 [&](int i) { readTable(path, reads[size_t(i)]); });
         for (const auto &r : reads)
             if (!r.error.isEmpty())
                 return fail(r.error);
-        if (reads[1].keys != reads[0].keys || reads[2].keys != reads[0].keys)
-            return fail(QStringLiteral("bldchar, energy and expenses do not hold the same households"));
+        for (size_t r = 0; r < ranges.size(); ++r) {
+            const auto &keys = reads[r * 3].keys;
+            if (qint64(keys.size()) != ranges[r].rows || reads[r * 3 + 1].keys != keys || reads[r * 3 + 2].keys != keys)
+                return fail(QString::fromLatin1(notSameHouseholds));
+        }
         if (fingerprintOf(path) != before)
             return fail(QStringLiteral("the survey changed while it was read"));
 
-        std::shared_ptr<SurveyStore> s(new SurveyStore);
         s->path_ = path;
         s->fingerprint_ = before;
-        s->count_ = int(reads[0].keys.size());
-        s->keys_ = std::move(reads[0].keys);
-        for (auto &r : reads)
-            for (size_t i = 0; i < r.fields.size(); ++i)
-                s->values_[size_t(r.fields[i])] = std::move(r.values[i]);
+        s->count_ = int(rows);
+        s->keys_.reserve(size_t(rows));
+        for (size_t r = 0; r < ranges.size(); ++r) {
+            s->keys_.insert(s->keys_.end(), reads[r * 3].keys.begin(), reads[r * 3].keys.end());
+            std::vector<qint64>().swap(reads[r * 3].keys);
+        }
         for (int t = 1; t < 3; ++t)
             for (const QString &c : reads[size_t(t)].columnNames)
                 s->joinedColumns_ << c.toLower();
 
         // The bldchar columns: summed fields point at their values.
-        TableRead &b = reads[0];
-        s->int8Columns_.reserve(b.others.size());
-        s->int16Columns_.reserve(b.others.size());
-        s->realColumns_.reserve(b.others.size());
+        const TableRead &b = reads[0];
         for (Field f : b.fields) {
             Criterion c;
             c.name = QString::fromLatin1(fieldDefs()[size_t(f)].column);
@@ -308,13 +455,22 @@ struct StoreLoader {
                 if (n.compare(c.name, Qt::CaseInsensitive) == 0)
                     c.name = n;
             c.type = Criterion::Type::Real;
-            c.data = s->values_[size_t(f)].data();
+            c.data = s->blocks_ + f;
+            c.stride = SurveyStore::blockStride;
             s->criteria_.push_back(c);
         }
-        for (size_t o = 0; o < b.others.size(); ++o) {
-            ColumnBuilder &cb = b.others[o];
+        const int others = int(b.otherNames.size());
+        s->int8Columns_.reserve(size_t(others));
+        s->int16Columns_.reserve(size_t(others));
+        s->realColumns_.reserve(size_t(others));
+        for (int o = 0; o < others; ++o) {
+            std::vector<ColumnBuilder *> pieces;
+            for (size_t r = 0; r < ranges.size(); ++r)
+                pieces.push_back(&reads[r * 3].others[size_t(o)]);
+            ColumnBuilder cb;
+            joinPieces(pieces, &cb);
             Criterion c;
-            c.name = b.otherNames[int(o)];
+            c.name = b.otherNames[o];
             c.type = cb.type;
             c.hasNull = cb.hasNull;
             if (cb.type == Criterion::Type::Int8) {
@@ -354,8 +510,7 @@ bool SurveyStore::inJoinedTables(const QString &name) const
 qint64 SurveyStore::bytes() const
 {
     qint64 n = qint64(keys_.size()) * 8;
-    for (const auto &v : values_)
-        n += qint64(v.size()) * 8;
+    n += qint64(blockStorage_.size()) * 8;
     for (const auto &v : int8Columns_)
         n += qint64(v.size());
     for (const auto &v : int16Columns_)

@@ -1,8 +1,10 @@
 #pragma once
-// A columnar copy of the survey in memory: one array per summed field (the
-// weighted values the statements and the distribution charts add up) and one
-// per household characteristic of bldchar (small integers where every value
-// fits), households in HHID order, the order in which SQLite visits them.
+// A copy of the survey in memory: the summed fields of a household (the
+// weighted values the statements and the distribution charts add up) as one
+// block of doubles, and one array per household characteristic of bldchar
+// (small integers where every value fits, for the clause), households in HHID
+// order, the order in which SQLite visits them. A pass over a few households
+// reads only their blocks; the clause reads only the columns it names.
 // The copy is read-only once built and shared between threads.
 #include <QString>
 #include <QStringList>
@@ -63,6 +65,7 @@ struct Criterion {
     Type type = Type::Unusable; // Unusable: text values in it; clauses naming it are not taken
     bool hasNull = false;   // Real only (NaN stands for NULL)
     const void *data = nullptr; // count() values of the type
+    int stride = 1;             // elements from one household's value to the next
 };
 
 class SurveyStore {
@@ -80,9 +83,11 @@ public:
     // True while the survey file still has the fingerprint this copy was made from.
     bool isCurrent() const { return fingerprintOf(path_) == fingerprint_; }
 
-    // The summed values of one field, count() of them, in household order.
-    const double *values(Field f) const { return values_[size_t(f)].data(); }
-    double value(Field f, int household) const { return values_[size_t(f)][size_t(household)]; }
+    // The summed fields of one household: block(i)[f] for each Field f.
+    // Blocks are blockStride doubles apart and start on a cache line.
+    static constexpr int blockStride = 56;
+    const double *block(int household) const { return blocks_ + size_t(household) * blockStride; }
+    double value(Field f, int household) const { return block(household)[f]; }
     // HHID of each household, ascending.
     const std::vector<qint64> &keys() const { return keys_; }
 
@@ -103,7 +108,8 @@ private:
     Fingerprint fingerprint_;
     int count_ = 0;
     std::vector<qint64> keys_;
-    std::array<std::vector<double>, FieldCount> values_;
+    std::vector<double> blockStorage_;
+    const double *blocks_ = nullptr; // blockStorage_ from its first cache line
     std::vector<Criterion> criteria_;
     QStringList joinedColumns_; // lower case
     std::vector<std::vector<std::int8_t>> int8Columns_;

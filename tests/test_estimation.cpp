@@ -158,7 +158,7 @@ private slots:
         Recordset charts[6];
         for (int kind = 2; kind <= 5; ++kind)
             charts[kind] = run(survey_, kind == 4 ? regionZoneStatement(m, clause) : distributionStatement(kind, m, clause));
-        for (int threads : {1, 7}) {
+        for (int threads : {1, 3, 7}) {
             const ThreadCount forced(threads);
             const Totals totals = sumSelected(*store_, *sel);
             for (int s = 0; s < 4; ++s) {
