@@ -20,9 +20,7 @@
 #include "app/fonts.h"
 #include "app/about.h"
 #include "app/helpwindow.h"
-#include "app/veskamain.h"
-#include "support/fixture.h"
-#include "support/modalanswer.h"
+#include "support/vt.h"
 
 class TestAboutHelp : public QObject {
     Q_OBJECT
@@ -156,33 +154,33 @@ void TestAboutHelp::helpNamesWhatTheWindowShows()
 
     // Captions as the running window shows them (tab markers and shortcut marks left out).
     QStringList tabs;
-    for (int t = 0; t < p.w->SSTab1->count(); ++t) {
-        QString caption = p.w->SSTab1->tabText(t);
+    for (int t = 0; t < vt::find<QTabWidget>(p.w, QStringLiteral("SSTab1"))->count(); ++t) {
+        QString caption = vt::find<QTabWidget>(p.w, QStringLiteral("SSTab1"))->tabText(t);
         if (caption.endsWith(QLatin1Char('*')))
             caption.chop(1);
         tabs << caption;
     }
     QStringList shown = tabs;
-    for (QAction *top : p.w->menuBar()->actions()) {
-        if (top->menu() != p.w->sort1)   // the sort menu's title names the current order
+    for (QAction *top : vt::find<QMenuBar>(p.w, QStringLiteral("menuBar"))->actions()) {
+        if (top->menu() != vt::find<QMenu>(p.w, QStringLiteral("sort1")))   // the sort menu's title names the current order
             shown << top->text();
         if (top->menu())
             for (QAction *item : top->menu()->actions())
                 shown << item->text();
     }
-    for (QAction *item : p.w->popupmsg2->actions())
+    for (QAction *item : vt::find<QMenu>(p.w, QStringLiteral("popupmsg2"))->actions())
         shown << item->text();
-    for (int i = 0; i < p.w->Combo1->count(); ++i)
-        shown << p.w->Combo1->itemText(i);
-    for (int t = 0; t < p.w->SSTab2->count(); ++t)
-        shown << p.w->SSTab2->tabText(t);
-    shown << p.w->showblds->text() << p.w->store->text() << p.w->Command1->text();
+    for (int i = 0; i < vt::find<QComboBox>(p.w, QStringLiteral("Combo1"))->count(); ++i)
+        shown << vt::find<QComboBox>(p.w, QStringLiteral("Combo1"))->itemText(i);
+    for (int t = 0; t < vt::find<QTabWidget>(p.w, QStringLiteral("SSTab2"))->count(); ++t)
+        shown << vt::find<QTabWidget>(p.w, QStringLiteral("SSTab2"))->tabText(t);
+    shown << vt::find<QPushButton>(p.w, QStringLiteral("showblds"))->text() << vt::find<QPushButton>(p.w, QStringLiteral("store"))->text() << vt::find<QPushButton>(p.w, QStringLiteral("Command1"))->text();
     for (int i = 0; i < 6; ++i) {
         auto *label = p.w->findChild<QLabel *>(QStringLiteral("Label1(%1)").arg(i));
         QVERIFY(label);
         shown << label->text().chopped(1);   // without its colon
     }
-    QCOMPARE(p.w->sort1->actions().size(), 14);
+    QCOMPARE(vt::find<QMenu>(p.w, QStringLiteral("sort1"))->actions().size(), 14);
     for (QString caption : shown) {
         caption.remove(QLatin1Char('&'));
         QVERIFY2(text.contains(caption), qPrintable(caption));

@@ -7,9 +7,8 @@
 #include <QtTest>
 
 #include "criteria/boolhelp_ui.h"
-#include "app/veskamain.h"
 #include "criteria/groups.h"
-#include "support/fixture.h"
+#include "support/vt.h"
 
 class TestBoolhelp : public QObject {
     Q_OBJECT
@@ -73,7 +72,7 @@ void TestBoolhelp::window()
         QVERIFY(label->height() >= label->heightForWidth(label->width()));
         QVERIFY(label->text().contains(QStringLiteral("checked.  For example")));
     }
-    QCOMPARE(w->Label1[3]->text(),
+    QCOMPARE(vt::find<QLabel>(w, QStringLiteral("Label1"), 3)->text(),
              QStringLiteral("Select this option if you want to see only houses that DO NOT have ANY of the conservation "
                             "factors you have checked.  For example, if you want to see houses that may be "
                             "only partially insultated, select this option and then check all of the various "
@@ -84,7 +83,7 @@ void TestBoolhelp::window()
     QVERIFY(cancel && select);
     QCOMPARE(cancel->y(), select->y());
     QVERIFY(cancel->geometry().right() < select->x());
-    QVERIFY(cancel->y() > w->Label1[3]->geometry().bottom());
+    QVERIFY(cancel->y() > vt::find<QLabel>(w, QStringLiteral("Label1"), 3)->geometry().bottom());
     QVERIFY(w->rect().contains(select->geometry()));
     w->close();
 }

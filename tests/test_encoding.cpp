@@ -4,7 +4,7 @@
 
 #include "sets/encoding.h"
 #include "sets/setstable.h"
-#include "support/fixture.h"
+#include "support/vt.h"
 
 using namespace veska;
 

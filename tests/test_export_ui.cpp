@@ -11,11 +11,8 @@
 #include <csignal>
 #include <sys/resource.h>
 
-#include "app/textbox.h"
-#include "app/veskamain.h"
 #include "export/exportdialog_ui.h"
-#include "support/fixture.h"
-#include "support/modalanswer.h"
+#include "support/vt.h"
 
 namespace {
 const QString nl = QStringLiteral("\n\r");
@@ -25,14 +22,14 @@ const QString criteriaQuestion =
     + "Do you want to add the Criteria before continuing the export?";
 
 // Summary boxes with known figures, and the section they give.
-void showKnownSummary(veskamain *w)
+void showKnownSummary(QWidget *w)
 {
-    w->nblds->setText("96,601");
-    w->nsurvey->setText("7,111");
-    w->noccs->setText("253,144");
-    w->floorspace->setText("168,003.7");
-    w->floorspaceperbld->setText("1.7");
-    w->avgincome->setText("$25,000 - $27,499");
+    vt::find<QTextEdit>(w, QStringLiteral("nblds"))->setPlainText("96,601");
+    vt::find<QTextEdit>(w, QStringLiteral("nsurvey"))->setPlainText("7,111");
+    vt::find<QTextEdit>(w, QStringLiteral("noccs"))->setPlainText("253,144");
+    vt::find<QTextEdit>(w, QStringLiteral("floorspace"))->setPlainText("168,003.7");
+    vt::find<QTextEdit>(w, QStringLiteral("floorspaceperbld"))->setPlainText("1.7");
+    vt::find<QTextEdit>(w, QStringLiteral("avgincome"))->setPlainText("$25,000 - $27,499");
 }
 const QString knownSummary = "General Household Data:" + nl
     + "Estimated Number of Households (Thousands)\t 96601" + nl
@@ -60,7 +57,7 @@ struct ExportFixture {
         if (!p.w)
             return;
         showKnownSummary(p.w);
-        p.w->copy1->trigger();
+        vt::find<QAction>(p.w, QStringLiteral("copy1"))->trigger();
         dlg = p.w->findChild<setupexport *>(QStringLiteral("setupexport"));
     }
     template <typename T> T *control(const char *name) { return dlg->findChild<T *>(QString::fromLatin1(name)); }
@@ -80,7 +77,7 @@ struct ExportFixture {
                 rows << r;
         return rows;
     }
-    QString shownSet() { return p.w->SetsList->currentItem() ? p.w->SetsList->currentItem()->text() : QString(); }
+    QString shownSet() { return vt::find<QListWidget>(p.w, QStringLiteral("SetsList"))->currentItem() ? vt::find<QListWidget>(p.w, QStringLiteral("SetsList"))->currentItem()->text() : QString(); }
 };
 } // namespace
 
@@ -140,7 +137,7 @@ private slots:
         f.select({2, 4});
         f.click("cancel");
         QVERIFY(!f.dlg->isVisible());
-        f.p.w->copy1->trigger();
+        vt::find<QAction>(f.p.w, QStringLiteral("copy1"))->trigger();
         QCOMPARE(f.p.w->findChildren<setupexport *>().size(), 1);
         QVERIFY(f.dlg->isVisible());
         QCOMPARE(f.selected(), (QList<int>{2, 4}));
@@ -257,7 +254,7 @@ private slots:
         QCOMPARE(readBytes(first), ("Export Note: " + nl + nl + allHousesCriteria + knownSummary + "\r\n").toUtf8());
         QCOMPARE(f.selected(), (QList<int>{0, 1}));
 
-        f.p.w->copy1->trigger();
+        vt::find<QAction>(f.p.w, QStringLiteral("copy1"))->trigger();
         a.file(second).button(QMessageBox::Ok);
         f.click("export");
         QCOMPARE(readBytes(second), readBytes(first));
@@ -276,8 +273,8 @@ private slots:
         f.click("export");
         const QByteArray bytes = readBytes(f.out.filePath("all.xls"));
         QCOMPARE(bytes,
-                 (QStringLiteral("Export Note: ") + nl + nl + f.p.w->describeset() + knownSummary
-                  + f.p.w->getgrids(1) + f.p.w->getgrids(2) + f.p.w->getgrids(3) + f.p.w->getgrids(4) + "\r\n")
+                 (QStringLiteral("Export Note: ") + nl + nl + vt::description(f.p.w) + knownSummary
+                  + vt::gridsText(f.p.w, 1) + vt::gridsText(f.p.w, 2) + vt::gridsText(f.p.w, 3) + vt::gridsText(f.p.w, 4) + "\r\n")
                      .toUtf8());
         QVERIFY(bytes.endsWith("\t\n\r\r\n"));
         const QByteArray body = bytes.chopped(2);
@@ -405,11 +402,11 @@ private slots:
         QVERIFY(QFile::exists(f.out.filePath("set.xls")));
         QCOMPARE(QDir::currentPath(), QDir(f.p.dir.path()).canonicalPath());
 
-        f.p.w->nblds->setText(QString());
-        QTest::mouseClick(f.p.w->showblds, Qt::LeftButton);
+        vt::find<QTextEdit>(f.p.w, QStringLiteral("nblds"))->setPlainText(QString());
+        QTest::mouseClick(vt::find<QPushButton>(f.p.w, QStringLiteral("showblds")), Qt::LeftButton);
         QCOMPARE(a.unexpected(), 0);
         QCOMPARE(a.seen().size(), 2);
-        QVERIFY(!f.p.w->nblds->text().isEmpty());
+        QVERIFY(!vt::text(f.p.w, QStringLiteral("nblds")).isEmpty());
         QCOMPARE(f.shownSet(), QStringLiteral("Untitled"));
     }
 };

@@ -4,11 +4,8 @@
 #include <QAction>
 #include <QMenu>
 
-#include "app/veskamain.h"
 #include "sets/sortkeys.h"
-#include "sets_helpers.h"
-#include "support/fixture.h"
-#include "support/modalanswer.h"
+#include "support/vt.h"
 
 using namespace veska;
 
@@ -57,13 +54,13 @@ QStringList expectedOrder(const vt::ProgramDir &dir, const QString &value)
     return names;
 }
 
-void popUp(veskamain *w, int item)
+void popUp(QWidget *w, int item)
 {
     const QPoint at = vt::entryPoint(w, vt::selected(w));
-    QTest::mouseClick(w->SetsList->viewport(), Qt::LeftButton, Qt::ShiftModifier, at);
-    QVERIFY(w->popupmsg2->isVisible());
-    QTest::mouseClick(w->popupmsg2, Qt::LeftButton, {}, w->popupmsg2->actionGeometry(w->popsub1[size_t(item)]).center());
-    QTRY_VERIFY(!w->popupmsg2->isVisible());
+    QTest::mouseClick(vt::find<QListWidget>(w, QStringLiteral("SetsList"))->viewport(), Qt::LeftButton, Qt::ShiftModifier, at);
+    QVERIFY(vt::find<QMenu>(w, QStringLiteral("popupmsg2"))->isVisible());
+    QTest::mouseClick(vt::find<QMenu>(w, QStringLiteral("popupmsg2")), Qt::LeftButton, {}, vt::find<QMenu>(w, QStringLiteral("popupmsg2"))->actionGeometry(vt::find<QAction>(w, QStringLiteral("popsub1"), item)).center());
+    QTRY_VERIFY(!vt::find<QMenu>(w, QStringLiteral("popupmsg2"))->isVisible());
 }
 
 } // namespace
@@ -97,18 +94,18 @@ private slots:
         vt::Program p;
         QVERIFY(p.w);
         addFigures(p.dir);
-        p.w->sortsub1[0]->trigger();
+        vt::find<QAction>(p.w, QStringLiteral("sortsub1"), 0)->trigger();
         QVERIFY(vt::clickEntry(p.w, QStringLiteral("Charlie")));
-        p.w->sortsub1[size_t(key)]->trigger();
+        vt::find<QAction>(p.w, QStringLiteral("sortsub1"), key)->trigger();
 
         const QStringList expected = key == 0
             ? QStringList({allHousesName, QStringLiteral("1st set"), QStringLiteral("alpha"), QStringLiteral("Bravo"),
                            QStringLiteral("Charlie")})
             : expectedOrder(p.dir, value);
         QCOMPARE(vt::entries(p.w), expected);
-        QCOMPARE(p.w->sort1->title(), caption);
+        QCOMPARE(vt::find<QMenu>(p.w, QStringLiteral("sort1"))->title(), caption);
         for (int k = 0; k < sortKeyCount; ++k)
-            QCOMPARE(p.w->sortsub1[size_t(k)]->isChecked(), k == key);
+            QCOMPARE(vt::find<QAction>(p.w, QStringLiteral("sortsub1"), k)->isChecked(), k == key);
         // The set that was selected stays selected and shown at its new place.
         QCOMPARE(vt::selected(p.w), QStringLiteral("Charlie"));
         QCOMPARE(vt::corner(p.w), QStringLiteral("Charlie"));
@@ -120,10 +117,10 @@ private slots:
         vt::Program p;
         QVERIFY(p.w);
         addFigures(p.dir);
-        p.w->sortsub1[1]->trigger();
+        vt::find<QAction>(p.w, QStringLiteral("sortsub1"), 1)->trigger();
         QCOMPARE(vt::entries(p.w).first(), allHousesName);
         QCOMPARE(vt::entries(p.w).count(allHousesName), 1);
-        p.w->sortsub1[4]->trigger();
+        vt::find<QAction>(p.w, QStringLiteral("sortsub1"), 4)->trigger();
         // By the ratio of the two numbers, not by either part nor by their text.
         QCOMPARE(vt::entries(p.w), QStringList({QStringLiteral("Bravo"), QStringLiteral("1st set"), QStringLiteral("Charlie"),
                                                 QStringLiteral("alpha"), allHousesName}));
@@ -149,12 +146,12 @@ private slots:
         QFETCH(bool, opens);
         vt::Program p;
         QVERIFY(p.w);
-        QVERIFY(!p.w->popupmsg2->isVisible());
-        QTest::mousePress(p.w->SetsList->viewport(), Qt::MouseButton(button), Qt::KeyboardModifiers(modifiers),
+        QVERIFY(!vt::find<QMenu>(p.w, QStringLiteral("popupmsg2"))->isVisible());
+        QTest::mousePress(vt::find<QListWidget>(p.w, QStringLiteral("SetsList"))->viewport(), Qt::MouseButton(button), Qt::KeyboardModifiers(modifiers),
                           vt::entryPoint(p.w, allHousesName));
-        QCOMPARE(p.w->popupmsg2->isVisible(), opens);
-        p.w->popupmsg2->hide();
-        QTest::mouseRelease(p.w->SetsList->viewport(), Qt::MouseButton(button), Qt::KeyboardModifiers(modifiers),
+        QCOMPARE(vt::find<QMenu>(p.w, QStringLiteral("popupmsg2"))->isVisible(), opens);
+        vt::find<QMenu>(p.w, QStringLiteral("popupmsg2"))->hide();
+        QTest::mouseRelease(vt::find<QListWidget>(p.w, QStringLiteral("SetsList"))->viewport(), Qt::MouseButton(button), Qt::KeyboardModifiers(modifiers),
                             vt::entryPoint(p.w, allHousesName));
     }
 
@@ -163,7 +160,7 @@ private slots:
         vt::Program p;
         QVERIFY(p.w);
         addFigures(p.dir);
-        p.w->sortsub1[3]->trigger();
+        vt::find<QAction>(p.w, QStringLiteral("sortsub1"), 3)->trigger();
         QVERIFY(vt::clickEntry(p.w, QStringLiteral("Bravo")));
         const QStringList before = vt::dump(p.dir);
         {
@@ -186,7 +183,7 @@ private slots:
         QVERIFY(!vt::names(p.dir).contains(QStringLiteral("Bravo")));
         // Refilled in the checked order, the renamed set selected and shown.
         QCOMPARE(vt::entries(p.w), expectedOrder(p.dir, QStringLiteral("total")));
-        QCOMPARE(p.w->sort1->title(), QStringLiteral("&Sort by (Total Energy)"));
+        QCOMPARE(vt::find<QMenu>(p.w, QStringLiteral("sort1"))->title(), QStringLiteral("&Sort by (Total Energy)"));
         QCOMPARE(vt::selected(p.w), QStringLiteral("Bob"));
         QCOMPARE(vt::corner(p.w), QStringLiteral("Bob"));
         QCOMPARE(vt::text(p.w, "nblds"), QStringLiteral("9"));
@@ -197,7 +194,7 @@ private slots:
         vt::Program p;
         QVERIFY(p.w);
         addFigures(p.dir);
-        p.w->sortsub1[13]->trigger();
+        vt::find<QAction>(p.w, QStringLiteral("sortsub1"), 13)->trigger();
         QVERIFY(vt::clickEntry(p.w, QStringLiteral("Charlie")));
         vt::ModalAnswerer a;
         a.button(QMessageBox::Yes);
@@ -211,9 +208,9 @@ private slots:
         QVERIFY(!vt::names(p.dir).contains(QStringLiteral("Charlie")));
         QVERIFY(!vt::entries(p.w).contains(QStringLiteral("Charlie")));
         QCOMPARE(vt::entries(p.w), expectedOrder(p.dir, QStringLiteral("totalx")));
-        QCOMPARE(p.w->SetsList->currentRow(), 0);
+        QCOMPARE(vt::find<QListWidget>(p.w, QStringLiteral("SetsList"))->currentRow(), 0);
         QCOMPARE(vt::corner(p.w), vt::entries(p.w).first());
-        QVERIFY(p.w->sortsub1[13]->isChecked());
+        QVERIFY(vt::find<QAction>(p.w, QStringLiteral("sortsub1"), 13)->isChecked());
     }
 
     void deleteAnsweredOtherwiseChangesNothing_data()
@@ -228,7 +225,7 @@ private slots:
         vt::Program p;
         QVERIFY(p.w);
         addFigures(p.dir);
-        p.w->sortsub1[0]->trigger();
+        vt::find<QAction>(p.w, QStringLiteral("sortsub1"), 0)->trigger();
         QVERIFY(vt::clickEntry(p.w, QStringLiteral("alpha")));
         const QStringList before = vt::dump(p.dir);
         const QStringList shown = vt::entries(p.w);
@@ -256,7 +253,7 @@ private slots:
         QFETCH(int, item);
         vt::Program p;
         QVERIFY(p.w);
-        p.w->dostore(untitledName);
+        vt::clickShow(p.w);
         QVERIFY(vt::clickEntry(p.w, name));
         const QStringList before = vt::dump(p.dir);
         const QStringList shown = vt::entries(p.w);
@@ -282,7 +279,7 @@ private slots:
         vt::Program p;
         QVERIFY(p.w);
         QVERIFY(vt::addSet(p.dir, QStringLiteral("Mine")));
-        p.w->sortsub1[0]->trigger();
+        vt::find<QAction>(p.w, QStringLiteral("sortsub1"), 0)->trigger();
         QVERIFY(vt::clickEntry(p.w, QStringLiteral("Mine")));
         const QStringList before = vt::dump(p.dir);
         {
@@ -317,7 +314,7 @@ private slots:
         vt::Program p;
         QVERIFY(p.w);
         addFigures(p.dir);
-        p.w->sortsub1[0]->trigger();
+        vt::find<QAction>(p.w, QStringLiteral("sortsub1"), 0)->trigger();
         QVERIFY(vt::clickEntry(p.w, QStringLiteral("alpha")));
         const QStringList before = vt::dump(p.dir);
         vt::ModalAnswerer a;
@@ -335,7 +332,7 @@ private slots:
         vt::Program p;
         QVERIFY(p.w);
         addFigures(p.dir);
-        p.w->sortsub1[0]->trigger();
+        vt::find<QAction>(p.w, QStringLiteral("sortsub1"), 0)->trigger();
         QVERIFY(vt::clickEntry(p.w, QStringLiteral("alpha")));
         vt::ModalAnswerer a;
         a.text(QStringLiteral("Alpha"));
@@ -357,7 +354,7 @@ private slots:
         vt::Program p;
         QVERIFY(p.w);
         addFigures(p.dir);
-        p.w->sortsub1[0]->trigger();
+        vt::find<QAction>(p.w, QStringLiteral("sortsub1"), 0)->trigger();
         QVERIFY(vt::clickEntry(p.w, QStringLiteral("Bravo")));
         QVERIFY(vt::sql(p.dir, QStringLiteral("CREATE TRIGGER refuse_update BEFORE UPDATE ON sets "
                                               "BEGIN SELECT RAISE(ABORT, 'sets refuses writes'); END")));
@@ -395,7 +392,7 @@ private slots:
         vt::Program p;
         QVERIFY(p.w);
         QVERIFY(vt::addSet(p.dir, name));
-        p.w->sortsub1[0]->trigger();
+        vt::find<QAction>(p.w, QStringLiteral("sortsub1"), 0)->trigger();
         QVERIFY(vt::clickEntry(p.w, name));
         {
             vt::ModalAnswerer a;

@@ -9,9 +9,8 @@
 #include <QtTest>
 
 #include "app/fonts.h"
-#include "app/veskamain.h"
 #include "criteria/zonemap_ui.h"
-#include "support/fixture.h"
+#include "support/vt.h"
 
 namespace {
 
@@ -38,8 +37,8 @@ struct MainGroups {
     }
 };
 
-template <typename Box>
-Ticks ticks(const std::vector<Box *> &boxes)
+template <typename Boxes>
+Ticks ticks(const Boxes &boxes)
 {
     Ticks t;
     for (auto *b : boxes)
@@ -309,7 +308,7 @@ void TestZonemap::openedFromTheMainWindow()
 
     MapCheckBox *midwest = mapBox(*map, QStringLiteral("check2(2)"));
     QTest::mouseClick(midwest, Qt::LeftButton, {}, midwest->rect().center());
-    QCOMPARE(ticks(p.w->groupBoxes[veska::TheRegion]), (Ticks{0, 0, 1, 1, 0}));
+    QCOMPARE(ticks(vt::findArray<QCheckBox>(p.w, QStringLiteral("theRegion"))), (Ticks{0, 0, 1, 1, 0}));
     // The markers wait for the next change of tab.
     QCOMPARE(tabs->tabText(2), regionTab);
 

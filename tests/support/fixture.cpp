@@ -1,10 +1,11 @@
 #include "support/fixture.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QWidget>
 #include <QFile>
 
 #include "app/startup.h"
-#include "app/veskamain.h"
 
 namespace vt {
 
@@ -34,9 +35,22 @@ ProgramDir::ProgramDir(bool withSurvey, bool withLocal)
     }
 }
 
+QWidget *start(const QString &programDir)
+{
+    // The window startup() returns is found among the top-level windows by its
+    // address, so that no test depends on the window's class.
+    const void *made = startup(programDir);
+    if (!made)
+        return nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (dynamic_cast<void *>(top) == made)
+            return top;
+    qFatal("vt::start: the started window is not a top-level window");
+}
+
 Program::Program(bool withSurvey, bool withLocal) : dir(withSurvey, withLocal)
 {
-    w = startup(dir.path());
+    w = start(dir.path());
 }
 
 Program::~Program()
