@@ -11,7 +11,6 @@
 #include <csignal>
 #include <sys/resource.h>
 
-#include "export/exportdialog_ui.h"
 #include "support/vt.h"
 
 namespace {
@@ -41,24 +40,18 @@ const QString knownSummary = "General Household Data:" + nl
     + "Estimated Household Income Range ($)\t$25,000 - $27,499" + nl + nl;
 const QString allHousesCriteria = "This data set includes all of the houses in VESKA." + nl + nl;
 
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // The program with known figures and its export dialog open.
 struct ExportFixture {
     vt::Program p;
     QTemporaryDir out;
-    setupexport *dlg = nullptr;
+    QWidget *dlg = nullptr;
     ExportFixture()
     {
         if (!p.w)
             return;
         showKnownSummary(p.w);
         vt::find<QAction>(p.w, QStringLiteral("copy1"))->trigger();
-        dlg = p.w->findChild<setupexport *>(QStringLiteral("setupexport"));
+        dlg = vt::window(QStringLiteral("setupexport"));
     }
     template <typename T> T *control(const char *name) { return dlg->findChild<T *>(QString::fromLatin1(name)); }
     QListWidget *list() { return control<QListWidget>("List2"); }
@@ -138,7 +131,7 @@ private slots:
         f.click("cancel");
         QVERIFY(!f.dlg->isVisible());
         vt::find<QAction>(f.p.w, QStringLiteral("copy1"))->trigger();
-        QCOMPARE(f.p.w->findChildren<setupexport *>().size(), 1);
+        QCOMPARE(vt::windowsNamed(QStringLiteral("setupexport")), QList<QWidget *>{f.dlg});
         QVERIFY(f.dlg->isVisible());
         QCOMPARE(f.selected(), (QList<int>{2, 4}));
 
@@ -156,7 +149,11 @@ private slots:
         }
         QCOMPARE(a.seen().at(0).defaultText, QString());
         QCOMPARE(a.seen().at(1).defaultText, QStringLiteral("first note"));
-        QCOMPARE(f.dlg->exportnote, QString());
+        // The note is gone: its box opens empty again.
+        a.cancel();
+        f.click("AddNote");
+        QCOMPARE(a.seen().size(), 3);
+        QCOMPARE(a.seen().at(2).defaultText, QString());
 
         f.click("Command1");
         QCOMPARE(f.selected(), (QList<int>{0, 1, 2, 3, 4, 5}));
@@ -193,7 +190,7 @@ private slots:
         f.select(entries);
         a.button(QMessageBox::No).file(path).button(QMessageBox::Ok);
         f.click("export");
-        QCOMPARE(readBytes(path), expected.toUtf8());
+        QCOMPARE(vt::readBytes(path), expected.toUtf8());
         QCOMPARE(a.unexpected(), 0);
         const int first = note.isEmpty() ? 0 : 1;
         QCOMPARE(a.seen().size(), first + 3);
@@ -251,13 +248,13 @@ private slots:
         f.select({1});
         a.button(QMessageBox::Yes).file(first).button(QMessageBox::Ok);
         f.click("export");
-        QCOMPARE(readBytes(first), ("Export Note: " + nl + nl + allHousesCriteria + knownSummary + "\r\n").toUtf8());
+        QCOMPARE(vt::readBytes(first), ("Export Note: " + nl + nl + allHousesCriteria + knownSummary + "\r\n").toUtf8());
         QCOMPARE(f.selected(), (QList<int>{0, 1}));
 
         vt::find<QAction>(f.p.w, QStringLiteral("copy1"))->trigger();
         a.file(second).button(QMessageBox::Ok);
         f.click("export");
-        QCOMPARE(readBytes(second), readBytes(first));
+        QCOMPARE(vt::readBytes(second), vt::readBytes(first));
         QCOMPARE(a.seen().size(), 5);
         QCOMPARE(a.unexpected(), 0);
     }
@@ -271,7 +268,7 @@ private slots:
         f.click("Command1");
         a.file(f.out.filePath("all")).button(QMessageBox::Ok);   // the default suffix is added
         f.click("export");
-        const QByteArray bytes = readBytes(f.out.filePath("all.xls"));
+        const QByteArray bytes = vt::readBytes(f.out.filePath("all.xls"));
         QCOMPARE(bytes,
                  (QStringLiteral("Export Note: ") + nl + nl + vt::description(f.p.w) + knownSummary
                   + vt::gridsText(f.p.w, 1) + vt::gridsText(f.p.w, 2) + vt::gridsText(f.p.w, 3) + vt::gridsText(f.p.w, 4) + "\r\n")
@@ -364,7 +361,7 @@ private slots:
         QCOMPARE(a.seen().at(2).title, QStringLiteral("export"));
         QVERIFY(!a.seen().at(2).text.contains("exported to"));
         QCOMPARE(a.unexpected(), 0);
-        QCOMPARE(readBytes(path), old);
+        QCOMPARE(vt::readBytes(path), old);
         QCOMPARE(QDir(f.out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"set.xls"});
         QVERIFY(f.dlg->isVisible());
     }
@@ -384,7 +381,7 @@ private slots:
         f.select({1});
         a.button(QMessageBox::No).file(path).button(QMessageBox::Yes).button(QMessageBox::Ok);
         f.click("export");
-        QCOMPARE(readBytes(path), ("Export Note: " + nl + nl + knownSummary + "\r\n").toUtf8());
+        QCOMPARE(vt::readBytes(path), ("Export Note: " + nl + nl + knownSummary + "\r\n").toUtf8());
         QCOMPARE(a.pending(), 0);
         QCOMPARE(a.unexpected(), 0);
     }

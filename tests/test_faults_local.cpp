@@ -326,7 +326,7 @@ private slots:
         QCOMPARE(rc, status);
         QCOMPARE(exit.shown, status == 0);
         QCOMPARE(a.unexpected(), 0);
-        QVERIFY(!gaugeWindow());
+        QVERIFY(!vt::gaugeWindow());
         if (status != 0) {
             QCOMPARE(a.seen().size(), 1);
             const vt::SeenBox &box = a.seen().first();
@@ -422,7 +422,7 @@ private slots:
             if (command == QLatin1String("store replace"))
                 QCOMPARE(a.seen().size(), fault == QLatin1String("locked") ? 2 : 3);
             QVERIFY(!QApplication::overrideCursor());
-            QVERIFY(!gaugeWindow());
+            QVERIFY(!vt::gaugeWindow());
             QVERIFY(!QApplication::activeModalWidget());
             QCOMPARE(vt::entries(p.w), entries);
             if (command == QLatin1String("show new set")) {

@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-#include "export/exportdialog_ui.h"
 #include "support/vt.h"
 #include "test_faults_common.h"
 
@@ -133,7 +132,7 @@ private slots:
         QTemporaryDir out;
         const QString path = out.filePath(QStringLiteral("set.xls"));
         vt::find<QAction>(p.w, QStringLiteral("copy1"))->trigger();
-        auto *dlg = p.w->findChild<setupexport *>(QStringLiteral("setupexport"));
+        QWidget *dlg = vt::window(QStringLiteral("setupexport"));
         QVERIFY(dlg);
         dlg->findChild<QListWidget *>(QStringLiteral("List2"))->selectAll();
         {

@@ -17,7 +17,6 @@
 #include "charts/chartbuild.h"
 #include "charts/measures.h"
 #include "criteria/tickrules.h"
-#include "export/exportdialog_ui.h"
 #include "sets/encoding.h"
 #include "support/vt.h"
 #include "survey/numbers.h"
@@ -202,7 +201,7 @@ private slots:
             QVERIFY2(box.title == QLatin1String("Insufficient Buildings")
                          || box.text == QLatin1String("Sorry, there are no buildings that meet your criteria."),
                      qPrintable(box.text));
-        QVERIFY(!gaugeWindow());
+        QVERIFY(!vt::gaugeWindow());
     }
 
     // Number columns holding text, bytes or numbers too large for the boxes:
@@ -273,7 +272,7 @@ private slots:
         QTemporaryDir out;
         const QString path = out.filePath(QStringLiteral("odd.xls"));
         vt::find<QAction>(p.w, QStringLiteral("copy1"))->trigger();
-        auto *dlg = p.w->findChild<setupexport *>(QStringLiteral("setupexport"));
+        QWidget *dlg = vt::window(QStringLiteral("setupexport"));
         QVERIFY(dlg);
         dlg->findChild<QListWidget *>(QStringLiteral("List2"))->selectAll();
         // One box for each line of the household data whose box shows no number.

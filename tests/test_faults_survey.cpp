@@ -156,7 +156,7 @@ private slots:
             QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
             QVERIFY2(box.text.contains(reason, Qt::CaseInsensitive), qPrintable(box.text));
         }
-        QVERIFY(!gaugeWindow());
+        QVERIFY(!vt::gaugeWindow());
         QVERIFY(!QApplication::overrideCursor());
         QVERIFY(p.w->isEnabled() && vt::find<QPushButton>(p.w, QStringLiteral("showblds"))->isEnabled());
         if (failing.contains(0)) {

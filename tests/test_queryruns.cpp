@@ -140,7 +140,7 @@ private slots:
 
         QCOMPARE(a.unexpected(), 0);
         QCOMPARE(a.pending(), 0);
-        QVERIFY(!gaugeWindow());
+        QVERIFY(!vt::gaugeWindow());
         QVERIFY(!QApplication::overrideCursor());
         if (message.isEmpty()) {
             QCOMPARE(a.seen().size(), 0);
@@ -337,7 +337,7 @@ private slots:
         QTest::mouseClick(vt::find<QPushButton>(p.w, QStringLiteral("showblds")), Qt::LeftButton);
         setGaugeObserver(nullptr);
         QCOMPARE(seen, steps);
-        QVERIFY(!gaugeWindow());
+        QVERIFY(!vt::gaugeWindow());
     }
 
     // A survey database that fails is reported as failing, with the database's
@@ -399,7 +399,7 @@ private slots:
             QCOMPARE(box.title, QStringLiteral("VESKA95"));
             QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         }
-        QVERIFY(!gaugeWindow());
+        QVERIFY(!vt::gaugeWindow());
         QVERIFY(!QApplication::overrideCursor());
         if (failing.contains(0)) {
             QCOMPARE(vt::screenState(p.w), before);

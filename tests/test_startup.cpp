@@ -16,7 +16,6 @@
 
 #include "app/gauge.h"
 #include "app/startup.h"
-#include "charts/graph_ui.h"
 #include "support/vt.h"
 #include "survey/database.h"
 #include "survey/numbers.h"
@@ -77,7 +76,7 @@ private slots:
         QVERIFY(p.w);
         QCOMPARE(QDir::currentPath(), QDir(p.dir.path()).canonicalPath());
         QVERIFY(p.w->isMaximized());
-        QVERIFY(!gaugeWindow());
+        QVERIFY(!vt::gaugeWindow());
 
         const QList<QPair<QString, int>> expected = {
             {"Setting Up...", 400},      {"Beginning Query", 600}, {"Scanning Tables", 2000},
@@ -139,7 +138,7 @@ private slots:
         QVERIFY(!w);
         QCOMPARE(answers.seen().size(), 1);
         QVERIFY(answers.seen().at(0).text.contains(local));
-        QVERIFY(!gaugeWindow());
+        QVERIFY(!vt::gaugeWindow());
         const auto tops = QApplication::topLevelWidgets();
         for (QWidget *t : tops)
             QVERIFY2(!t->isVisible(), qPrintable(t->objectName()));
@@ -397,7 +396,7 @@ private slots:
         for (const auto &s : steps)
             veska::gauge(s.first, s.second);
         setGaugeObserver(nullptr);
-        gage *g = gaugeWindow();
+        QWidget *g = vt::gaugeWindow();
         QCOMPARE(bool(g), open);
         if (steps.last().first == QLatin1String("end"))
             QCOMPARE(seen.last(), qMakePair(QStringLiteral("Fininshing setup..."), 3800));
@@ -405,12 +404,11 @@ private slots:
             return;
         QVERIFY(g->isVisible());
         QCOMPARE(g->windowTitle(), caption);
-        QCOMPARE(g->barTwips(), bar);
-        QCOMPARE(g->Shape2->geometry(), QRect(375 / 15, 240 / 15, 4035 / 15, 405 / 15));
-        QCOMPARE(g->Shape1->x(), 480 / 15);
-        QCOMPARE(g->Shape1->width(), bar / 15);
+        QCOMPARE(vt::find<QFrame>(g, QStringLiteral("Shape2"))->geometry(), QRect(375 / 15, 240 / 15, 4035 / 15, 405 / 15));
+        QCOMPARE(vt::find<QFrame>(g, QStringLiteral("Shape1"))->x(), 480 / 15);
+        QCOMPARE(vt::find<QFrame>(g, QStringLiteral("Shape1"))->width(), bar / 15);
         veska::gauge(QStringLiteral("end"), 100);
-        QVERIFY(!gaugeWindow());
+        QVERIFY(!vt::gaugeWindow());
     }
 };
 

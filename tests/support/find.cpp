@@ -25,12 +25,26 @@ QWidget *windowNamed(const QString &objectName)
     return hidden;
 }
 
+QList<QWidget *> windowsNamed(const QString &objectName)
+{
+    QList<QWidget *> out;
+    for (QWidget *w : QApplication::allWidgets())
+        if (w->isWindow() && w->objectName() == objectName)
+            out << w;
+    return out;
+}
+
 QWidget *window(const QString &objectName)
 {
     QWidget *w = windowNamed(objectName);
     if (!w)
         notFound(nullptr, objectName, "window");
     return w;
+}
+
+QWidget *gaugeWindow()
+{
+    return windowNamed(QStringLiteral("gage"));
 }
 
 QWidget *mainWindow()

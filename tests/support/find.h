@@ -18,6 +18,10 @@ QWidget *mainWindow();
 // A window (the main window, "zonemap", "boolhelp", "setupexport", "About",
 // "HelpWindow") by objectName, a shown one before a hidden one; null when none.
 QWidget *windowNamed(const QString &objectName);
+// Every window of that name, shown or hidden.
+QList<QWidget *> windowsNamed(const QString &objectName);
+// The progress gauge ("gage") while it is open; null once it is closed.
+QWidget *gaugeWindow();
 // The window of that name; ends the test when there is none.
 QWidget *window(const QString &objectName);
 
