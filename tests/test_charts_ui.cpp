@@ -33,13 +33,6 @@ QStringList items(QComboBox *c)
     return out;
 }
 
-void tick(QWidget *w, const QString &box)
-{
-    auto *b = w->findChild<QCheckBox *>(box);
-    QVERIFY2(b, qPrintable(box));
-    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
-}
-
 double sum(const ChartContent &s)
 {
     double total = 0;
@@ -147,8 +140,8 @@ void TestChartsUi::regionChartOfTickedRegions()
 {
     vt::Program p;
     vt::find<QTabWidget>(p.w, QStringLiteral("SSTab1"))->setCurrentIndex(2);
-    tick(p.w, "theRegion(3)");
-    tick(p.w, "theRegion(4)");
+    QVERIFY(vt::tick(p.w, QStringLiteral("theRegion(3)")));
+    QVERIFY(vt::tick(p.w, QStringLiteral("theRegion(4)")));
     QVERIFY(!vt::groupBox(p.w, TheRegion, 0)->isChecked());
     combo(p.w, "Combo1")->setCurrentIndex(ByRegion);
     const ChartContent &s = vt::chart(p.w);

@@ -18,13 +18,6 @@ QString clipboardText()
     return QGuiApplication::clipboard()->text();
 }
 
-void trigger(QWidget *w, int item)
-{
-    QAction *action = w->findChild<QAction *>(QStringLiteral("copy2sub1(%1)").arg(item));
-    QVERIFY(action);
-    action->trigger();
-}
-
 // Selects the block of grid g from (r1, c1) to (r2, c2), as a drag would.
 void selectBlock(QWidget *w, int g, int r1, int c1, int r2, int c2)
 {
@@ -58,7 +51,7 @@ private slots:
         vt::Program p;
         QVERIFY(p.w);
         vt::ModalAnswerer a;
-        trigger(p.w, 0);
+        vt::trigger(p.w, QStringLiteral("copy2sub1(0)"));
         const QString text = clipboardText();
         QCOMPARE(text, vt::description(p.w) + vt::gridsText(p.w, 0) + vt::gridsText(p.w, 1) + vt::gridsText(p.w, 2)
                            + vt::gridsText(p.w, 3) + vt::gridsText(p.w, 4));
@@ -89,7 +82,7 @@ private slots:
         QVERIFY(p.w);
         vt::find<QTabWidget>(p.w, QStringLiteral("SSTab2"))->setCurrentIndex(tab);
         vt::setCell(p.w, tab, 7, 1, "4,321.09");
-        trigger(p.w, 1);
+        vt::trigger(p.w, QStringLiteral("copy2sub1(1)"));
         const QString text = clipboardText();
         QCOMPARE(text, vt::description(p.w) + vt::gridsText(p.w, 0) + vt::gridsText(p.w, tab + 1));
         const QString section = text.mid(text.indexOf(nl + title + nl));
@@ -136,7 +129,7 @@ private slots:
         } else {
             selectBlock(p.w, g, block[1], block[2], block[3], block[4]);
         }
-        trigger(p.w, 2);
+        vt::trigger(p.w, QStringLiteral("copy2sub1(2)"));
         QCOMPARE(clipboardText(), expected.join(nl) + nl);
     }
 
@@ -150,7 +143,7 @@ private slots:
         vt::setCell(p.w, 0, 4, 3, "12.3");
         const QRect r = grid->visualRect(grid->model()->index(4, 3));
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, r.center());
-        trigger(p.w, 2);
+        vt::trigger(p.w, QStringLiteral("copy2sub1(2)"));
         const QStringList lines = clipboardText().split(nl);
         QCOMPARE(lines.size(), 4);
         QCOMPARE(lines.at(0), QString());
@@ -165,7 +158,7 @@ private slots:
         vt::Program p;
         QVERIFY(p.w);
         vt::find<QTabWidget>(p.w, QStringLiteral("SSTab2"))->setCurrentIndex(2);
-        trigger(p.w, 2);
+        vt::trigger(p.w, QStringLiteral("copy2sub1(2)"));
         const QString total = vt::cell(p.w, 2, 1, 1);
         QVERIFY(!total.isEmpty());
         QCOMPARE(clipboardText(), QStringList({"", tab + "All Houses" + tab + "Total Energy (TBtus)" + tab + "Total Energy (TBtus)",

@@ -32,21 +32,6 @@ QVariant blob()
     return QByteArray("\x00\xff\x01 1, 2", 8);
 }
 
-std::vector<int> boxStates(QWidget *w, Group g)
-{
-    std::vector<int> out;
-    for (QCheckBox *b : vt::groupBoxes(w, g))
-        out.push_back(b->isChecked() ? 1 : 0);
-    return out;
-}
-
-void clickBox(QWidget *w, Group g, int i)
-{
-    QCheckBox *b = vt::groupBox(w, g, i);
-    vt::find<QTabWidget>(w, QStringLiteral("SSTab1"))->setCurrentIndex(group(g).tab);
-    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
-}
-
 // Every statement the criteria on the window give, run on the survey: "" when
 // SQLite takes them all, else the first that it refuses, with its reason.
 QString statementsRefused(QWidget *w, const QString &survey)
@@ -182,14 +167,14 @@ private slots:
         } else {
             const Group g = criterionColumn(column).group;
             for (int k : {1, 2, 1, 0}) {
-                std::vector<int> expected = boxStates(p.w, g);
+                std::vector<int> expected = vt::criteria(p.w).boxes[size_t(g)];
                 expected[size_t(k)] = expected[size_t(k)] ? 0 : 1;
                 tickRule(expected, k);
-                clickBox(p.w, g, k);
-                QCOMPARE(boxStates(p.w, g), expected);
+                vt::clickBox(vt::groupBox(p.w, g, k));
+                QCOMPARE(vt::criteria(p.w).boxes[size_t(g)], expected);
                 QCOMPARE(statementsRefused(p.w, survey), QString());
             }
-            QCOMPARE(boxStates(p.w, g)[0], 1);
+            QCOMPARE(vt::criteria(p.w).boxes[size_t(g)][0], 1);
         }
         QCOMPARE(statementsRefused(p.w, survey), QString());
         // "Show New Set" runs on these criteria like on any other.

@@ -48,14 +48,6 @@ bool repair(const QString &survey, std::unique_ptr<vt::LockHolder> *lock)
     return QFile::copy(vt::ProgramDir::builtSurvey(), survey);
 }
 
-bool tickBox(QWidget *w, Group g, int i)
-{
-    QCheckBox *b = vt::groupBox(w, g, i);
-    vt::find<QTabWidget>(w, QStringLiteral("SSTab1"))->setCurrentIndex(group(g).tab);
-    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
-    return b->isChecked();
-}
-
 int valuesShown(const ChartContent &c)
 {
     int n = 0;
@@ -123,15 +115,15 @@ private slots:
         QVERIFY(p.w);
         const QString survey = p.dir.file(surveyFile);
         // An earlier "Untitled" of other figures, then the ticks of the new set.
-        QVERIFY(tickBox(p.w, Size, 3));
+        QVERIFY(vt::tick(p.w, vt::groupBox(p.w, Size, 3)->objectName()));
         {
             vt::ModalAnswerer none;
             QTest::mouseClick(vt::find<QPushButton>(p.w, QStringLiteral("showblds")), Qt::LeftButton);
             QCOMPARE(none.seen().size(), 0);
         }
-        QVERIFY(tickBox(p.w, Size, 0));
+        QVERIFY(vt::tick(p.w, vt::groupBox(p.w, Size, 0)->objectName()));
         if (regionTicked)
-            QVERIFY(tickBox(p.w, TheRegion, 2));
+            QVERIFY(vt::tick(p.w, vt::groupBox(p.w, TheRegion, 2)->objectName()));
         std::unique_ptr<vt::LockHolder> lock;
         QVERIFY(damage(survey, fault, &lock));
         const QStringList before = vt::screenState(p.w);

@@ -54,15 +54,6 @@ QStringList expectedOrder(const vt::ProgramDir &dir, const QString &value)
     return names;
 }
 
-void popUp(QWidget *w, int item)
-{
-    const QPoint at = vt::entryPoint(w, vt::selected(w));
-    QTest::mouseClick(vt::find<QListWidget>(w, QStringLiteral("SetsList"))->viewport(), Qt::LeftButton, Qt::ShiftModifier, at);
-    QVERIFY(vt::find<QMenu>(w, QStringLiteral("popupmsg2"))->isVisible());
-    QTest::mouseClick(vt::find<QMenu>(w, QStringLiteral("popupmsg2")), Qt::LeftButton, {}, vt::find<QMenu>(w, QStringLiteral("popupmsg2"))->actionGeometry(vt::find<QAction>(w, QStringLiteral("popsub1"), item)).center());
-    QTRY_VERIFY(!vt::find<QMenu>(w, QStringLiteral("popupmsg2"))->isVisible());
-}
-
 } // namespace
 
 class TestSetsListUi : public QObject {
@@ -166,7 +157,7 @@ private slots:
         {
             vt::ModalAnswerer a;
             a.text(QStringLiteral("Bo"));
-            popUp(p.w, 0);
+            vt::popUp(p.w, 0);
             QCOMPARE(a.seen().size(), 1);
             QCOMPARE(a.seen().at(0).title, QStringLiteral("Rename Data Set"));
             QCOMPARE(a.seen().at(0).text, QStringLiteral("Enter a new name for the Bravo data set:"));
@@ -176,7 +167,7 @@ private slots:
         {
             vt::ModalAnswerer a;
             a.text(QStringLiteral("Bob"));
-            popUp(p.w, 0);
+            vt::popUp(p.w, 0);
             QCOMPARE(a.unexpected(), 0);
         }
         QVERIFY(vt::names(p.dir).contains(QStringLiteral("Bob")));
@@ -198,7 +189,7 @@ private slots:
         QVERIFY(vt::clickEntry(p.w, QStringLiteral("Charlie")));
         vt::ModalAnswerer a;
         a.button(QMessageBox::Yes);
-        popUp(p.w, 1);
+        vt::popUp(p.w, 1);
         QCOMPARE(a.seen().size(), 1);
         QCOMPARE(a.seen().at(0).title, QStringLiteral("Delete Data Set"));
         QCOMPARE(a.seen().at(0).text, QStringLiteral("Are you sure you want to Permanently Remove the Charlie data set from the list?"
@@ -231,7 +222,7 @@ private slots:
         const QStringList shown = vt::entries(p.w);
         vt::ModalAnswerer a;
         a.button(QMessageBox::StandardButton(answer));
-        popUp(p.w, 1);
+        vt::popUp(p.w, 1);
         QCOMPARE(a.seen().size(), 1);
         QCOMPARE(vt::dump(p.dir), before);
         QCOMPARE(vt::entries(p.w), shown);
@@ -259,7 +250,7 @@ private slots:
         const QStringList shown = vt::entries(p.w);
         vt::ModalAnswerer a;
         a.button(QMessageBox::Ok);
-        popUp(p.w, item);
+        vt::popUp(p.w, item);
         QCOMPARE(a.seen().size(), 1);
         QCOMPARE(a.seen().at(0).title, QStringLiteral("Invalid Request"));
         QCOMPARE(a.seen().at(0).text, QStringLiteral("Sorry, the '") + name + QStringLiteral("' building set cannot be renamed or deleted."));
@@ -285,7 +276,7 @@ private slots:
         {
             vt::ModalAnswerer a;
             a.text(typed).button(QMessageBox::Ok).cancel();
-            popUp(p.w, 0);
+            vt::popUp(p.w, 0);
             QCOMPARE(a.unexpected(), 0);
             QCOMPARE(a.seen().size(), 3);
             QCOMPARE(a.seen().at(1).title, QStringLiteral("Invalid Request"));
@@ -296,7 +287,7 @@ private slots:
         // With a blank the name is an ordinary one.
         vt::ModalAnswerer a;
         a.text(typed + QLatin1Char(' '));
-        popUp(p.w, 0);
+        vt::popUp(p.w, 0);
         QCOMPARE(vt::selected(p.w), typed + QLatin1Char(' '));
     }
 
@@ -319,7 +310,7 @@ private slots:
         const QStringList before = vt::dump(p.dir);
         vt::ModalAnswerer a;
         a.text(typed).button(QMessageBox::Ok);
-        popUp(p.w, 0);
+        vt::popUp(p.w, 0);
         QCOMPARE(a.seen().size(), 2);
         QCOMPARE(a.seen().at(1).title, QStringLiteral("VESKA95"));
         QCOMPARE(a.seen().at(1).text, QStringLiteral("The ") + other + QStringLiteral(" data set already exists.  The alpha data set keeps its name."));
@@ -336,7 +327,7 @@ private slots:
         QVERIFY(vt::clickEntry(p.w, QStringLiteral("alpha")));
         vt::ModalAnswerer a;
         a.text(QStringLiteral("Alpha"));
-        popUp(p.w, 0);
+        vt::popUp(p.w, 0);
         QCOMPARE(a.seen().size(), 1);
         QVERIFY(vt::names(p.dir).contains(QStringLiteral("Alpha")));
         QCOMPARE(vt::selected(p.w), QStringLiteral("Alpha"));
@@ -368,7 +359,7 @@ private slots:
         else
             a.button(QMessageBox::Yes);
         a.button(QMessageBox::Ok);
-        popUp(p.w, item);
+        vt::popUp(p.w, item);
         QCOMPARE(a.seen().size(), 2);
         QCOMPARE(a.seen().at(1).title, QStringLiteral("VESKA95"));
         QVERIFY2(a.seen().at(1).text.contains(QStringLiteral("sets refuses writes")), qPrintable(a.seen().at(1).text));
@@ -397,7 +388,7 @@ private slots:
         {
             vt::ModalAnswerer a;
             a.text(renamed);
-            popUp(p.w, 0);
+            vt::popUp(p.w, 0);
             QCOMPARE(a.seen().size(), 1);
         }
         QCOMPARE(vt::names(p.dir), QStringList({allHousesName, renamed}));
@@ -406,7 +397,7 @@ private slots:
         {
             vt::ModalAnswerer a;
             a.button(QMessageBox::Yes);
-            popUp(p.w, 1);
+            vt::popUp(p.w, 1);
             QCOMPARE(a.seen().size(), 1);
         }
         QCOMPARE(vt::names(p.dir), QStringList({allHousesName}));

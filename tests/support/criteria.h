@@ -25,10 +25,11 @@ inline veska::Criteria ticked(GroupTicks groups, int mode = 0)
     return c;
 }
 
-// The same criteria with the income range chosen (positions in mpy(0) and mpy(1), -1 for none).
-inline veska::Criteria withIncome(veska::Criteria c, int lo, int hi)
+// The same criteria with the income range chosen (positions in mpy(0) and mpy(1), -1 for none),
+// and "Ignore Income Level" clear unless asked for.
+inline veska::Criteria withIncome(veska::Criteria c, int lo, int hi, bool ignored = false)
 {
-    c.incomeIgnored = false;
+    c.incomeIgnored = ignored;
     c.lo = lo;
     c.hi = hi;
     return c;
