@@ -9,6 +9,7 @@
 #include "app/veskamain.h"
 #include "app/pointer.h"
 #include "charts/chartbuild.h"
+#include "survey/datafiles.h"
 #include "charts/graph_ui.h"
 #include "charts/measures.h"
 #include "survey/database.h"
@@ -19,7 +20,7 @@ namespace {
 QVector<QVariantList> surveyRows(QWidget *parent, const QString &statement)
 {
     QString reason;
-    auto db = veska::Database::open(veska::surveyFile, veska::Database::Mode::ReadOnly, &reason);
+    auto db = veska::Database::open(veska::surveyPath(), veska::Database::Mode::ReadOnly, &reason);
     if (!db) {
         veska::messageBox(parent, reason);
         return {};

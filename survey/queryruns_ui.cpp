@@ -13,6 +13,7 @@
 #include "app/veskamain.h"
 #include "sets/setstable.h"
 #include "survey/database.h"
+#include "survey/datafiles.h"
 #include "survey/numbers.h"
 #include "survey/queryresults.h"
 #include "survey/statements.h"
@@ -83,7 +84,7 @@ bool veskamain::mfuserun()
 {
     const Hourglass busy; // the default pointer comes back on every way out
     QString error;
-    auto db = Database::open(surveyFile, Database::Mode::ReadOnly, &error);
+    auto db = Database::open(surveyPath(), Database::Mode::ReadOnly, &error);
     const QString sql = mfusesql(makewhere());
     gauge(QStringLiteral("Getting Main Fuels Consumption Data"), 15);
     std::optional<Recordset> rs;
@@ -139,7 +140,7 @@ void laterRun(veskamain *w, const LaterRun &run, const QString &gaugeText)
 {
     const Hourglass busy;
     QString error;
-    auto db = Database::open(surveyFile, Database::Mode::ReadOnly, &error);
+    auto db = Database::open(surveyPath(), Database::Mode::ReadOnly, &error);
     const QString sql = run.builder(w->makewhere());
     gauge(gaugeText, run.stepOne);
     std::optional<Recordset> rs;

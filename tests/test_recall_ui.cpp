@@ -16,8 +16,8 @@ namespace {
 QString ticks(QWidget *w, Group g)
 {
     QStringList out;
-    const auto &boxes = vt::groupBoxes(w, g);
-    for (size_t i = 0; i < boxes.size(); ++i)
+    const auto boxes = vt::groupBoxes(w, g);
+    for (int i = 0; i < boxes.size(); ++i)
         if (boxes[i]->isChecked())
             out << QString::number(i);
     return out.join(QLatin1Char(' '));

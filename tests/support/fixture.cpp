@@ -35,17 +35,19 @@ ProgramDir::ProgramDir(bool withSurvey, bool withLocal)
     }
 }
 
-QWidget *start(const QString &programDir)
+QWidget *windowAt(const void *made)
 {
-    // The window startup() returns is found among the top-level windows by its
-    // address, so that no test depends on the window's class.
-    const void *made = startup(programDir);
     if (!made)
         return nullptr;
     for (QWidget *top : QApplication::topLevelWidgets())
         if (dynamic_cast<void *>(top) == made)
             return top;
-    qFatal("vt::start: the started window is not a top-level window");
+    qFatal("vt::windowAt: the started window is not a top-level window");
+}
+
+QWidget *start(const QString &programDir)
+{
+    return windowAt(startup(programDir));
 }
 
 Program::Program(bool withSurvey, bool withLocal) : dir(withSurvey, withLocal)

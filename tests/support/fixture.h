@@ -25,6 +25,10 @@ private:
 // Starts the program in that directory as main() does; its main window, or
 // null when the load failed.
 QWidget *start(const QString &programDir);
+// The top-level window at the address startup() returned (null for null), so
+// that a test holds the main window without depending on its class:
+// vt::windowAt(startup(options)).
+QWidget *windowAt(const void *made);
 
 // Starts the program in its own directory; the window is deleted with the holder.
 struct Program {
