@@ -10,6 +10,7 @@
 #include "charts/chartbuild.h"
 #include "criteria/makewhere.h"
 #include "estimation/livecount.h"
+#include "estimation/onepass.h"
 #include "estimation/pass.h"
 #include "estimation/replicates.h"
 #include "estimation/selection.h"
@@ -264,6 +265,32 @@ private slots:
         QVERIFY(!StoreCache::get(path, &error));
         QVERIFY2(error.contains(QLatin1String("DollarEL")), qPrintable(error));
         QVERIFY(!SurveyStore::load(own.file(QStringLiteral("nosuch.mdb")), &error));
+        StoreCache::clear();
+    }
+
+    // What the windows call: nothing before the copy is there (its reading
+    // starts), the statements' rows after, nothing when the statements are
+    // asked for by name.
+    void windowsCalls()
+    {
+        vt::ProgramDir own;
+        const QString path = own.file(QStringLiteral("veska95.mdb"));
+        const QString clause = makewhere(ticked({{Zone, 2}}));
+        QVERIFY(!showNewSetRows(path, clause));
+        QVERIFY(StoreCache::get(path));
+        const auto rows = showNewSetRows(path, clause);
+        QVERIFY(rows);
+        for (int s = 0; s < 4; ++s)
+            QVERIFY(difference(run(path, builders[s](clause)), (*rows)[size_t(s)]).isEmpty());
+        const auto chart = chartRows(path, clause, 4, 1);
+        QVERIFY(chart);
+        Recordset got;
+        got.rows = *chart;
+        QVERIFY(difference(run(path, regionZoneStatement(1, clause)), got).isEmpty());
+        QVERIFY(!showNewSetRows(path, QStringLiteral("WHERE (bldchar.zone IS NULL)")));
+        qputenv("VESKA95_STATEMENTS", "1");
+        QVERIFY(!showNewSetRows(path, clause));
+        qunsetenv("VESKA95_STATEMENTS");
         StoreCache::clear();
     }
 
