@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "charts/chartbuild.h"
+#include "criteria/livecount_ui.h"
 #include "criteria/makewhere.h"
 #include "estimation/livecount.h"
 #include "estimation/onepass.h"
@@ -294,6 +295,27 @@ private slots:
         StoreCache::clear();
     }
 
+    // The status line: the count of the clause as SQL counts it, the last of
+    // quick clicks shown, the warning below 10.
+    void liveCountLabel()
+    {
+        LiveCountLabel label;
+        QCOMPARE(label.objectName(), QStringLiteral("liveCount"));
+        const QString few = sqftRange(vt::ProgramDir::builtSurvey(), 9);
+        QString error;
+        for (const QString &clause : {few, makewhere(Criteria::allHouses())}) {
+            QSignalSpy counted(&label, &LiveCountLabel::counted);
+            label.setClause(survey_, makewhere(ticked({{TheRegion, 1}})));
+            label.setClause(survey_, clause);
+            QVERIFY(counted.wait(5000));
+            QCOMPARE(label.text(), liveCountText(*liveCountSql(survey_, clause, &error)));
+            QTest::qWait(50);
+            QCOMPARE(counted.count(), 1);
+        }
+        label.setClause(survey_, few);
+        QTRY_VERIFY(label.text().contains(QLatin1String("This is an insufficient number to ensure statistical validity")));
+    }
+
     // Replicate sums against SQL over the replicate table, factors (the
     // shipped design, grouped in units) and weights (one row per household).
     void replicateSums()
@@ -358,5 +380,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestEstimation)
+QTEST_MAIN(TestEstimation)
 #include "test_estimation.moc"
