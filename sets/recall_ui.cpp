@@ -10,6 +10,7 @@
 #include "app/startup.h"
 #include "app/textbox.h"
 #include "app/veskamain.h"
+#include "criteria/tickrules.h"
 #include "sets/encoding.h"
 #include "sets/setstable.h"
 #include "sets/setsview_ui.h"
@@ -146,6 +147,11 @@ void veskamain::setpbas(const QString &value, const QString &column)
     Criteria c = readCriteria();
     QStringList errors;
     decodeCriterion(c, value, column, &errors);
+    // A damaged value can leave a group with nothing ticked, its Ignore box
+    // included: the group is then ignored, so that its tab's marker and the
+    // selection clause agree.
+    if (target.kind == CriterionColumn::Boxes || target.kind == CriterionColumn::Conservation)
+        settleGroup(c.boxes[size_t(target.group)]);
 
     if (target.kind == CriterionColumn::Income) {
         // Selecting a range runs the lists' own rule (which clears the Ignore

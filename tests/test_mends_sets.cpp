@@ -12,6 +12,7 @@
 
 #include <sys/resource.h>
 
+#include "criteria/tabmarks.h"
 #include "sets/encoding.h"
 #include "sets/setstable.h"
 #include "test_faults_common.h"
@@ -140,6 +141,40 @@ private slots:
         rs->moveFirst();
         QCOMPARE(rs->field(QStringLiteral("theyr")).toString().size(), criteriaValueLimit + 1);
         QCOMPARE(rs->field(QStringLiteral("nblds")), vt::value(dir, allHousesName, QStringLiteral("nblds")));
+    }
+
+    // A damaged criteria value that leaves a group with nothing ticked, its
+    // Ignore box included: after the recall the group is ignored, and the
+    // tab markers agree with the clause.
+    void damagedGroupIsIgnored_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("empty") << "Building" << "";
+        QTest::newRow("box beyond the group") << "Wall" << " 99";
+        QTest::newRow("only a comma") << "zone" << ",";
+        QTest::newRow("conservation mode only, out of range") << "conserve" << " 9";
+        QTest::newRow("conservation letters") << "conserve" << "ab";
+        QTest::newRow("longer than the limit") << "heating" << QString(criteriaValueLimit + 1, QLatin1Char('7'));
+    }
+    void damagedGroupIsIgnored()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, value);
+        vt::Program p;
+        QVERIFY(p.w);
+        QVERIFY(vt::addSet(p.dir, QStringLiteral("Damaged"), {{column, value}}));
+        vt::find<QAction>(p.w, QStringLiteral("sortsub1"), 0)->trigger();
+        vt::ModalAnswerer a;
+        a.button(QMessageBox::Ok);
+        QVERIFY(vt::clickEntry(p.w, QStringLiteral("Damaged")));
+        const Criteria c = vt::criteria(p.w);
+        for (int g = 0; g < GroupCount; ++g)
+            QVERIFY2(c.ignored(Group(g)) || c.anyTicked(Group(g)), group(Group(g)).setsColumn);
+        QCOMPARE(vt::clause(p.w), QStringLiteral("WHERE ()"));
+        auto *tabs = vt::find<QTabWidget>(p.w, QStringLiteral("SSTab1"));
+        for (int t = 0; t < tabs->count(); ++t)
+            QVERIFY2(!tabs->tabText(t).contains(QLatin1Char('*')), qPrintable(tabs->tabText(t)));
     }
 
     // "Été chaud" and "été chaud" name one set: the store rewrites it, the
