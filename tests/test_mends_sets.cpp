@@ -15,6 +15,7 @@
 #include "criteria/tabmarks.h"
 #include "sets/encoding.h"
 #include "sets/setstable.h"
+#include "sets/sortkeys.h"
 #include "test_faults_common.h"
 
 using namespace veska;
@@ -196,6 +197,31 @@ private slots:
         const QStringList names = vt::names(dir);
         QCOMPARE(names.filter(QStringLiteral("chaud"), Qt::CaseInsensitive), QStringList{QStringLiteral("été chaud")});
         QVERIFY(names.contains(QStringLiteral("Straße")));
+    }
+
+    // The alphabetical order of the sets list follows the user's collation
+    // (and the C locale's English one), not the codes' order.
+    void namesSortedWithTheUsersCollation_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("C") << "C";
+        QTest::newRow("German") << "de_DE";
+    }
+    void namesSortedWithTheUsersCollation()
+    {
+        QFETCH(QString, locale);
+        const QLocale before;
+        QLocale::setDefault(QLocale(locale));
+        vt::ProgramDir dir;
+        for (const char *name : {"Zebra", "Ärger", "apple", "Banana", "Öl"})
+            QVERIFY(vt::addSet(dir, QString::fromUtf8(name)));
+        QString error;
+        auto db = vt::local(dir);
+        const auto names = readSetNames(*db, QString::fromLatin1(alphabeticalExpression), QString(), &error);
+        QLocale::setDefault(before);
+        QVERIFY2(names, qPrintable(error));
+        QCOMPARE(*names, QStringList({allHousesName, "apple", QString::fromUtf8("Ärger"), "Banana",
+                                      QString::fromUtf8("Öl"), "Zebra"}));
     }
 
     // Another program adds the name after the dialog's look-up and before its
