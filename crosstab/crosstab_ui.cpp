@@ -115,15 +115,15 @@ CrossTabWindow::CrossTabWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     auto *split = new QSplitter(Qt::Vertical, this);
     split->addWidget(top);
     split->addWidget(crossChart);
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 2);
+    split->setChildrenCollapsible(false);
+    split->setSizes({300, 420});
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(selectors);
     layout->addWidget(crossTitle);
     layout->addWidget(split, 1);
     layout->addLayout(buttons);
-    resize(900, 720);
+    resize(960, 820);
 
     for (QComboBox *box : boxes)
         connect(box, &QComboBox::currentIndexChanged, this, &CrossTabWindow::rebuild);
@@ -169,7 +169,10 @@ void CrossTabWindow::rebuild()
         showProblem(out.problem);
         return;
     }
-    crossTitle->setText(QStringLiteral("%1 of the households of %2").arg(crossMeasureLine(*table_), which));
+    const QString groups = table_->colGroup.isEmpty()
+        ? table_->rowGroup
+        : table_->rowGroup + QStringLiteral(" and ") + table_->colGroup;
+    crossTitle->setText(QStringLiteral("%1: %2 by %3").arg(which, crossMeasureLine(*table_), groups));
     showTable();
 }
 

@@ -12,6 +12,7 @@
 #include "app/startup.h"
 #include "criteria/boolhelp_ui.h"
 #include "criteria/zonemap_ui.h"
+#include "crosstab/crosstab_ui.h"
 #include "export/exportdialog_ui.h"
 #include <QComboBox>
 #include "app/veskamain.h"
@@ -64,6 +65,14 @@ int main(int argc, char *argv[])
     w->helpsub1_Click(1);
     QApplication::processEvents();
     save(w->aboutWindow.data(), "about.png");
+    {
+        CrossTabWindow table;
+        table.setSurvey(QStringLiteral("veska95.mdb"));
+        table.setSet(w->makewhere(), QStringLiteral("All Houses"), w->describeset());
+        table.show();
+        QApplication::processEvents();
+        save(&table, "crosstab.png");
+    }
     delete w;
     return 0;
 }
