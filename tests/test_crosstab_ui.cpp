@@ -12,6 +12,7 @@
 #include "crosstab/crossgroups.h"
 #include "crosstab/crosstab_ui.h"
 #include "support/fixture.h"
+#include "support/modalanswer.h"
 #include "survey/database.h"
 #include "survey/modulevalues.h"
 #include "survey/numbers.h"
@@ -99,6 +100,16 @@ private slots:
         QCOMPARE(lines.at(3), QStringLiteral("Households (thousands)"));
         QCOMPARE(lines.at(5), QStringLiteral("Type of House\tTotal"));
         QCOMPARE(lines.at(11).split(tabchar).at(1), grid->item(5, 0)->text());
+
+        // Export: a file with the same text.
+        QTemporaryDir out;
+        vt::ModalAnswerer answers;
+        answers.file(out.filePath(QStringLiteral("table.txt")));
+        w.exportTable();
+        QFile file(out.filePath(QStringLiteral("table.txt")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromLatin1(file.readAll()), w.tableText());
+        QCOMPARE(answers.unexpected(), 0);
     }
 
     void refusalsAndEmptySet()
