@@ -27,6 +27,10 @@ class setupexport;
 class About;
 class HelpWindow;
 
+namespace veska {
+enum class StoreResult;
+}
+
 class veskamain : public QMainWindow {
     Q_OBJECT
 public:
@@ -102,9 +106,12 @@ public:
 
     // ---- stored sets (sets/storeset_ui.cpp, sets/recall_ui.cpp, sets/setslist_ui.cpp) ----
     void store_Click();
-    void dostore(const QString &name);
+    // Stores the shown set under name; with replace false an existing set of
+    // that name is left alone and the result is Exists.
+    veska::StoreResult dostore(const QString &name, bool replace = true);
     void SetsList_Click();
     void showset();
+    bool refreshAfterGone(const QString &name);
     void setpbas(const QString &value, const QString &column);
     void fillsets(const QString &expression, const QString &direction);
     void sortsets(int index);

@@ -7,6 +7,8 @@
 //   veska_bench floor   --survey F --local L --households N --work DIR --runs R --raw RAW [--mmap BYTES]
 //                       [--only SELECTION]
 //     (a and b alone, for trying file layouts and settings by hand)
+//   veska_bench engine  --survey F --local L --households N --work DIR --runs R --raw RAW
+//     (the estimation engine on its own)
 //   veska_bench crosstab --survey F --local L --households N --work DIR --runs R --raw RAW
 //     (the cross-tabulation rows alone)
 //   veska_bench steps   --survey F --local L --households N --work DIR --runs R --raw RAW
@@ -18,6 +20,7 @@
 #include <cstdio>
 
 #include "bench_common.h"
+#include "bench_engine.h"
 #include "bench_crosstab.h"
 #include "bench_floor.h"
 #include "bench_program.h"
@@ -107,6 +110,10 @@ int main(int argc, char *argv[])
     }
     if (mode == QLatin1String("steps")) {
         bench::appendRows(raw, bench::measureSteps(s));
+        return 0;
+    }
+    if (mode == QLatin1String("engine")) {
+        bench::appendRows(raw, bench::measureEngine(s));
         return 0;
     }
     if (mode == QLatin1String("crosstab")) {

@@ -38,16 +38,15 @@ SetErrors computeErrors(const VarianceDesign &design, const SurveyStore &store, 
         auto it = counted.find(f.numerator);
         if (it != counted.end())
             return it->second;
-        std::vector<const double *> columns;
-        for (Field x : f.numerator)
-            columns.push_back(store.values(x));
         qint64 n = 0;
-        for (std::uint32_t row : selection.rows)
-            for (const double *col : columns)
-                if (col[row] != 0.0) {
+        for (std::uint32_t row : selection.rows) {
+            const double *block = store.block(int(row));
+            for (Field x : f.numerator)
+                if (block[x] != 0.0) {
                     ++n;
                     break;
                 }
+        }
         counted.emplace(f.numerator, n);
         return n;
     };

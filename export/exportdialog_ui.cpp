@@ -11,6 +11,7 @@
 #include "app/startup.h"
 #include "app/veskamain.h"
 #include "export/exportfile.h"
+#include "export/gridtext.h"
 
 using namespace veska;
 
@@ -129,6 +130,15 @@ void setupexport::export_Click()
     // program's directory is current again afterwards.
     QDir::setCurrent(programDir_);
     const RestoreDir restore{programDir_};
+
+    // Empty boxes are the figures of no set (its row gone or unreadable): never
+    // exported under its name.
+    if (!showsFigures(main_->summaryTexts(), main_->gridTexts())) {
+        messageBox(this, QStringLiteral("No figures are on show, so there is nothing to export. "
+                                        "Recall a set or run \"Show New Set\" first."),
+                   QStringLiteral("export"));
+        return;
+    }
 
     if (!List2->item(0)->isSelected()) {
         const QString question =

@@ -13,6 +13,9 @@
 #include "sets/encoding.h"
 #include "sets/setstable.h"
 #include "sets/setsview_ui.h"
+#include "sets/sortkeys.h"
+#include <QAction>
+#include <QTimer>
 #include "survey/numbers.h"
 #include "survey/queryresults.h"
 
@@ -32,18 +35,41 @@ QString plain(const QVariant &v)
     return d ? plainNumber(*d) : QString();
 }
 
-// Errors of one restored column shown together: a damaged value of many
-// pieces gives one box, not one per piece.
+// Errors of one restored column shown together (the decoding describes the
+// first few and counts the rest): one box, not one per piece.
 QString errorText(const QStringList &errors)
 {
-    constexpr int most = 10;
-    QString text = errors.mid(0, most).join(newline);
-    if (errors.size() > most)
-        text += newline + QStringLiteral("(%1 more not shown)").arg(errors.size() - most);
-    return text;
+    return errors.join(newline);
 }
 
 } // namespace
+
+// The selected set is gone (deleted or renamed by another program since the
+// list was filled): once the click that chose it has ended, say so and fill
+// the list again in its order, which shows its first set; until then the
+// window keeps what it showed. False while the list is being refilled for a
+// set gone already, so that a missing first set cannot start it over and over
+// (that set then shows empty boxes).
+bool veskamain::refreshAfterGone(const QString &name)
+{
+    static bool refilling = false;
+    if (refilling)
+        return false;
+    QTimer::singleShot(0, this, [this, name] {
+        defaultPointer();
+        messageBox(this, QStringLiteral("The ") + name + QStringLiteral(" data set is no longer in the local database ")
+                             + localFile + QStringLiteral("; another program may have deleted or renamed it. "
+                                                          "The list is read again."));
+        int checked = 0;
+        for (int i = 0; i < sortKeyCount; ++i)
+            if (sortsub1[size_t(i)]->isChecked())
+                checked = i;
+        refilling = true;
+        sortsets(checked);
+        refilling = false;
+    });
+    return true;
+}
 
 void veskamain::SetsList_Click()
 {
@@ -66,6 +92,8 @@ void veskamain::showset()
     const bool failed = !row;
     if (row)
         row->moveFirst();
+    if (row && row->eof() && refreshAfterGone(name))
+        return;
     // With no row (or no database) every box and grid cell is emptied: the
     // figures of the set shown before must not stand under this name.
     static const Recordset none;
