@@ -5,6 +5,7 @@
 #include <QMenuBar>
 
 #include "app/veskamain.h"
+#include "export/setpictures_ui.h"
 #include "sets/sortkeys.h"
 
 namespace {
@@ -33,6 +34,7 @@ void veskamain::buildMenus()
     file1sub1[0] = namedAction(this, QStringLiteral("file1sub1(0)"), QStringLiteral("E&xit"));
     file1->addAction(file1sub1[0]);
     connect(file1sub1[0], &QAction::triggered, this, [this] { file1sub1_Click(0); });
+    veska::addSetOutputCommands(this);
 
     copy2 = namedMenu(bar, QStringLiteral("copy2"), QStringLiteral("&Copy"));
     const char *copyCaptions[3] = {"&All Data", "&Current Grid", "Current &Selection"};

@@ -10,8 +10,11 @@
 #include "app/dialogs.h"
 #include "app/startup.h"
 #include "app/veskamain.h"
+#include "export/csvfile.h"
+#include "export/exportbook.h"
 #include "export/exportfile.h"
 #include "export/gridtext.h"
+#include "export/xlsxfile.h"
 
 using namespace veska;
 
@@ -162,19 +165,36 @@ void setupexport::export_Click()
     if (text.size() < 20)
         return;
 
+    const QListWidgetItem *shown = main_->SetsList->currentItem();
+    const QString setName = shown ? shown->text() : QString();
     const QString chosen = saveFileBox(this, QStringLiteral("Export VESKA95 Data"),
-                                       {QStringLiteral("Excel (*.xls)"), QStringLiteral("text (*.txt)")},
-                                       QStringLiteral("xls"));
+                                       {QStringLiteral("Excel (*.xls)"), QStringLiteral("text (*.txt)"),
+                                        QStringLiteral("Excel workbook (*.xlsx)"), QStringLiteral("CSV (*.csv)")},
+                                       QStringLiteral("xls"), suggestedFileName(setName, QStringLiteral("xls")));
     if (chosen.isEmpty())
         return;
     const QString path = QFileInfo(chosen).absoluteFilePath();
+    // The suffix decides the format: a workbook, a CSV file, or else the tab-separated text.
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    ExportParts parts;
+    parts.criteria = List2->item(0)->isSelected();
+    parts.summary = List2->item(1)->isSelected();
+    for (int g = 0; g < gridCount; ++g)
+        parts.grids[size_t(g)] = List2->item(g + 2)->isSelected();
     QString error;
-    if (!writeExportFile(path, text + QStringLiteral("\r\n"), &error)) {
+    bool written = false;
+    if (suffix == QLatin1String("xlsx") || suffix == QLatin1String("csv")) {
+        const ExportBook book = exportBook(setName, exportnote, main_->describeset(), main_->summaryTexts(),
+                                           main_->gridTexts(), parts);
+        written = suffix == QLatin1String("xlsx") ? writeXlsxFile(path, book, &error) : writeCsvFile(path, book, &error);
+    } else {
+        written = writeExportFile(path, text + QStringLiteral("\r\n"), &error);
+    }
+    if (!written) {
         messageBox(this, error, QStringLiteral("export"));
         return;
     }
 
-    const QListWidgetItem *shown = main_->SetsList->currentItem();
     messageBox(this, (shown ? shown->text() : QString()) + QStringLiteral(" data set exported to ") + path);
     hide();
 }
