@@ -8,6 +8,8 @@
 #include "app/dialogs.h"
 #include "app/fonts.h"
 #include "app/veskamain.h"
+#include "sets/allhouses.h"
+#include "sets/surveyprint.h"
 #include "survey/database.h"
 #include "survey/datafiles.h"
 
@@ -42,9 +44,16 @@ veskamain *startup(const StartOptions &options)
             return nullptr;
         }
         files.local = user.path;
+        if (user.from == veska::UserLocal::From::EarlierVersion) {
+            QString ignored;   // without a print the file is simply not checked
+            veska::adoptSurvey(files.survey, files.local, &ignored);
+        }
     }
     veska::setDataFiles(files);
     QDir::setCurrent(dir);
+    // Another survey than the one "All Houses" was computed from: recomputed
+    // now, said once the window is up. A check that fails leaves the load to report.
+    const veska::SurveyCheckResult check = veska::checkSurvey(files.survey, files.local, veska::allHousesRow);
     veska::installFontSubstitutions();
     if (QGuiApplication::windowIcon().isNull())
         QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.veska95.veska95"), QIcon(QStringLiteral(":/org.veska95.veska95.svg"))));
@@ -57,6 +66,8 @@ veskamain *startup(const StartOptions &options)
                                        + QStringLiteral(" cannot be read.") + veska::newline + veska::newline + error);
         return nullptr;
     }
+    if (check.outcome == veska::SurveyCheck::Recomputed)
+        veska::messageBox(w, veska::surveyChangedMessage(QDir(dir).absoluteFilePath(files.survey)));
     return w;
 }
 

@@ -7,8 +7,8 @@
 #include <QTextStream>
 
 #include "sets/setstable.h"
-#include "survey/queryresults.h"
-#include "survey/statements.h"
+#include "sets/allhouses.h"
+#include "sets/surveyprint.h"
 
 using namespace veska;
 
@@ -28,26 +28,12 @@ int main(int argc, char *argv[])
     const QString surveyPath = args.at(s + 1), outPath = args.at(o + 1);
 
     QString error;
-    auto survey = Database::open(surveyPath, Database::Mode::ReadOnly, &error);
-    if (!survey)
+    const std::optional<SetRow> allHouses = allHousesRow(surveyPath, &error);
+    if (!allHouses)
         return fail(error);
-    const QString clause = QStringLiteral("WHERE ()");
-    SummaryTexts summary;
-    GridTexts grids;
-    auto first = survey->snapshot(mfusesql(clause), &error);
-    if (!first)
+    const std::optional<SurveyPrint> print = surveyPrint(surveyPath, false, &error);
+    if (!print)
         return fail(error);
-    const Divisors exact = fillSummary(*first, summary);
-    fillGrid(0, *first, exact, grids);
-    const Divisors shown = shownDivisors(summary);
-    const QString others[3] = {mfcostsql(clause), euusesql(clause), eucostsql(clause)};
-    for (int g = 1; g < gridCount; ++g) {
-        auto rs = survey->snapshot(others[g - 1], &error);
-        if (!rs)
-            return fail(error);
-        fillGrid(g, *rs, shown, grids);
-    }
-    survey.reset();
 
     const QString tmp = outPath + QStringLiteral(".tmp");
     QFile::remove(tmp);
@@ -69,10 +55,8 @@ int main(int argc, char *argv[])
     auto local = Database::open(tmp, Database::Mode::ReadWrite, &error);
     if (!local)
         return fail(error);
-    QStringList criteria;
-    for (int k = 0; k < 16; ++k)
-        criteria << QStringLiteral("0");
-    if (!writeSet(*local, rowFromScreen(allHousesName, summary, grids, criteria), &error))
+    // The row and the survey it was computed from.
+    if (!writeSet(*local, *allHouses, &error) || !storePrint(*local, *print, &error))
         return fail(error);
     local.reset();
     QFile::remove(outPath);
