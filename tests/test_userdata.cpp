@@ -70,7 +70,7 @@ private slots:
             QVERIFY(QDir().mkpath(userDir));
             QVERIFY(writeFile(QDir(userDir).filePath(localFile), "mine"));
         }
-        const UserLocal r = prepareUserLocal(userDir, seed, earlier ? beside : QString());
+        const UserLocal r = prepareUserLocal(userDir, seed, earlier ? QStringList{old.filePath("none"), beside} : QStringList());
         QCOMPARE(r.error, QString());
         QCOMPARE(r.path, QDir(userDir).filePath(localFile));
         QCOMPARE(int(r.from), from);
@@ -84,7 +84,7 @@ private slots:
 
         // A second start takes nothing over again.
         QVERIFY(writeFile(r.path, "changed"));
-        const UserLocal again = prepareUserLocal(userDir, seed, earlier ? beside : QString());
+        const UserLocal again = prepareUserLocal(userDir, seed, earlier ? QStringList{old.filePath("none"), beside} : QStringList());
         QCOMPARE(int(again.from), int(UserLocal::From::Existing));
         QCOMPARE(bytesOf(again.path), QByteArray("changed"));
     }
@@ -96,11 +96,19 @@ private slots:
         const QString blocker = home.filePath(QStringLiteral("file"));
         QVERIFY(writeFile(blocker, "x"));   // a file where the folder would go
         const UserLocal r = prepareUserLocal(QDir(blocker).filePath(QStringLiteral("veska95")),
-                                             shipped.filePath(seedFile), QString());
+                                             shipped.filePath(seedFile), {});
         QVERIFY(r.error.contains(blocker));
         const UserLocal noSeed = prepareUserLocal(home.filePath(QStringLiteral("d")), shipped.filePath("none"), {});
         QVERIFY(noSeed.error.contains(QStringLiteral("cannot be copied")));
         QVERIFY(!QFileInfo::exists(home.filePath(QStringLiteral("d/veskaloc.mdb"))));
+    }
+
+    // Beside the program, and in a build tree the build folder of before the presets.
+    void earlierPlaces()
+    {
+        QCOMPARE(earlierLocals("/b/build/release/bin", false), QStringList{"/b/build/release/bin/veskaloc.mdb"});
+        QCOMPARE(earlierLocals("/b/build/release/bin", true),
+                 (QStringList{"/b/build/release/bin/veskaloc.mdb", "/b/build/bin/veskaloc.mdb"}));
     }
 
     // Started as installed: the shipped folder stays as it is, the sets go to the user's file.
