@@ -72,6 +72,9 @@ private slots:
         QCOMPARE(chart.seriesCount, 2);
         QCOMPARE(chart.legend(2), QStringLiteral("Renter"));
         QCOMPARE(chart.value(2, 1), t.at(0, 1).value);
+        const auto bar = chart.interval(2, 1);
+        QVERIFY(bar && t.at(0, 1).se);
+        QCOMPARE(bar->high - bar->low, 2 * 1.96 * *t.at(0, 1).se);
 
         // One way: only the Total column.
         cols->setCurrentIndex(0);
@@ -95,6 +98,12 @@ private slots:
         QFile file(out.filePath(QStringLiteral("table.txt")));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromLatin1(file.readAll()), w.tableText());
+        // A workbook: one sheet, the same lines and cells, shown numbers as numbers.
+        answers.file(out.filePath(QStringLiteral("table.xlsx")));
+        w.exportTable();
+        QFile book(out.filePath(QStringLiteral("table.xlsx")));
+        QVERIFY(book.open(QIODevice::ReadOnly));
+        QVERIFY(book.read(2) == "PK");
         QCOMPARE(answers.unexpected(), 0);
     }
 
