@@ -5,15 +5,15 @@
 
 #include "app/dialogs.h"
 #include "app/fonts.h"
-#include "app/veskamain.h"
+#include "app/mainwindow.h"
 #include "survey/database.h"
 
-veskamain *startup(const QString &programDir)
+MainWindow *startup(const QString &programDir)
 {
     const QString dir = programDir.isEmpty() ? QCoreApplication::applicationDirPath() : programDir;
     QDir::setCurrent(dir);
     veska::installFontSubstitutions();
-    auto *w = new veskamain;
+    auto *w = new MainWindow;
     QString error;
     if (!w->load(&error)) {
         delete w;
@@ -27,7 +27,7 @@ veskamain *startup(const QString &programDir)
 
 int runProgram(const QString &programDir)
 {
-    veskamain *w = startup(programDir);
+    MainWindow *w = startup(programDir);
     if (!w)
         return 1;
     const int rc = QCoreApplication::exec();

@@ -4,7 +4,8 @@
 #include <QComboBox>
 #include <QListWidget>
 
-#include "app/veskamain.h"
+#include "app/mainwindow.h"
+#include "criteria/criteriapanel_ui.h"
 #if __has_include("criteria/makewhere.h")
 #include "criteria/makewhere.h"
 #define BENCH_HAVE_MAKEWHERE 1
@@ -57,12 +58,24 @@ QVector<Selection> build()
     return s;
 }
 
-bool matches(veskamain *w, const Criteria &c)
+// The boxes of a group in the window, box 0 the Ignore box, found by name.
+std::vector<QCheckBox *> groupBoxes(MainWindow *w, Group g)
 {
-    for (int g = 0; g < GroupCount; ++g)
-        for (size_t i = 0; i < w->groupBoxes[size_t(g)].size(); ++i)
-            if (w->groupBoxes[size_t(g)][i]->isChecked() != c.ticked(Group(g), int(i)))
+    std::vector<QCheckBox *> boxes;
+    const QString control = QString::fromLatin1(group(g).control);
+    for (int i = 0; i <= group(g).count(); ++i)
+        boxes.push_back(w->findChild<QCheckBox *>(QStringLiteral("%1(%2)").arg(control).arg(i)));
+    return boxes;
+}
+
+bool matches(MainWindow *w, const Criteria &c)
+{
+    for (int g = 0; g < GroupCount; ++g) {
+        const auto boxes = groupBoxes(w, Group(g));
+        for (size_t i = 0; i < boxes.size(); ++i)
+            if (boxes[i]->isChecked() != c.ticked(Group(g), int(i)))
                 return false;
+    }
     return true;
 }
 
@@ -74,13 +87,13 @@ const QVector<Selection> &selections()
     return s;
 }
 
-QString applySelection(veskamain *w, const Selection &s)
+QString applySelection(MainWindow *w, const Selection &s)
 {
     const Criteria &c = s.criteria;
     // Click as the analyst does, so that the tick rules run; then make sure
     // the boxes hold exactly the selection whatever the rules did.
     for (int g = 0; g < GroupCount; ++g) {
-        auto &boxes = w->groupBoxes[size_t(g)];
+        const auto boxes = groupBoxes(w, Group(g));
         for (size_t i = 1; i < boxes.size(); ++i)
             if (boxes[i]->isChecked() != c.ticked(Group(g), int(i)))
                 boxes[i]->click();
@@ -88,17 +101,20 @@ QString applySelection(veskamain *w, const Selection &s)
             boxes[0]->click();
     }
     if (!matches(w, c))
-        for (int g = 0; g < GroupCount; ++g)
-            for (size_t i = 0; i < w->groupBoxes[size_t(g)].size(); ++i)
-                w->groupBoxes[size_t(g)][i]->setChecked(c.ticked(Group(g), int(i)));
-    if (w->income->isChecked() != c.incomeIgnored)
-        w->income->click();
+        for (int g = 0; g < GroupCount; ++g) {
+            const auto boxes = groupBoxes(w, Group(g));
+            for (size_t i = 0; i < boxes.size(); ++i)
+                boxes[i]->setChecked(c.ticked(Group(g), int(i)));
+        }
+    auto *income = w->findChild<QCheckBox *>(QStringLiteral("income"));
+    if (income->isChecked() != c.incomeIgnored)
+        income->click();
     if (!c.incomeIgnored) {
-        w->mpy[0]->setCurrentRow(c.lo);
-        w->mpy[1]->setCurrentRow(c.hi);
+        w->findChild<QListWidget *>(QStringLiteral("mpy(0)"))->setCurrentRow(c.lo);
+        w->findChild<QListWidget *>(QStringLiteral("mpy(1)"))->setCurrentRow(c.hi);
     }
-    w->conbool->setCurrentIndex(c.mode);
-    return w->makewhere();
+    w->findChild<QComboBox *>(QStringLiteral("conbool"))->setCurrentIndex(c.mode);
+    return w->criteriaPanel()->clause();
 }
 
 QStringList checkClauses()

@@ -6,7 +6,7 @@
 
 #include "criteria/criteria.h"
 
-class veskamain;
+class MainWindow;
 
 namespace bench {
 
@@ -20,7 +20,7 @@ const QVector<Selection> &selections();
 
 // Ticks the selection's criteria in the window as the analyst would and
 // returns the clause the window builds from them.
-QString applySelection(veskamain *w, const Selection &s);
+QString applySelection(MainWindow *w, const Selection &s);
 
 // Differences between the written clauses and the criteria helper's builder,
 // one line each (empty when they agree or when the builder is not there).

@@ -1,6 +1,6 @@
 #include "criteria/describe.h"
 
-#include "survey/modulevalues.h"
+#include "values/modulevalues.h"
 
 namespace veska {
 

@@ -1,6 +1,6 @@
 #include "criteria/makewhere.h"
 
-#include "survey/numbers.h"
+#include "values/numbers.h"
 
 namespace veska {
 

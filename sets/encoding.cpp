@@ -3,7 +3,7 @@
 #include <cmath>
 #include <optional>
 
-#include "survey/numbers.h"
+#include "values/numbers.h"
 
 namespace veska {
 namespace {

@@ -1,7 +1,7 @@
 #include "sets/setstable.h"
 
 #include "criteria/groups.h"
-#include "survey/numbers.h"
+#include "values/numbers.h"
 
 namespace veska {
 

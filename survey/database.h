@@ -72,9 +72,6 @@ private:
     QSqlDatabase db_;
 };
 
-// A field's value as a finite number; none for null, text or infinities.
-std::optional<double> numberValue(const QVariant &v);
-
 // How long a statement waits for a lock held by another process before it fails.
 constexpr int busyTimeoutMs = 2000;
 

@@ -10,7 +10,7 @@
 #include "sets_helpers.h"
 #include "support/fixture.h"
 #include "support/modalanswer.h"
-#include "survey/numbers.h"
+#include "values/numbers.h"
 
 using namespace veska;
 

@@ -7,8 +7,7 @@
 #include <QTextStream>
 
 #include "sets/setstable.h"
-#include "survey/queryresults.h"
-#include "survey/statements.h"
+#include "survey/shownewset.h"
 
 using namespace veska;
 
@@ -27,27 +26,12 @@ int main(int argc, char *argv[])
         return fail(QStringLiteral("usage: mklocal --survey veska95.mdb --out veskaloc.mdb"));
     const QString surveyPath = args.at(s + 1), outPath = args.at(o + 1);
 
-    QString error;
-    auto survey = Database::open(surveyPath, Database::Mode::ReadOnly, &error);
-    if (!survey)
-        return fail(error);
-    const QString clause = QStringLiteral("WHERE ()");
-    SummaryTexts summary;
-    GridTexts grids;
-    auto first = survey->snapshot(mfusesql(clause), &error);
-    if (!first)
-        return fail(error);
-    const Divisors exact = fillSummary(*first, summary);
-    fillGrid(0, *first, exact, grids);
-    const Divisors shown = shownDivisors(summary);
-    const QString others[3] = {mfcostsql(clause), euusesql(clause), eucostsql(clause)};
-    for (int g = 1; g < gridCount; ++g) {
-        auto rs = survey->snapshot(others[g - 1], &error);
-        if (!rs)
+    const ShowResult shown = runShowNewSet(surveyPath, QStringLiteral("WHERE ()"), {});
+    if (shown.outcome != ShowResult::Outcome::Shown)
+        return fail(shown.outcome == ShowResult::Outcome::Failed ? shown.error : noHouseholdsMessage);
+    for (const QString &error : shown.gridErrors)
+        if (!error.isEmpty())
             return fail(error);
-        fillGrid(g, *rs, shown, grids);
-    }
-    survey.reset();
 
     const QString tmp = outPath + QStringLiteral(".tmp");
     QFile::remove(tmp);
@@ -66,13 +50,14 @@ int main(int argc, char *argv[])
         }
         QSqlDatabase::removeDatabase(name);
     }
+    QString error;
     auto local = Database::open(tmp, Database::Mode::ReadWrite, &error);
     if (!local)
         return fail(error);
     QStringList criteria;
     for (int k = 0; k < 16; ++k)
         criteria << QStringLiteral("0");
-    if (!writeSet(*local, rowFromScreen(allHousesName, summary, grids, criteria), &error))
+    if (!writeSet(*local, rowFromScreen(allHousesName, shown.summary, shown.grids, criteria), &error))
         return fail(error);
     local.reset();
     QFile::remove(outPath);
