@@ -175,7 +175,7 @@ void CriteriaPanel::build()
         x += place(TheRegion, x, margin) + groupGap;
         x += place(Zone, x, margin) + groupGap;
         mapPicture_ = new QLabel(tabPage(tabs_, 2));
-        mapPicture_->setObjectName(QStringLiteral("mapPicture_"));
+        mapPicture_->setObjectName(QStringLiteral("Image1"));
         mapPicture_->setFrameShape(QFrame::Box);
         mapPicture_->setAlignment(Qt::AlignCenter);
         mapPicture_->setGeometry(x, margin + pitch, 34, 34);
@@ -185,14 +185,14 @@ void CriteriaPanel::build()
     {
         QWidget *page = tabPage(tabs_, 3);
         conservationMode_ = new QComboBox(page);
-        conservationMode_->setObjectName(QStringLiteral("conservationMode_"));
+        conservationMode_->setObjectName(QStringLiteral("conbool"));
         conservationMode_->setEditable(false);
         conservationMode_->addItems(conservationModes());
         const int comboTop = margin + pitch + 3;
         const int comboHeight = 20;
         conservationMode_->setGeometry(margin + indent, comboTop, conservationMode_->sizeHint().width(), comboHeight);
         conservationHelp_ = new QPushButton(QStringLiteral("?"), page);
-        conservationHelp_->setObjectName(QStringLiteral("conservationHelp_"));
+        conservationHelp_->setObjectName(QStringLiteral("Command3"));
         conservationHelp_->setGeometry(conservationMode_->geometry().right() + 3, comboTop, comboHeight, comboHeight);
         place(Conserve, margin, margin);
         // The factors start below the mode list instead of right under the Ignore box.
