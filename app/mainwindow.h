@@ -35,6 +35,8 @@ public:
     veska::SetsPanel *setsPanel() const { return sets_; }
     veska::ChartPanel *chartPanel() const { return chart_; }
 
+    // Slots, so that a tool that drives the program finds them by name.
+public slots:
     // ---- the sequences (app/sequences.cpp) ----
     // "Show New Set": the runs, the figures shown and stored as "Untitled".
     void showNewSet();

@@ -13,7 +13,6 @@
 
 #include "app/gauge.h"
 #include "app/startup.h"
-#include "app/mainwindow.h"
 #include "bench_floor.h"
 #include "bench_selections.h"
 #include "sets/setstable.h"
@@ -86,9 +85,19 @@ QString programDir(const Survey &s, const QString &name, const QString &local)
     return dir;
 }
 
-MainWindow *start(const QString &dir)
+// The main window startup() made, found among the top-level windows; the
+// bench drives it by the names of its controls and slots, as a tool outside does.
+QWidget *mainWindow(const void *made)
 {
-    MainWindow *w = startup(dir);
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top == made)
+            return top;
+    return nullptr;
+}
+
+QWidget *start(const QString &dir)
+{
+    QWidget *w = mainWindow(startup(dir));
     if (!w)
         qFatal("the program did not start in %s", qPrintable(dir));
     settle();
@@ -113,12 +122,12 @@ double timedToGaugeEnd(const std::function<void()> &fn, bool *sawEnd)
     return end >= 0 ? end : returned;
 }
 
-QPushButton *button(MainWindow *w, const QString &name)
+QPushButton *button(QWidget *w, const QString &name)
 {
     return w->findChild<QPushButton *>(name);
 }
 
-QComboBox *combo(MainWindow *w, const QString &name)
+QComboBox *combo(QWidget *w, const QString &name)
 {
     return w->findChild<QComboBox *>(name);
 }
@@ -157,7 +166,7 @@ QVector<Row> measureProgram(const Survey &s)
         const QStringList statements = statementsFor(sel.clause);
         const QString script =
             writeScript(QDir(s.work).filePath(QStringLiteral("show-%1.sql").arg(sel.key)), statements);
-        MainWindow *w = start(dir);
+        QWidget *w = start(dir);
         const QString clause = applySelection(w, sel);
         FloorTimes floor;
         QVector<double> clicks;
@@ -198,8 +207,8 @@ QVector<Row> measureProgram(const Survey &s)
 
     // d: the start-up to the end of the load.
     Row d = sample(QStringLiteral("d.startup"), s.households, s.runs, [&] {
-        MainWindow *w = nullptr;
-        const double ms = timedToGaugeEnd([&] { w = startup(dir); }, nullptr);
+        QWidget *w = nullptr;
+        const double ms = timedToGaugeEnd([&] { w = mainWindow(startup(dir)); }, nullptr);
         if (!w)
             qFatal("the program did not start");
         delete w;
@@ -210,12 +219,12 @@ QVector<Row> measureProgram(const Survey &s)
     rows << d;
 
     // e: each chart kind, all houses shown.
-    MainWindow *w = start(dir);
+    QWidget *w = start(dir);
     for (int k = 0; k < chartKinds.size(); ++k) {
         combo(w, QStringLiteral("Combo1"))->setCurrentIndex(k);
         settle();
         Row e = sample(QStringLiteral("e.") + chartKinds.at(k), s.households, s.runs, [&] {
-            const double ms = timed([&] { w->drawgraph(); });
+            const double ms = timed([&] { QMetaObject::invokeMethod(w, "drawgraph"); });
             settle();
             return ms;
         });
@@ -270,20 +279,20 @@ QVector<Row> measureSets(const Survey &s, int setCount)
     const QString note = QStringLiteral("%1 sets").arg(setCount);
 
     Row d = sample(QStringLiteral("d.startup.%1sets").arg(setCount), s.households, s.runs, [&] {
-        MainWindow *w = nullptr;
-        const double ms = timedToGaugeEnd([&] { w = startup(dir); }, nullptr);
+        QWidget *w = nullptr;
+        const double ms = timedToGaugeEnd([&] { w = mainWindow(startup(dir)); }, nullptr);
         delete w;
         settle();
         return ms;
     }, note);
     rows << d;
 
-    MainWindow *w = start(dir);
+    QWidget *w = start(dir);
     combo(w, QStringLiteral("Combo1"))->setCurrentIndex(0);
     settle();
     for (int i = 0; i < 14; ++i) {
         Row f = sample(QStringLiteral("f.sort%1").arg(i, 2, 10, QLatin1Char('0')), s.households, s.runs, [&] {
-            const double ms = timed([&] { w->sortsets(i); });
+            const double ms = timed([&] { QMetaObject::invokeMethod(w, "sortsets", Q_ARG(int, i)); });
             settle();
             return ms;
         }, note);
@@ -292,7 +301,10 @@ QVector<Row> measureSets(const Survey &s, int setCount)
         rows << f;
     }
     Row store = sample(QStringLiteral("f.store"), s.households, s.runs, [&] {
-        const double ms = timed([&] { w->dostore(veska::untitledName); });
+        const double ms = timed([&] {
+            bool stored = false;
+            QMetaObject::invokeMethod(w, "dostore", Q_RETURN_ARG(bool, stored), Q_ARG(QString, veska::untitledName));
+        });
         settle();
         return ms;
     }, note);
@@ -310,7 +322,7 @@ QVector<Row> measureSteps(const Survey &s)
     QVector<Row> rows;
     const QString dir = programDir(s, QStringLiteral("steps"), s.local);
     for (const Selection &sel : selections()) {
-        MainWindow *w = start(dir);
+        QWidget *w = start(dir);
         applySelection(w, sel);
         QStringList captions;
         QVector<QVector<double>> deltas;
@@ -350,7 +362,7 @@ QVector<Row> measureMemory(const Survey &s)
     QVector<Row> rows;
     const double base = double(statusKb("VmHWM:")) / 1024;
     const QString dir = programDir(s, QStringLiteral("memory"), s.local);
-    MainWindow *w = start(dir);
+    QWidget *w = start(dir);
     for (const Selection &sel : selections()) {
         applySelection(w, sel);
         button(w, QStringLiteral("showblds"))->click();
@@ -358,7 +370,7 @@ QVector<Row> measureMemory(const Survey &s)
     }
     for (int k = 0; k < chartKinds.size(); ++k) {
         combo(w, QStringLiteral("Combo1"))->setCurrentIndex(k);
-        w->drawgraph();
+        QMetaObject::invokeMethod(w, "drawgraph");
         settle();
     }
     const double peak = double(statusKb("VmHWM:")) / 1024;

@@ -4,12 +4,7 @@
 #include <QComboBox>
 #include <QListWidget>
 
-#include "app/mainwindow.h"
-#include "criteria/criteriapanel_ui.h"
-#if __has_include("criteria/makewhere.h")
 #include "criteria/makewhere.h"
-#define BENCH_HAVE_MAKEWHERE 1
-#endif
 
 using namespace veska;
 
@@ -59,7 +54,7 @@ QVector<Selection> build()
 }
 
 // The boxes of a group in the window, box 0 the Ignore box, found by name.
-std::vector<QCheckBox *> groupBoxes(MainWindow *w, Group g)
+std::vector<QCheckBox *> groupBoxes(QWidget *w, Group g)
 {
     std::vector<QCheckBox *> boxes;
     const QString control = QString::fromLatin1(group(g).control);
@@ -68,7 +63,7 @@ std::vector<QCheckBox *> groupBoxes(MainWindow *w, Group g)
     return boxes;
 }
 
-bool matches(MainWindow *w, const Criteria &c)
+bool matches(QWidget *w, const Criteria &c)
 {
     for (int g = 0; g < GroupCount; ++g) {
         const auto boxes = groupBoxes(w, Group(g));
@@ -87,7 +82,7 @@ const QVector<Selection> &selections()
     return s;
 }
 
-QString applySelection(MainWindow *w, const Selection &s)
+QString applySelection(QWidget *w, const Selection &s)
 {
     const Criteria &c = s.criteria;
     // Click as the analyst does, so that the tick rules run; then make sure
@@ -114,19 +109,30 @@ QString applySelection(MainWindow *w, const Selection &s)
         w->findChild<QListWidget *>(QStringLiteral("mpy(1)"))->setCurrentRow(c.hi);
     }
     w->findChild<QComboBox *>(QStringLiteral("conbool"))->setCurrentIndex(c.mode);
-    return w->criteriaPanel()->clause();
+    // The clause of what the window's controls now hold.
+    Criteria shown;
+    for (int g = 0; g < GroupCount; ++g)
+        for (QCheckBox *box : groupBoxes(w, Group(g)))
+            shown.boxes[size_t(g)].push_back(box->isChecked() ? 1 : 0);
+    shown.incomeIgnored = income->isChecked();
+    auto position = [&](const char *name) {
+        const auto selected = w->findChild<QListWidget *>(QString::fromLatin1(name))->selectedItems();
+        return selected.isEmpty() ? -1 : selected.first()->listWidget()->row(selected.first());
+    };
+    shown.lo = position("mpy(0)");
+    shown.hi = position("mpy(1)");
+    shown.mode = w->findChild<QComboBox *>(QStringLiteral("conbool"))->currentIndex();
+    return veska::makewhere(shown);
 }
 
 QStringList checkClauses()
 {
     QStringList out;
-#ifdef BENCH_HAVE_MAKEWHERE
     for (const Selection &s : selections()) {
         const QString built = veska::makewhere(s.criteria);
         if (built != s.clause)
             out << QStringLiteral("clause of '%1' differs from makewhere: %2").arg(s.key, built);
     }
-#endif
     return out;
 }
 

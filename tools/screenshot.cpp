@@ -9,9 +9,11 @@
 
 #include <QComboBox>
 
-#include "app/mainwindow.h"
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+
 #include "app/startup.h"
-#include "criteria/criteriapanel_ui.h"
 
 int main(int argc, char *argv[])
 {
@@ -29,7 +31,11 @@ int main(int argc, char *argv[])
         }
     });
     boxes.start(200);
-    MainWindow *w = startup(programDir);
+    const void *made = startup(programDir);
+    QWidget *w = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top == made)
+            w = top;
     if (!w)
         return 1;
     w->showNormal();
@@ -49,9 +55,14 @@ int main(int argc, char *argv[])
         QApplication::processEvents();
         w->findChild<QWidget *>(QStringLiteral("Graph1"))->grab().save(QDir(out).filePath(QStringLiteral("chart%1.png").arg(k)));
     }
-    w->criteriaPanel()->showZoneMap();
-    w->criteriaPanel()->showConservationAssistant();
-    w->exportSetData();
+    // The map picture's click, the "?" and Export Set Data, as the user does them.
+    auto *map = w->findChild<QLabel *>(QStringLiteral("Image1"));
+    const QPointF centre(map->width() / 2.0, map->height() / 2.0);
+    QMouseEvent release(QEvent::MouseButtonRelease, centre, map->mapToGlobal(centre), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(map, &release);
+    w->findChild<QPushButton *>(QStringLiteral("Command3"))->click();
+    w->findChild<QAction *>(QStringLiteral("copy1"))->trigger();
     QApplication::processEvents();
     auto save = [&](const char *window, const char *name) {
         if (auto *win = w->findChild<QWidget *>(QString::fromLatin1(window)))
@@ -60,7 +71,7 @@ int main(int argc, char *argv[])
     save("zonemap", "zonemap.png");
     save("boolhelp", "boolhelp.png");
     save("setupexport", "setupexport.png");
-    w->showAbout();
+    w->findChild<QAction *>(QStringLiteral("helpsub1(1)"))->trigger();
     QApplication::processEvents();
     save("About", "about.png");
     delete w;
