@@ -16,7 +16,7 @@
 
 #include "sets/setstable.h"
 #include "survey/database.h"
-#include "values/numbers.h"
+#include "survey/numbers.h"
 
 using namespace veska;
 

@@ -311,7 +311,7 @@ private slots:
         for (const QStringList &order : leftToRight)
             for (int i = 1; i < order.size(); ++i)
                 QVERIFY2(geo(order[i]).left() > geo(order[i - 1]).left(), qPrintable(order[i]));
-        for (const QString &g : {"size", "wall"})
+        for (const QString g : {"size", "wall"})
             for (int i = 1; i <= group(Group(groupIndex(g))).count(); ++i)
                 QVERIFY(geo(QStringLiteral("%1(%2)").arg(g).arg(i)).right() < geo(g == QLatin1String("size") ? "Theyr(0)" : "windows(0)").left());
         QLabel *vintage = w->findChild<QLabel *>(QStringLiteral("Vintage"));

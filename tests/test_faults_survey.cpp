@@ -21,7 +21,7 @@
 #include "support/fixture.h"
 #include "support/modalanswer.h"
 #include "support/probes.h"
-#include "values/numbers.h"
+#include "survey/numbers.h"
 #include "test_faults_common.h"
 
 using namespace veska;

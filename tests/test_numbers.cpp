@@ -1,7 +1,7 @@
 // Number pictures, reading shown texts back, and the number-to-text forms.
 #include <QtTest>
 
-#include "values/numbers.h"
+#include "survey/numbers.h"
 
 using namespace veska;
 

@@ -10,7 +10,7 @@
 #include "sets_helpers.h"
 #include "support/fixture.h"
 #include "support/modalanswer.h"
-#include "values/numbers.h"
+#include "survey/numbers.h"
 
 using namespace veska;
 

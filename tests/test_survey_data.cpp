@@ -477,6 +477,38 @@ private slots:
         QVERIFY2(a.toDouble() > b.toDouble(), qPrintable(QStringLiteral("%1 <= %2").arg(a.toDouble()).arg(b.toDouble())));
     }
 
+    // The design table names the replicates; the halves are drawn at random within
+    // each stratum, so the replicate differences are not systematic: halves cut
+    // from the sorted order gave site electricity 1.7% and floorspace 3.0%.
+    void varianceDesign()
+    {
+        QSqlQuery q(db());
+        QVERIFY(q.exec(QStringLiteral("select reptable, prefix, columns, method, fay, replicates, kind, "
+                                      "(select count(*) from vardesign) from vardesign")));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("repwts"));
+        QCOMPARE(q.value(1).toString(), QStringLiteral("rf"));
+        QVERIFY(q.value(2).isNull());
+        QCOMPARE(q.value(3).toString(), QStringLiteral("FAY"));
+        QCOMPARE(q.value(4).toDouble(), 0.5);
+        QCOMPARE(q.value(5).toInt(), 96);
+        QCOMPARE(q.value(6).toString(), QStringLiteral("factor"));
+        QCOMPARE(q.value(7).toInt(), 1);
+        for (const char *field : {"e.BTUEL", "b.homearea"}) {
+            QString sql = QStringLiteral("select sum(%1)").arg(QLatin1String(field));
+            for (int r = 1; r <= 96; ++r)
+                sql += QStringLiteral(", sum(r.rf%1 * %2)").arg(r).arg(QLatin1String(field));
+            sql += QStringLiteral(" from bldchar b join energy e on b.HHID = e.HHID join repwts r on r.HHID = b.HHID");
+            QVERIFY(q.exec(sql) && q.next());
+            const double full = q.value(0).toDouble();
+            double squares = 0.0;
+            for (int r = 1; r <= 96; ++r)
+                squares += std::pow(q.value(r).toDouble() - full, 2);
+            const double rse = std::sqrt(4.0 / 96.0 * squares) / full;
+            QVERIFY2(rse > 0.002 && rse < 0.012, qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(field)).arg(rse)));
+        }
+    }
+
     // A smaller survey keeps the weights per household; its totals scale with its size.
     void otherSizeScalesTotals()
     {

@@ -1,0 +1,157 @@
+// Where the analyst's local database lives: made once in the user's data
+// folder from the seed or from an earlier version's file, never replaced; the
+// survey and local database given on the command line; the About box naming the file.
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+#include "app/about.h"
+#include "app/startup.h"
+#include "app/veskamain.h"
+#include "sets/setstable.h"
+#include "support/fixture.h"
+#include "support/modalanswer.h"
+#include "support/probes.h"
+#include "survey/datafiles.h"
+
+using namespace veska;
+
+namespace {
+QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// A data folder of its own for the test, restored afterwards.
+struct UserHome {
+    QTemporaryDir dir;
+    QByteArray saved = qgetenv("XDG_DATA_HOME");
+    UserHome() { qputenv("XDG_DATA_HOME", QFile::encodeName(dir.path())); }
+    ~UserHome() { qputenv("XDG_DATA_HOME", saved); }
+    QString local() const { return QDir(userDataDir()).filePath(localFile); }
+};
+} // namespace
+
+class TestUserData : public QObject {
+    Q_OBJECT
+private slots:
+    void prepare_data()
+    {
+        QTest::addColumn<bool>("existing");
+        QTest::addColumn<bool>("earlier");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::addColumn<int>("from");
+        QTest::newRow("first start: the seed") << false << false << QByteArray("seed") << int(UserLocal::From::Seed);
+        QTest::newRow("an earlier version's file") << false << true << QByteArray("earlier")
+                                                   << int(UserLocal::From::EarlierVersion);
+        QTest::newRow("the user's file is kept") << true << true << QByteArray("mine") << int(UserLocal::From::Existing);
+    }
+    void prepare()
+    {
+        QFETCH(bool, existing);
+        QFETCH(bool, earlier);
+        QFETCH(QByteArray, expected);
+        QFETCH(int, from);
+        QTemporaryDir shipped, old, home;
+        const QString seed = shipped.filePath(seedFile), beside = old.filePath(localFile);
+        const QString userDir = home.filePath(QStringLiteral("data/veska95"));
+        QVERIFY(writeFile(seed, "seed"));
+        QVERIFY(QFile(seed).setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        if (earlier)
+            QVERIFY(writeFile(beside, "earlier"));
+        if (existing) {
+            QVERIFY(QDir().mkpath(userDir));
+            QVERIFY(writeFile(QDir(userDir).filePath(localFile), "mine"));
+        }
+        const UserLocal r = prepareUserLocal(userDir, seed, earlier ? beside : QString());
+        QCOMPARE(r.error, QString());
+        QCOMPARE(r.path, QDir(userDir).filePath(localFile));
+        QCOMPARE(int(r.from), from);
+        QCOMPARE(bytesOf(r.path), expected);
+        QVERIFY(QFileInfo(r.path).permissions() & QFile::WriteOwner);
+        QCOMPARE(QDir(userDir).entryList(QDir::Files), QStringList{localFile});
+        // The sources stay as they were.
+        QCOMPARE(bytesOf(seed), QByteArray("seed"));
+        if (earlier)
+            QCOMPARE(bytesOf(beside), QByteArray("earlier"));
+
+        // A second start takes nothing over again.
+        QVERIFY(writeFile(r.path, "changed"));
+        const UserLocal again = prepareUserLocal(userDir, seed, earlier ? beside : QString());
+        QCOMPARE(int(again.from), int(UserLocal::From::Existing));
+        QCOMPARE(bytesOf(again.path), QByteArray("changed"));
+    }
+
+    void prepareFailsWhereNothingCanBeWritten()
+    {
+        QTemporaryDir shipped, home;
+        QVERIFY(writeFile(shipped.filePath(seedFile), "seed"));
+        const QString blocker = home.filePath(QStringLiteral("file"));
+        QVERIFY(writeFile(blocker, "x"));   // a file where the folder would go
+        const UserLocal r = prepareUserLocal(QDir(blocker).filePath(QStringLiteral("veska95")),
+                                             shipped.filePath(seedFile), QString());
+        QVERIFY(r.error.contains(blocker));
+        const UserLocal noSeed = prepareUserLocal(home.filePath(QStringLiteral("d")), shipped.filePath("none"), {});
+        QVERIFY(noSeed.error.contains(QStringLiteral("cannot be copied")));
+        QVERIFY(!QFileInfo::exists(home.filePath(QStringLiteral("d/veskaloc.mdb"))));
+    }
+
+    // Started as installed: the shipped folder stays as it is, the sets go to the user's file.
+    void startsWithTheUsersFile()
+    {
+        UserHome home;
+        vt::ProgramDir shipped(true, false);
+        QVERIFY(QFile::copy(vt::ProgramDir::builtLocal(), shipped.file(seedFile)));
+        const QByteArray seedBytes = bytesOf(shipped.file(seedFile));
+        StartOptions options;
+        options.programDir = shipped.path();
+        std::unique_ptr<veskamain> w(startup(options));
+        QVERIFY(w);
+        QVERIFY(!w->windowIcon().isNull());
+        QCOMPARE(localPath(), home.local());
+        QVERIFY(QFileInfo::exists(home.local()));
+        vt::ModalAnswerer a;
+        QTest::mouseClick(w->showblds, Qt::LeftButton);
+        QCOMPARE(a.unexpected(), 0);
+        QCOMPARE(vt::setsDump(home.local()).size(), 2);   // All Houses and Untitled
+        QCOMPARE(bytesOf(shipped.file(seedFile)), seedBytes);
+        QVERIFY(!QFileInfo::exists(shipped.file(localFile)));
+
+        // Help, About names the file.
+        w->helpsub1_Click(1);
+        QVERIFY(w->aboutWindow);
+        bool named = false;
+        for (const QLabel *l : w->aboutWindow->findChildren<QLabel *>())
+            named = named || l->toolTip() == home.local();
+        QVERIFY(named);
+    }
+
+    // --survey and --local: the given files are read and written, nothing else.
+    void givenFiles()
+    {
+        UserHome home;
+        vt::ProgramDir shipped(false, false), elsewhere;
+        StartOptions options;
+        options.programDir = shipped.path();
+        options.survey = elsewhere.file(surveyFile);
+        options.local = elsewhere.file(localFile);
+        std::unique_ptr<veskamain> w(startup(options));
+        QVERIFY(w);
+        vt::ModalAnswerer a;
+        QTest::mouseClick(w->showblds, Qt::LeftButton);
+        QCOMPARE(a.unexpected(), 0);
+        QCOMPARE(vt::setsDump(options.local).size(), 2);
+        QVERIFY(!QFileInfo::exists(home.local()));
+        QVERIFY(QDir(shipped.path()).entryList(QDir::Files).isEmpty());
+    }
+};
+
+QTEST_MAIN(TestUserData)
+#include "test_userdata.moc"
