@@ -30,12 +30,12 @@ QVector<Selection> build()
     // Single-family detached houses in the South heated by piped gas.
     s.push_back({QStringLiteral("three"),
                  QStringLiteral("WHERE ((bldchar.TypeHUQ= 2) AND (bldchar.regionc = 3) AND (bldchar.fuelheat = 1))"),
-                 ticked({{Building, {1}}, {TheRegion, {3}}, {Heating, {1}}})});
+                 ticked({{HouseType, {1}}, {Region, {3}}, {HeatingFuel, {1}}})});
 
     // Eight groups: house type, vintage, income, region, size, heating fuel,
     // owner and two conservation factors that must both be present.
-    Criteria eight = ticked({{Building, {1, 2}}, {Theyr, {3, 4, 5}}, {TheRegion, {2, 3}}, {Size, {3, 4}},
-                             {Heating, {1, 5}}, {Owner, {1}}, {Conserve, {3, 5}}});
+    Criteria eight = ticked({{HouseType, {1, 2}}, {YearBuilt, {3, 4, 5}}, {Region, {2, 3}}, {HouseSize, {3, 4}},
+                             {HeatingFuel, {1, 5}}, {OccupantStatus, {1}}, {Conservation, {3, 5}}});
     eight.incomeIgnored = false;
     eight.lo = 4;  // "$ 6,000 - $ 7,499", code 5
     eight.hi = 19; // "$35,000 - $39,999", code 20

@@ -157,23 +157,23 @@ void CriteriaPanel::build()
     // Tab 0: house type; occupant status.
     {
         int x = margin;
-        x += place(Building, x, margin) + groupGap;
-        place(Owner, x, margin);
+        x += place(HouseType, x, margin) + groupGap;
+        place(OccupantStatus, x, margin);
     }
     // Tab 1: size; "Vintage" over the year built.
     {
         int x = margin;
-        x += place(Size, x, margin) + groupGap;
+        x += place(HouseSize, x, margin) + groupGap;
         auto *vintage = new QLabel(QStringLiteral("Vintage"), tabPage(tabs_, 1));
         vintage->setObjectName(QStringLiteral("Vintage"));
         vintage->setGeometry(x, margin, vintage->sizeHint().width(), pitch);
-        place(Theyr, x, margin + pitch);
+        place(YearBuilt, x, margin + pitch);
     }
     // Tab 2: region; climate zone; the map picture.
     {
         int x = margin;
-        x += place(TheRegion, x, margin) + groupGap;
-        x += place(Zone, x, margin) + groupGap;
+        x += place(Region, x, margin) + groupGap;
+        x += place(ClimateZone, x, margin) + groupGap;
         mapPicture_ = new QLabel(tabPage(tabs_, 2));
         mapPicture_->setObjectName(QStringLiteral("Image1"));
         mapPicture_->setFrameShape(QFrame::Box);
@@ -194,23 +194,23 @@ void CriteriaPanel::build()
         conservationHelp_ = new QPushButton(QStringLiteral("?"), page);
         conservationHelp_->setObjectName(QStringLiteral("Command3"));
         conservationHelp_->setGeometry(conservationMode_->geometry().right() + 3, comboTop, comboHeight, comboHeight);
-        place(Conserve, margin, margin);
+        place(Conservation, margin, margin);
         // The factors start below the mode list instead of right under the Ignore box.
         const int shift = comboTop + comboHeight + 4 - (margin + pitch);
-        for (size_t i = 1; i < groupBoxes_[Conserve].size(); ++i)
-            groupBoxes_[Conserve][i]->move(groupBoxes_[Conserve][i]->pos() + QPoint(0, shift));
+        for (size_t i = 1; i < groupBoxes_[Conservation].size(); ++i)
+            groupBoxes_[Conservation][i]->move(groupBoxes_[Conservation][i]->pos() + QPoint(0, shift));
     }
     // Tab 4: the four end-use fuels.
     {
         int x = margin;
-        for (Group g : {Heating, Ac, Hotwater, Cooking})
+        for (Group g : {HeatingFuel, CoolingFuel, WaterHeatingFuel, CookingFuel})
             x += place(g, x, margin) + groupGap;
     }
     // Tab 5: wall material; windows.
     {
         int x = margin;
-        x += place(Wall, x, margin) + groupGap;
-        place(Windows, x, margin);
+        x += place(WallMaterial, x, margin) + groupGap;
+        place(WindowType, x, margin);
     }
     // Tab 6: income with the two range lists; LIHEAP.
     {
@@ -238,10 +238,10 @@ void CriteriaPanel::build()
             incomeLists_[size_t(i)] = list;
             x += width + 12;
         }
-        place(Liheap, x + groupGap - 12, margin);
+        place(EnergyAssistance, x + groupGap - 12, margin);
     }
     // Tab 7: heating equipment in three columns.
-    place(Equip, margin, margin);
+    place(HeatingEquipment, margin, margin);
 }
 
 void CriteriaPanel::wireRules()
@@ -391,9 +391,9 @@ void CriteriaPanel::showZoneMap()
     // Created (and so loaded from the panel's boxes) only when not open;
     // otherwise just brought to the front.
     if (!zoneMap_) {
-        zoneMap_ = new ZoneMapDialog(ticks(groupBoxes_[TheRegion]), ticks(groupBoxes_[Zone]), area_->window());
-        connect(zoneMap_, &ZoneMapDialog::regionsChanged, this, [this](const std::vector<int> &t) { setGroupTicks(TheRegion, t); });
-        connect(zoneMap_, &ZoneMapDialog::zonesChanged, this, [this](const std::vector<int> &t) { setGroupTicks(Zone, t); });
+        zoneMap_ = new ZoneMapDialog(ticks(groupBoxes_[Region]), ticks(groupBoxes_[ClimateZone]), area_->window());
+        connect(zoneMap_, &ZoneMapDialog::regionsChanged, this, [this](const std::vector<int> &t) { setGroupTicks(Region, t); });
+        connect(zoneMap_, &ZoneMapDialog::zonesChanged, this, [this](const std::vector<int> &t) { setGroupTicks(ClimateZone, t); });
     }
     zoneMap_->show();
     zoneMap_->raise();

@@ -38,10 +38,10 @@ QString groupSection(const Criteria &c, Group g)
     const QString orJoiner = QStringLiteral(" OR ");
     const QString andJoiner = QStringLiteral(" AND ");
     switch (g) {
-    case Conserve:
+    case Conservation:
         // ALL and NOT-ANY join with AND, ANY and NOT-ALL with OR.
         return heading + tickedCaptions(c, g, 1, c.count(g), (c.mode == 1 || c.mode == 3) ? orJoiner : andJoiner);
-    case Liheap: {
+    case EnergyAssistance: {
         // Eligibility (boxes 1-2) and receipt (boxes 3-4), joined as the clause joins them.
         const QString eligible = tickedCaptions(c, g, 1, 2, orJoiner);
         const QString received = tickedCaptions(c, g, 3, 4, orJoiner);
@@ -64,7 +64,7 @@ QString describeSet(const Criteria &criteria, const QString &setName)
     };
     for (int g = 0; g < GroupCount; ++g) {
         add(groupSection(criteria, Group(g)));
-        if (Group(g) == Theyr && !criteria.incomeIgnored)
+        if (Group(g) == YearBuilt && !criteria.incomeIgnored)
             add(incomeSection(criteria));
     }
     QString text;

@@ -11,10 +11,10 @@
 namespace veska {
 
 // The fifteen check-box groups, in the order every pass visits them
-// (the income range stands between Theyr and Windows in that order).
+// (the income range stands between YearBuilt and WindowType in that order).
 enum Group {
-    Building, Theyr, Windows, TheRegion, Size, Wall, Heating, Ac, Hotwater,
-    Cooking, Owner, Conserve, Equip, Zone, Liheap, GroupCount
+    HouseType, YearBuilt, WindowType, Region, HouseSize, WallMaterial, HeatingFuel, CoolingFuel, WaterHeatingFuel,
+    CookingFuel, OccupantStatus, Conservation, HeatingEquipment, ClimateZone, EnergyAssistance, GroupCount
 };
 
 struct BoxDef {
