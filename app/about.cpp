@@ -1,8 +1,11 @@
 #include "app/about.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include "survey/datafiles.h"
 
 namespace {
 QLabel *line(const QString &name, const QString &text, int pointSize, bool bold, QWidget *parent)
@@ -52,6 +55,15 @@ About::About(QWidget *parent) : QDialog(parent)
     layout->addWidget(line(QStringLiteral("Label6"),
                            QStringLiteral("Questions and comments: the data desk of the Building Energy Data Laboratory"),
                            8, false, this));
+    // Where the analyst's stored sets are kept; the path may break after each folder.
+    const QString local = QDir::current().absoluteFilePath(veska::localPath());
+    QString breakable = local;
+    breakable.replace(QLatin1Char('/'), QStringLiteral("/\u200b"));
+    QLabel *file = line(QStringLiteral("Label8"), QStringLiteral("Stored sets: ") + breakable, 8, false, this);
+    file->setToolTip(local);
+    file->setAccessibleName(QStringLiteral("Stored sets: ") + local);
+    file->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(file);
     layout->addSpacing(6);
 
     Continue = new QPushButton(QStringLiteral("Continue"), this);

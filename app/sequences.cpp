@@ -13,6 +13,7 @@
 #include "sets/sortkeys.h"
 #include "sets/store.h"
 #include "survey/database.h"
+#include "survey/datafiles.h"
 #include "survey/resultspanel_ui.h"
 #include "survey/shownewset.h"
 #include "values/modulevalues.h"
@@ -43,7 +44,7 @@ void MainWindow::showNewSet()
     {
         const Hourglass busy; // the default pointer comes back on every way out
         result = runShowNewSet(
-            surveyFile, criteria_->clause(), [](int percent, const QString &caption) { gauge(caption, percent); },
+            surveyPath(), criteria_->clause(), [](int percent, const QString &caption) { gauge(caption, percent); },
             [this](double surveyed) {
                 const auto answer = messageBox(this, fewHouseholdsMessage(surveyed),
                                                QStringLiteral("Insufficient Buildings"),

@@ -2,35 +2,80 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
+#include <QIcon>
 
 #include "app/dialogs.h"
 #include "app/fonts.h"
 #include "app/mainwindow.h"
 #include "survey/database.h"
+#include "survey/datafiles.h"
 
-MainWindow *startup(const QString &programDir)
+namespace {
+StartOptions inOneDir(const QString &programDir)
 {
-    const QString dir = programDir.isEmpty() ? QCoreApplication::applicationDirPath() : programDir;
+    if (programDir.isEmpty())
+        return {};
+    // The bare names, opened in the program directory made current.
+    return {QDir(programDir).absolutePath(), veska::surveyFile, veska::localFile};
+}
+} // namespace
+
+MainWindow *startup(const StartOptions &options)
+{
+    const QString exeDir = QCoreApplication::applicationDirPath();
+    const QString dir = options.programDir.isEmpty() ? veska::shippedDir(exeDir) : options.programDir;
+    if (dir.isEmpty()) {
+        veska::messageBox(nullptr, QStringLiteral("The program cannot start: its survey database ") + veska::surveyFile
+                                       + QStringLiteral(" is neither beside it nor installed."));
+        return nullptr;
+    }
+    veska::DataFiles files;
+    files.survey = options.survey.isEmpty() ? QDir(dir).absoluteFilePath(veska::surveyFile) : options.survey;
+    files.local = options.local;
+    if (files.local.isEmpty()) {
+        // A local database beside the program is an earlier version's: copied once, left in place.
+        const veska::UserLocal user = veska::prepareUserLocal(
+            veska::userDataDir(), QDir(dir).filePath(veska::seedFile), QDir(exeDir).filePath(veska::localFile));
+        if (!user.error.isEmpty()) {
+            veska::messageBox(nullptr, QStringLiteral("The program cannot start: ") + user.error);
+            return nullptr;
+        }
+        files.local = user.path;
+    }
+    veska::setDataFiles(files);
     QDir::setCurrent(dir);
     veska::installFontSubstitutions();
+    if (QGuiApplication::windowIcon().isNull())
+        QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.veska95.veska95"), QIcon(QStringLiteral(":/org.veska95.veska95.svg"))));
     auto *w = new MainWindow;
     QString error;
     if (!w->load(&error)) {
         delete w;
         veska::messageBox(nullptr, QStringLiteral("The program cannot start: the local database ")
-                                       + QDir(dir).filePath(veska::localFile) + QStringLiteral(" cannot be read.")
-                                       + veska::newline + veska::newline + error);
+                                       + QDir(dir).absoluteFilePath(files.local)
+                                       + QStringLiteral(" cannot be read.") + veska::newline + veska::newline + error);
         return nullptr;
     }
     return w;
 }
 
-int runProgram(const QString &programDir)
+MainWindow *startup(const QString &programDir)
 {
-    MainWindow *w = startup(programDir);
+    return startup(inOneDir(programDir));
+}
+
+int runProgram(const StartOptions &options)
+{
+    MainWindow *w = startup(options);
     if (!w)
         return 1;
     const int rc = QCoreApplication::exec();
     delete w;
     return rc;
+}
+
+int runProgram(const QString &programDir)
+{
+    return runProgram(inOneDir(programDir));
 }

@@ -1,26 +1,26 @@
 #!/usr/bin/env bash
-# The performance bench in one command: builds a Release build of its own,
+# The performance bench in one command: builds the preset release (build/release),
 # generates surveys of 7,111, 100,000 and 1,000,000 households with their
 # local databases, measures each size and prints the table, which is also
 # written to bench/results/latest.tsv and a copy named by the date.
 #
 #   bash bench/run.sh                  # the whole run
 #   BENCH_SIZES="7111" bash bench/run.sh
-#   BENCH_RUNS=9 BENCH_BUILD=/tmp/b bash bench/run.sh
+#   BENCH_RUNS=9 bash bench/run.sh
 #
 # Each figure is the median of BENCH_RUNS runs (default 7; three times as many
 # at 7,111 households, twice as many at 100,000) after one warm-up.
 # The engine's floor (a) is timed by whole runs of the sqlite3 shell minus an
 # empty run of the shell; the sum of the shell's own ".timer" lines is given
 # beside it. Generated surveys are kept in the build directory and made again
-# only when the generator has been rebuilt.
+# only when the generator has been rebuilt (BENCH_DATA: where they are kept).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${BENCH_BUILD:-$root/build-bench}"
+build="$root/build/release"
 sizes="${BENCH_SIZES:-7111 100000 1000000}"
 runs="${BENCH_RUNS:-7}"
 sets="${BENCH_SETS:-1000}"
-data="$build/bench-data"
+data="${BENCH_DATA:-$build/bench-data}"
 work="$build/bench-work"
 results="$root/bench/results"
 export QT_QPA_PLATFORM=offscreen
@@ -32,10 +32,8 @@ started=$(date +%s)
 
 bash "$root/tools/install-deps.sh"
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVESKA_TESTS=OFF >/dev/null
-targets="veska_bench mklocal"
-if [ -f "$root/tools/gensurvey.cpp" ]; then targets="$targets gensurvey"; fi
-cmake --build "$build" --target $targets -- -j "$(nproc)"
+(cd "$root" && cmake --preset release >/dev/null)
+(cd "$root" && cmake --build --preset release --target veska_bench mklocal gensurvey)
 bench="$build/bench/veska_bench"
 gen="$build/tools/gensurvey"
 mklocal="$build/tools/mklocal"

@@ -12,6 +12,7 @@
 #include "charts/graph_ui.h"
 #include "charts/measures.h"
 #include "survey/database.h"
+#include "survey/datafiles.h"
 #include "values/twips.h"
 
 namespace veska {
@@ -27,7 +28,7 @@ QRect pixels(const QRect &twips)
 QVector<QVariantList> surveyRows(QWidget *parent, const QString &statement)
 {
     QString reason;
-    auto db = Database::open(surveyFile, Database::Mode::ReadOnly, &reason);
+    auto db = Database::open(surveyPath(), Database::Mode::ReadOnly, &reason);
     if (!db) {
         messageBox(parent, reason);
         return {};

@@ -1,13 +1,14 @@
 #include "sets/setstable.h"
 
 #include "criteria/groups.h"
+#include "survey/datafiles.h"
 #include "values/numbers.h"
 
 namespace veska {
 
 std::unique_ptr<Database> openLocal(QString *error)
 {
-    return Database::open(localFile, Database::Mode::ReadWrite, error);
+    return Database::open(localPath(), Database::Mode::ReadWrite, error);
 }
 
 const QStringList &setsColumns()

@@ -74,7 +74,9 @@ void deriveRow(int g, int r, const Divisors &d, GridTexts &grids)
 {
     auto &row = grids[size_t(g)][size_t(r)];
     const auto t = readNumber(row[1]);
-    const auto t1000 = t ? std::optional<double>(*t * 1000.0) : std::nullopt;
+    std::optional<double> t1000;
+    if (t)
+        t1000 = *t * 1000.0;
     row[2] = picture(divide(t1000, d.H), Picture::GroupedOne);
     if (isExpenditureGrid(g))
         row[3] = picture(divide(t, d.F), Picture::GroupedTwo);

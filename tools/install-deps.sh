@@ -3,7 +3,8 @@
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config
           qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6sql6-sqlite libqt6opengl6-dev libgl1-mesa-dev
-          libsqlite3-dev sqlite3 fonts-liberation xvfb xauth clang-14 libclang-rt-14-dev)
+          libsqlite3-dev sqlite3 libxlsxwriter-dev fonts-liberation xvfb xauth clang-14 libclang-rt-14-dev
+          dpkg-dev desktop-file-utils appstream)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program and starts it.
+# Installs what is missing, builds the program (preset release, in build/release)
+# and starts it.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/tools/install-deps.sh"
-cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVESKA_TESTS=OFF
-cmake --build "$root/build" --target veska95
+cd "$root"
+cmake --preset release
+cmake --build --preset release --target veska95
+program="$root/build/release/bin/veska95"
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   echo "No display: starting under xvfb-run." >&2
-  exec xvfb-run -a "$root/build/bin/veska95"
+  exec xvfb-run -a "$program"
 fi
-exec "$root/build/bin/veska95"
+exec "$program"

@@ -1,21 +1,18 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs the whole test suite:
-# once in a normal build, once under AddressSanitizer and UndefinedBehaviorSanitizer,
-# then the fuzz targets for a bounded time.
+# the workflow presets dev (a normal build, warnings as errors) and asan
+# (AddressSanitizer with leak checking, UndefinedBehaviorSanitizer), each in its
+# own folder under build/, then the fuzz targets for a bounded time.
+#   VESKA_JOBS=n        parallel builds and tests (default: the number of cores)
+#   VESKA_FUZZ_SECONDS  seconds per fuzz target (default 60)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-jobs="$(nproc)"
 bash "$root/tools/install-deps.sh"
 export QT_QPA_PLATFORM=offscreen
+export CMAKE_BUILD_PARALLEL_LEVEL="${VESKA_JOBS:-$(nproc)}"
+export CTEST_PARALLEL_LEVEL="$CMAKE_BUILD_PARALLEL_LEVEL"
+cd "$root"
 
-cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$root/build" -j "$jobs"
-(cd "$root/build" && ctest --output-on-failure -j "$jobs")
-
-cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVESKA_SANITIZE=ON
-cmake --build "$root/build-asan" -j "$jobs"
-(cd "$root/build-asan" && UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j "$jobs")
-
-if [ -f "$root/tests/fuzz/CMakeLists.txt" ]; then
-  bash "$root/tests/fuzz/run.sh" "${VESKA_FUZZ_SECONDS:-60}"
-fi
+cmake --workflow --preset dev
+cmake --workflow --preset asan
+bash "$root/tests/fuzz/run.sh" "${VESKA_FUZZ_SECONDS:-60}"

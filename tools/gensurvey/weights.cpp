@@ -155,11 +155,11 @@ void settleWeights(Survey &s)
         for (int k = 0; k < 10; ++k)
             sizeShares[k < 5 ? k : 5] += kTypeShare[t] * kSizeByType[t][k];
 
-    auto codeIndex = [](const int *codes, int n, int code) {
-        for (int i = 0; i < n; ++i)
+    auto codeIndex = [](const int *codes, int count, int code) {
+        for (int i = 0; i < count; ++i)
             if (codes[i] == code)
                 return i;
-        return n - 1;
+        return count - 1;
     };
 
     std::vector<Margin> margins;

@@ -1,6 +1,7 @@
 // Writing the survey database: tables bldchar, energy, expenses and repwts, one
-// row per household keyed by HHID, every other column REAL. Written into
-// path.tmp in one transaction and renamed over path at the end.
+// row per household keyed by HHID, every other column REAL, and the one-row
+// table vardesign naming the replicate design. Written into path.tmp in one
+// transaction and renamed over path at the end.
 #include "stages.h"
 
 #include <sqlite3.h>
@@ -42,6 +43,15 @@ std::vector<std::string> repwtsColumns()
         cols.push_back("rf" + std::to_string(r));
     return cols;
 }
+
+// The variance design: which table holds the replicates, how its columns are
+// named (prefix and replicate number, or a comma-separated list), the method
+// (FAY, BRR or JK1), Fay's coefficient, the number of replicates, and whether
+// the columns hold factors (replicate weight over NWEIGHT) or weights.
+const char *const kDesignCreate =
+    "CREATE TABLE vardesign (reptable TEXT NOT NULL, prefix TEXT, columns TEXT, method TEXT NOT NULL, "
+    "fay REAL, replicates INTEGER NOT NULL, kind TEXT NOT NULL)";
+const char *const kDesignRow = "INSERT INTO vardesign VALUES ('repwts', 'rf', NULL, 'FAY', 0.5, 96, 'factor')";
 
 std::string createSql(const std::string &table, const std::vector<std::string> &cols)
 {
@@ -143,7 +153,8 @@ bool writeAll(const Survey &s, Writer &w)
     if (!w.exec("PRAGMA page_size = 4096") || !w.exec("PRAGMA journal_mode = OFF") ||
         !w.exec("PRAGMA synchronous = OFF") || !w.exec("PRAGMA cache_size = -65536") ||
         !w.exec(createSql("bldchar", kBldcharColumns)) || !w.exec(createSql("energy", kEnergyColumns)) ||
-        !w.exec(createSql("expenses", kExpensesColumns)) || !w.exec(createSql("repwts", rfCols)) || !w.exec("BEGIN"))
+        !w.exec(createSql("expenses", kExpensesColumns)) || !w.exec(createSql("repwts", rfCols)) || !w.exec(kDesignCreate) ||
+        !w.exec("BEGIN") || !w.exec(kDesignRow))
         return false;
     sqlite3_stmt *bld = w.prepare(insertSql("bldchar", kBldcharColumns));
     sqlite3_stmt *eng = w.prepare(insertSql("energy", kEnergyColumns));

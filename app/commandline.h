@@ -1,0 +1,21 @@
+#pragma once
+// The command line: --help, --version, --survey FILE, --local FILE. It is read
+// before the window system is reached, so that these work without a display.
+#include <QString>
+#include <QStringList>
+
+namespace veska {
+
+struct CommandLine {
+    bool run = true;        // false: print out/err and end with exitCode
+    int exitCode = 0;
+    QString out, err;
+    QString survey, local;  // absolute paths; empty when not given
+};
+
+// arguments as main() has them, the program's name first.
+CommandLine parseCommandLine(const QStringList &arguments);
+
+QString programVersion();
+
+} // namespace veska

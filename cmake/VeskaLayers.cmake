@@ -1,0 +1,46 @@
+# The layers as the build states them.
+#
+# veska_check_core_links(allowed...): stops the configure when veska_core links
+# anything else (a window library would hand widgets to the rules).
+function(veska_check_core_links)
+  foreach(prop LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+    get_target_property(libs veska_core ${prop})
+    if(NOT libs)
+      continue()
+    endif()
+    foreach(lib ${libs})
+      # Links made from a folder's CMakeLists.txt carry markers of that folder.
+      if(lib MATCHES "^::@")
+        continue()
+      endif()
+      if(NOT lib IN_LIST ARGN)
+        message(FATAL_ERROR "veska_core may link only ${ARGN}; it links ${lib}")
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
+# veska_layers_test(): the ctest check "layers" over every file of veska_core,
+# and "layers_check" that the check itself reports each kind of wrong include.
+function(veska_layers_test)
+  set(list ${veska95_BINARY_DIR}/veska_core_sources.txt)
+  file(GENERATE OUTPUT ${list} CONTENT "$<JOIN:$<TARGET_PROPERTY:veska_core,SOURCES>,\n>\n")
+  # The module folders of Qt Core and Qt Sql: the Qt headers a core file may include.
+  get_target_property(qt_core_dirs Qt6::Core INTERFACE_INCLUDE_DIRECTORIES)
+  get_target_property(qt_sql_dirs Qt6::Sql INTERFACE_INCLUDE_DIRECTORIES)
+  set(qt_dirs)
+  foreach(d ${qt_core_dirs} ${qt_sql_dirs})
+    if(d MATCHES "/Qt(Core|Sql)$")
+      list(APPEND qt_dirs ${d})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES qt_dirs)
+  string(REPLACE ";" "|" qt_dirs "${qt_dirs}")
+  set(script ${VESKA_ROOT}/cmake/CheckLayers.cmake)
+  add_test(NAME layers COMMAND ${CMAKE_COMMAND}
+    -DROOT=${VESKA_ROOT} -DBUILD=${veska95_BINARY_DIR} -DSOURCES_FILE=${list} "-DQT_DIRS=${qt_dirs}" -P ${script})
+  set(fixture ${VESKA_ROOT}/tests/layers)
+  add_test(NAME layers_check COMMAND ${CMAKE_COMMAND}
+    -DROOT=${fixture} "-DSOURCES=${fixture}/core/rules.cpp|${fixture}/core/rules.h"
+    "-DQT_DIRS=${qt_dirs}" -DEXPECT=6 -P ${script})
+endfunction()

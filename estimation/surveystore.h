@@ -1,0 +1,120 @@
+#pragma once
+// A columnar copy of the survey in memory: one array per summed field (the
+// weighted values the statements and the distribution charts add up) and one
+// per household characteristic of bldchar (small integers where every value
+// fits), households in HHID order, the order in which SQLite visits them.
+// The copy is read-only once built and shared between threads.
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace veska {
+
+// Every field a statement of "Show New Set" or a distribution chart sums.
+enum Field : int {
+    // bldchar
+    fNWEIGHT, fHomearea, fNhsldmem, fWtdmpy, fFamsize, fMfbtu5, fDollarmf,
+    // energy
+    fNweight, fN, fBTUEL, fBTUNG, fBTUFO, fBTUKER, fBTULP,
+    fBTUELSPH, fBTUNGSPH, fBTULPSPH, fBTUfoSPH, fBTUkrSPH, fBTUELCOL, fBTUNGCOL,
+    fBTUELwht, fBTUNGwht, fBTUfowht, fBTUkrwht,
+    fBTUELapl, fBTUNGapl, fBTULPapl, fBTUfoapl, fBTUkrapl, fBTUELrfg, fBTUELdwh,
+    // expenses
+    fDollarEL, fDollarNG, fDollarFO, fDollarKR, fDollarLP,
+    fDOLELSPH, fDOLNGSPH, fDOLLPSPH, fDOLfoSPH, fDOLkrSPH, fDOLELCOL, fDOLNGCOL,
+    fDOLELwth, fDOLNGwth, fDOLfowth, fDOLkrwth,
+    fDOLELapl, fDOLNGapl, fDOLLPapl, fDOLfoapl, fDOLkrapl, fDOLELrfg, fDOLELdwh,
+    FieldCount
+};
+
+struct FieldDef {
+    const char *table;  // "bldchar", "energy" or "expenses"
+    const char *column; // as the statements spell it
+};
+// Table and column of each field, indexed by Field.
+const std::array<FieldDef, FieldCount> &fieldDefs();
+
+// What identifies one state of the survey file: a copy made from it is good
+// while the file still has the same identity.
+struct Fingerprint {
+    qint64 size = -1;
+    qint64 mtimeNs = -1;
+    quint64 inode = 0;
+    quint32 changeCounter = 0; // SQLite's file change counter (header bytes 24-27)
+    bool operator==(const Fingerprint &o) const
+    {
+        return size == o.size && mtimeNs == o.mtimeNs && inode == o.inode && changeCounter == o.changeCounter;
+    }
+    bool operator!=(const Fingerprint &o) const { return !(*this == o); }
+};
+// The file's fingerprint now; size -1 when it cannot be read.
+Fingerprint fingerprintOf(const QString &path);
+
+// One household characteristic of bldchar, as the clause tests it.
+struct Criterion {
+    enum class Type { Int8, Int16, Real, Unusable };
+    QString name;           // as stored in the survey (any case)
+    Type type = Type::Unusable; // Unusable: text values in it; clauses naming it are not taken
+    bool hasNull = false;   // Real only (NaN stands for NULL)
+    const void *data = nullptr; // count() values of the type
+};
+
+class SurveyStore {
+public:
+    // Reads the survey (bldchar, energy, expenses) into memory. Null, with the
+    // reason in *error, when the file cannot be read or holds what the copy
+    // cannot reproduce exactly (a missing field, a NULL or text among the summed
+    // values, households not the same in the three tables): the caller then
+    // runs the statements.
+    static std::shared_ptr<const SurveyStore> load(const QString &path, QString *error);
+
+    int count() const { return count_; }              // households
+    const QString &path() const { return path_; }
+    const Fingerprint &fingerprint() const { return fingerprint_; }
+    // True while the survey file still has the fingerprint this copy was made from.
+    bool isCurrent() const { return fingerprintOf(path_) == fingerprint_; }
+
+    // The summed values of one field, count() of them, in household order.
+    const double *values(Field f) const { return values_[size_t(f)].data(); }
+    double value(Field f, int household) const { return values_[size_t(f)][size_t(household)]; }
+    // HHID of each household, ascending.
+    const std::vector<qint64> &keys() const { return keys_; }
+
+    // A bldchar column by name, without regard to case; null when absent.
+    const Criterion *criterion(const QString &name) const;
+    const std::vector<Criterion> &criteria() const { return criteria_; }
+
+    // Bytes held by the copy.
+    qint64 bytes() const;
+
+private:
+    SurveyStore() = default;
+    friend struct StoreLoader;
+    QString path_;
+    Fingerprint fingerprint_;
+    int count_ = 0;
+    std::vector<qint64> keys_;
+    std::array<std::vector<double>, FieldCount> values_;
+    std::vector<Criterion> criteria_;
+    std::vector<std::vector<std::int8_t>> int8Columns_;
+    std::vector<std::vector<std::int16_t>> int16Columns_;
+    std::vector<std::vector<double>> realColumns_;
+};
+
+// The copy of a survey file kept for the program: loaded on first use, loaded
+// again when the file's fingerprint changes. Thread-safe.
+class StoreCache {
+public:
+    // The current copy of the file, loading it when needed (which takes the
+    // time of one read of the survey); null with *error when it cannot be made.
+    static std::shared_ptr<const SurveyStore> get(const QString &path, QString *error = nullptr);
+    // The copy held for the file if it is current, never loading; null otherwise.
+    static std::shared_ptr<const SurveyStore> peek(const QString &path);
+    // Forgets every copy (tests, bench).
+    static void clear();
+};
+
+} // namespace veska

@@ -1,0 +1,83 @@
+#include "survey/datafiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#ifndef VESKA_SHARE_FROM_BIN
+#define VESKA_SHARE_FROM_BIN "../share/veska95"
+#endif
+
+namespace veska {
+
+namespace {
+DataFiles &current()
+{
+    static DataFiles files;
+    return files;
+}
+bool holdsSurvey(const QString &dir)
+{
+    return !dir.isEmpty() && QFileInfo(QDir(dir).filePath(surveyFile)).isFile();
+}
+} // namespace
+
+const DataFiles &dataFiles()
+{
+    return current();
+}
+
+void setDataFiles(const DataFiles &files)
+{
+    current() = files;
+}
+
+QString shippedDir(const QString &exeDir)
+{
+    if (holdsSurvey(exeDir))
+        return QDir(exeDir).absolutePath();
+    const QString installed = QDir::cleanPath(QDir(exeDir).filePath(QStringLiteral(VESKA_SHARE_FROM_BIN)));
+    if (holdsSurvey(installed))
+        return installed;
+    const QString found = QStandardPaths::locate(QStandardPaths::GenericDataLocation, QStringLiteral("veska95"),
+                                                 QStandardPaths::LocateDirectory);
+    return holdsSurvey(found) ? found : QString();
+}
+
+QString userDataDir()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+UserLocal prepareUserLocal(const QString &userDir, const QString &seed, const QString &earlier)
+{
+    UserLocal r;
+    r.path = QDir(userDir).filePath(localFile);
+    if (QFileInfo::exists(r.path))
+        return r;
+    if (!QDir().mkpath(userDir)) {
+        r.error = QStringLiteral("The folder ") + userDir + QStringLiteral(" cannot be made.");
+        return r;
+    }
+    const bool fromEarlier = !earlier.isEmpty() && QFileInfo(earlier).isFile();
+    const QString source = fromEarlier ? earlier : seed;
+    r.from = fromEarlier ? UserLocal::From::EarlierVersion : UserLocal::From::Seed;
+    // Copied under a temporary name first, so that a copy cut short is never taken for the database.
+    const QString part = r.path + QStringLiteral(".part");
+    QFile::remove(part);
+    if (!QFile::copy(source, part)) {
+        r.error = QStringLiteral("The local database ") + source + QStringLiteral(" cannot be copied to ") + r.path
+                  + QStringLiteral(".");
+        return r;
+    }
+    // The shipped seed may be read-only; the analyst's copy is theirs to write.
+    QFile(part).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    if (!QFile::rename(part, r.path)) {
+        QFile::remove(part);
+        r.error = QStringLiteral("The local database ") + r.path + QStringLiteral(" cannot be written.");
+    }
+    return r;
+}
+
+} // namespace veska

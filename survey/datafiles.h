@@ -1,0 +1,42 @@
+#pragma once
+// Where the program's files are. The shipped files (survey, seed local
+// database, help, map) lie in one folder: share/veska95 of an install, or the
+// executable's own folder in a build tree. The analyst's local database lives
+// in the per-user data folder. Nothing here shows a dialog.
+#include <QString>
+
+#include "survey/database.h"
+
+namespace veska {
+
+inline const QString seedFile = QStringLiteral("veskaloc.seed.mdb");
+
+// The two databases in use, set once at start-up; every open goes through these paths.
+struct DataFiles {
+    QString survey = surveyFile;
+    QString local = localFile;
+};
+const DataFiles &dataFiles();
+void setDataFiles(const DataFiles &files);
+inline QString surveyPath() { return dataFiles().survey; }
+inline QString localPath() { return dataFiles().local; }
+
+// The folder of the shipped files for an executable in exeDir: exeDir itself
+// when the survey lies there, else the install's share/veska95 beside its bin,
+// else a veska95 folder of the system's data folders; empty when none holds the survey.
+QString shippedDir(const QString &exeDir);
+
+// The per-user folder of the local database (the application data location).
+QString userDataDir();
+
+// The per-user local database, made ready: kept when it exists; else a copy of
+// an earlier version's database (left where it is), else of the seed.
+struct UserLocal {
+    enum class From { Existing, EarlierVersion, Seed };
+    QString path;
+    From from = From::Existing;
+    QString error;   // set when no file could be made ready
+};
+UserLocal prepareUserLocal(const QString &userDir, const QString &seed, const QString &earlier);
+
+} // namespace veska
