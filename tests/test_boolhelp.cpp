@@ -6,7 +6,7 @@
 #include <QRadioButton>
 #include <QtTest>
 
-#include "criteria/boolhelp_ui.h"
+#include "criteria/conservationassistant_ui.h"
 #include "app/veskamain.h"
 #include "criteria/groups.h"
 #include "support/fixture.h"

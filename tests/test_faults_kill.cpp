@@ -12,7 +12,7 @@
 #include "support/fixture.h"
 #include "support/modalanswer.h"
 #include "survey/database.h"
-#include "survey/numbers.h"
+#include "values/numbers.h"
 #include "test_faults_common.h"
 
 using namespace veska;

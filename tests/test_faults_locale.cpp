@@ -15,7 +15,7 @@
 #include "support/fixture.h"
 #include "support/modalanswer.h"
 #include "support/probes.h"
-#include "survey/numbers.h"
+#include "values/numbers.h"
 #include "test_faults_common.h"
 
 using namespace veska;
@@ -37,8 +37,8 @@ Run runProgram()
         return r;
     r.recalled = vt::shownTexts(p.w);
     vt::ModalAnswerer a;
-    p.w->groupBoxes[TheRegion][0]->setChecked(false);
-    p.w->groupBoxes[TheRegion][2]->setChecked(true);
+    p.w->groupBoxes[Region][0]->setChecked(false);
+    p.w->groupBoxes[Region][2]->setChecked(true);
     QTest::mouseClick(p.w->showblds, Qt::LeftButton);
     r.shownNew = vt::shownTexts(p.w);
     for (const QString &c : setsColumns())

@@ -25,7 +25,7 @@
 #include "sets_helpers.h"
 #include "support/fixture.h"
 #include "support/modalanswer.h"
-#include "survey/numbers.h"
+#include "values/numbers.h"
 #include "survey/statements.h"
 #include "test_faults_common.h"
 

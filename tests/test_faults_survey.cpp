@@ -21,7 +21,7 @@
 #include "support/fixture.h"
 #include "support/modalanswer.h"
 #include "support/probes.h"
-#include "survey/numbers.h"
+#include "values/numbers.h"
 #include "test_faults_common.h"
 
 using namespace veska;
@@ -134,15 +134,15 @@ private slots:
         QVERIFY(p.w);
         const QString survey = p.dir.file(surveyFile);
         // An earlier "Untitled" of other figures, then the ticks of the new set.
-        QVERIFY(tickBox(p.w, Size, 3));
+        QVERIFY(tickBox(p.w, HouseSize, 3));
         {
             vt::ModalAnswerer none;
             QTest::mouseClick(p.w->showblds, Qt::LeftButton);
             QCOMPARE(none.seen().size(), 0);
         }
-        QVERIFY(tickBox(p.w, Size, 0));
+        QVERIFY(tickBox(p.w, HouseSize, 0));
         if (regionTicked)
-            QVERIFY(tickBox(p.w, TheRegion, 2));
+            QVERIFY(tickBox(p.w, Region, 2));
         std::unique_ptr<vt::LockHolder> lock;
         QVERIFY(damage(survey, fault, &lock));
         const QStringList before = vt::screenState(p.w);

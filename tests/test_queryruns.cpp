@@ -20,7 +20,7 @@
 #include "support/probes.h"
 #include "support/modalanswer.h"
 #include "survey/database.h"
-#include "survey/numbers.h"
+#include "values/numbers.h"
 
 using namespace veska;
 

@@ -22,7 +22,7 @@
 #include "support/fixture.h"
 #include "support/modalanswer.h"
 #include "survey/database.h"
-#include "survey/numbers.h"
+#include "values/numbers.h"
 
 using namespace veska;
 
