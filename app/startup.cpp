@@ -10,6 +10,7 @@
 #include "app/mainwindow.h"
 #include "survey/database.h"
 #include "survey/datafiles.h"
+#include "values/modulevalues.h"
 
 namespace {
 StartOptions inOneDir(const QString &programDir)

@@ -1,8 +1,6 @@
 #pragma once
 #include <QString>
 
-#include "values/modulevalues.h"
-
 class MainWindow;
 
 // Where the program finds its files; each empty entry is found as installed:
