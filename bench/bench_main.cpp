@@ -7,6 +7,8 @@
 //   veska_bench floor   --survey F --local L --households N --work DIR --runs R --raw RAW [--mmap BYTES]
 //                       [--only SELECTION]
 //     (a and b alone, for trying file layouts and settings by hand)
+//   veska_bench crosstab --survey F --local L --households N --work DIR --runs R --raw RAW
+//     (the cross-tabulation rows alone)
 //   veska_bench steps   --survey F --local L --households N --work DIR --runs R --raw RAW
 //     (the click of "Show New Set" step by step)
 #include <QApplication>
@@ -16,6 +18,7 @@
 #include <cstdio>
 
 #include "bench_common.h"
+#include "bench_crosstab.h"
 #include "bench_floor.h"
 #include "bench_program.h"
 #include "bench_report.h"
@@ -90,6 +93,7 @@ int main(int argc, char *argv[])
             bench::progress(QStringLiteral("warning: ") + w);
         bench::progress(QStringLiteral("survey of %1 households").arg(s.households));
         bench::appendRows(raw, bench::measureProgram(s));
+        bench::appendRows(raw, bench::measureCrossTab(s));
         const int sets = option(args, QStringLiteral("--sets"), QStringLiteral("0")).toInt();
         if (sets > 0)
             bench::appendRows(raw, bench::measureSets(s, sets));
@@ -103,6 +107,10 @@ int main(int argc, char *argv[])
     }
     if (mode == QLatin1String("steps")) {
         bench::appendRows(raw, bench::measureSteps(s));
+        return 0;
+    }
+    if (mode == QLatin1String("crosstab")) {
+        bench::appendRows(raw, bench::measureCrossTab(s));
         return 0;
     }
     if (mode == QLatin1String("memory")) {

@@ -1,0 +1,30 @@
+#include "crosstab/crosschart.h"
+
+#include "crosstab/crosstext.h"
+
+namespace veska {
+
+ChartContent crossChart(const CrossTable &t)
+{
+    ChartContent chart;
+    chart.reset();
+    chart.title = crossMeasureLine(t);
+    chart.secondTitle = t.colGroup.isEmpty() ? t.rowGroup : t.rowGroup + QStringLiteral(" by ") + t.colGroup;
+    chart.style = ChartStyle::RegionZone;
+    // The Total row and column stay in the table; a one-way table's only column is its Total.
+    const int points = t.rowCount() - 1;
+    const int series = t.colGroup.isEmpty() ? 1 : t.colCount() - 1;
+    const int firstCol = t.colGroup.isEmpty() ? t.colCount() - 1 : 0;
+    chart.setSeriesCount(series);
+    chart.setPointCount(points);
+    for (int p = 1; p <= points; ++p)
+        chart.setLabel(p, t.rowCaptions.at(p - 1));
+    for (int s = 1; s <= series; ++s) {
+        chart.setLegend(s, t.colCaptions.at(firstCol + s - 1));
+        for (int p = 1; p <= points; ++p)
+            chart.setValue(s, p, t.at(p - 1, firstCol + s - 1).value);
+    }
+    return chart;
+}
+
+} // namespace veska

@@ -1,0 +1,246 @@
+#include "crosstab/crosstab_ui.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "app/dialogs.h"
+#include "app/pointer.h"
+#include "charts/graph_ui.h"
+#include "crosstab/crosschart.h"
+#include "crosstab/crossgroups.h"
+#include "crosstab/crossrun.h"
+#include "crosstab/crosstext.h"
+#include "export/exportfile.h"
+
+using namespace veska;
+
+namespace {
+
+const QString noColumns = QStringLiteral("(none)");
+
+QComboBox *namedCombo(QWidget *parent, const QString &name, const QStringList &items)
+{
+    auto *box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->addItems(items);
+    return box;
+}
+
+QString tipOf(const CrossCell &c)
+{
+    QString tip = QStringLiteral("%1 surveyed households").arg(c.surveyed);
+    if (c.se)
+        tip += QStringLiteral("\nStandard error %1").arg(formatNumber(*c.se, Picture::GroupedTwo));
+    if (c.rse)
+        tip += QStringLiteral(" (%1% of the figure)").arg(formatNumber(*c.rse * 100.0, Picture::GroupedOne));
+    if (c.mark != Reliability::Reliable)
+        tip += QLatin1Char('\n') + reliabilityText(c.mark);
+    return tip;
+}
+
+} // namespace
+
+CrossTabWindow::CrossTabWindow(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("crosstab"));
+    setWindowTitle(QStringLiteral("Cross-Tabulation"));
+    QStringList groupCaptions;
+    for (const CrossGroup &g : crossGroups())
+        groupCaptions << g.caption;
+    QStringList measureCaptions;
+    for (const CrossMeasure &m : crossMeasures())
+        measureCaptions << m.caption;
+
+    rowGroup = namedCombo(this, QStringLiteral("rowGroup"), groupCaptions);
+    colGroup = namedCombo(this, QStringLiteral("colGroup"), QStringList{noColumns} + groupCaptions);
+    crossMeasure = namedCombo(this, QStringLiteral("crossMeasure"), measureCaptions);
+    crossPercent = namedCombo(this, QStringLiteral("crossPercent"), crossPercentTexts());
+    rowGroup->setCurrentIndex(4);             // region
+    colGroup->setCurrentIndex(1 + 0);         // house type
+
+    auto *selectors = new QGridLayout;
+    const QStringList labels = {"Rows:", "Columns:", "Measure:", "Percentages:"};
+    QComboBox *boxes[4] = {rowGroup, colGroup, crossMeasure, crossPercent};
+    for (int i = 0; i < 4; ++i) {
+        auto *label = new QLabel(labels.at(i), this);
+        label->setBuddy(boxes[i]);
+        selectors->addWidget(label, i / 2, (i % 2) * 2);
+        selectors->addWidget(boxes[i], i / 2, (i % 2) * 2 + 1);
+    }
+    selectors->setColumnStretch(1, 1);
+    selectors->setColumnStretch(3, 1);
+
+    crossTitle = new QLabel(this);
+    crossTitle->setObjectName(QStringLiteral("crossTitle"));
+    crossTitle->setWordWrap(true);
+    QFont bold = crossTitle->font();
+    bold.setBold(true);
+    crossTitle->setFont(bold);
+
+    crossGrid = new QTableWidget(this);
+    crossGrid->setObjectName(QStringLiteral("crossGrid"));
+    crossGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    crossGrid->horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+
+    crossNote = new QLabel(this);
+    crossNote->setObjectName(QStringLiteral("crossNote"));
+    crossNote->setWordWrap(true);
+
+    crossChart = new Graph(this);
+    crossChart->setObjectName(QStringLiteral("crossChart"));
+
+    crossCopy = new QPushButton(QStringLiteral("&Copy"), this);
+    crossCopy->setObjectName(QStringLiteral("crossCopy"));
+    crossExport = new QPushButton(QStringLiteral("&Export..."), this);
+    crossExport->setObjectName(QStringLiteral("crossExport"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(crossCopy);
+    buttons->addWidget(crossExport);
+
+    auto *top = new QWidget(this);
+    auto *topLayout = new QVBoxLayout(top);
+    topLayout->setContentsMargins(0, 0, 0, 0);
+    topLayout->addWidget(crossGrid, 1);
+    topLayout->addWidget(crossNote);
+    auto *split = new QSplitter(Qt::Vertical, this);
+    split->addWidget(top);
+    split->addWidget(crossChart);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(selectors);
+    layout->addWidget(crossTitle);
+    layout->addWidget(split, 1);
+    layout->addLayout(buttons);
+    resize(900, 720);
+
+    for (QComboBox *box : boxes)
+        connect(box, &QComboBox::currentIndexChanged, this, &CrossTabWindow::rebuild);
+    connect(crossCopy, &QPushButton::clicked, this, &CrossTabWindow::copyTable);
+    connect(crossExport, &QPushButton::clicked, this, &CrossTabWindow::exportTable);
+}
+
+void CrossTabWindow::setSurvey(const QString &surveyPath)
+{
+    surveyPath_ = surveyPath;
+}
+
+void CrossTabWindow::setSet(const QString &clause, const QString &setName, const QString &description)
+{
+    clause_ = clause;
+    setName_ = setName;
+    description_ = description;
+    rebuild();
+}
+
+CrossRequest CrossTabWindow::request() const
+{
+    CrossRequest r;
+    r.rowGroup = rowGroup->currentIndex();
+    r.colGroup = colGroup->currentIndex() - 1;
+    r.measure = crossMeasure->currentIndex();
+    r.percent = CrossPercent(std::max(0, crossPercent->currentIndex()));
+    r.clause = clause_;
+    return r;
+}
+
+void CrossTabWindow::rebuild()
+{
+    const QString which = setName_.isEmpty() ? QStringLiteral("the criteria as ticked now") : setName_;
+    setWindowTitle(QStringLiteral("Cross-Tabulation - ") + which);
+    CrossOutcome out;
+    {
+        const Hourglass busy;
+        out = runCrossTab(request(), surveyPath_);
+    }
+    table_ = out.table;
+    if (!table_) {
+        showProblem(out.problem);
+        return;
+    }
+    crossTitle->setText(QStringLiteral("%1 of the households of %2").arg(crossMeasureLine(*table_), which));
+    showTable();
+}
+
+void CrossTabWindow::showProblem(const QString &problem)
+{
+    crossGrid->clear();
+    crossGrid->setRowCount(0);
+    crossGrid->setColumnCount(0);
+    crossTitle->clear();
+    crossNote->setText(problem);
+    crossChart->reset();
+    crossChart->redraw();
+    crossCopy->setEnabled(false);
+    crossExport->setEnabled(false);
+}
+
+void CrossTabWindow::showTable()
+{
+    const CrossTable &t = *table_;
+    crossGrid->clear();
+    crossGrid->setRowCount(t.rowCount());
+    crossGrid->setColumnCount(t.colCount());
+    crossGrid->setHorizontalHeaderLabels(t.colCaptions);
+    crossGrid->setVerticalHeaderLabels(t.rowCaptions);
+    QFont bold = crossGrid->font();
+    bold.setBold(true);
+    for (int r = 0; r < t.rowCount(); ++r)
+        for (int c = 0; c < t.colCount(); ++c) {
+            const CrossCell &cell = t.at(r, c);
+            auto *item = new QTableWidgetItem(markedText(cell));
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            item->setData(Qt::UserRole + 3, cell.surveyed);
+            if (cell.se)
+                item->setData(Qt::UserRole + 1, *cell.se);
+            if (cell.rse)
+                item->setData(Qt::UserRole + 2, *cell.rse);
+            if (!cell.text.isEmpty())
+                item->setToolTip(tipOf(cell));
+            if (r == t.rowCount() - 1 || c == t.colCount() - 1)
+                item->setFont(bold);
+            crossGrid->setItem(r, c, item);
+        }
+    crossGrid->resizeColumnsToContents();
+    crossNote->setText(t.notes.join(QLatin1Char('\n')));
+    crossChart->setContent(veska::crossChart(t));
+    crossChart->redraw();
+    crossCopy->setEnabled(true);
+    crossExport->setEnabled(true);
+}
+
+QString CrossTabWindow::tableText() const
+{
+    return table_ ? crossText(*table_, description_) : QString();
+}
+
+void CrossTabWindow::copyTable()
+{
+    if (table_)
+        QGuiApplication::clipboard()->setText(tableText());
+}
+
+void CrossTabWindow::exportTable()
+{
+    if (!table_)
+        return;
+    const QString path = saveFileBox(this, QStringLiteral("Export Table"),
+                                     {QStringLiteral("Text files (*.txt)"), QStringLiteral("All files (*)")},
+                                     QStringLiteral("txt"));
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!writeExportFile(path, tableText(), &error))
+        messageBox(this, error);
+}

@@ -1,0 +1,17 @@
+#pragma once
+// A table as tab-separated text, as copied and exported: the set's
+// description and the measure on top, the table with its headers, then the
+// standard errors and the surveyed households in the same layout, and the notes.
+#include <QString>
+
+#include "crosstab/crosstable.h"
+
+namespace veska {
+
+// Each line ends with the program's line break.
+QString crossText(const CrossTable &table, const QString &description);
+
+// The measure line: the measure, with its percentages when asked for.
+QString crossMeasureLine(const CrossTable &table);
+
+} // namespace veska

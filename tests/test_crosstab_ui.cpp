@@ -1,0 +1,141 @@
+// The cross-tabulation window on its own: the table from the selectors, the
+// items' counts and standard errors, the refusals, the chart and the copy.
+#include <QtTest>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QTableWidget>
+
+#include "charts/graph_ui.h"
+#include "crosstab/crossgroups.h"
+#include "crosstab/crosstab_ui.h"
+#include "support/fixture.h"
+#include "survey/database.h"
+#include "survey/modulevalues.h"
+#include "survey/numbers.h"
+
+using namespace veska;
+
+namespace {
+
+template <typename T>
+T *control(QWidget *w, const char *name)
+{
+    T *c = w->findChild<T *>(QString::fromLatin1(name));
+    if (!c)
+        qFatal("no control %s", name);
+    return c;
+}
+
+} // namespace
+
+class TestCrosstabUi : public QObject {
+    Q_OBJECT
+private slots:
+    void tableFromTheSelectors()
+    {
+        CrossTabWindow w;
+        QCOMPARE(w.objectName(), QStringLiteral("crosstab"));
+        w.setSurvey(vt::ProgramDir::builtSurvey());
+        const QString description = QStringLiteral("The Untitled data set is defined by the following criteria:")
+            + newline + QStringLiteral("Region: South") + newline + newline;
+        w.setSet(QStringLiteral("WHERE ((bldchar.regionc = 3))"), QStringLiteral("Untitled"), description);
+        auto *rows = control<QComboBox>(&w, "rowGroup");
+        auto *cols = control<QComboBox>(&w, "colGroup");
+        auto *grid = control<QTableWidget>(&w, "crossGrid");
+        QCOMPARE(rows->count(), 16);
+        QCOMPARE(cols->count(), 17);
+        QCOMPARE(cols->itemText(0), QStringLiteral("(none)"));
+        QCOMPARE(control<QComboBox>(&w, "crossMeasure")->count(), 26);
+        QCOMPARE(control<QComboBox>(&w, "crossPercent")->count(), 4);
+        QVERIFY(w.windowTitle().contains(QLatin1String("Untitled")));
+
+        rows->setCurrentIndex(0);  // type of house
+        cols->setCurrentIndex(12); // owner
+        QCOMPARE(grid->rowCount(), 6);
+        QCOMPARE(grid->columnCount(), 3);
+        QCOMPARE(grid->verticalHeaderItem(0)->text(), QStringLiteral("Single Family - Detached"));
+        QCOMPARE(grid->horizontalHeaderItem(1)->text(), QStringLiteral("Renter"));
+        QCOMPARE(grid->horizontalHeaderItem(2)->text(), QStringLiteral("Total"));
+        // Every cell of the table on show is the item's text, its count and its errors.
+        const CrossTable &t = *w.table();
+        int surveyed = 0;
+        for (int r = 0; r < 6; ++r)
+            for (int c = 0; c < 3; ++c) {
+                const QTableWidgetItem *item = grid->item(r, c);
+                const CrossCell &cell = t.at(r, c);
+                QCOMPARE(item->data(Qt::UserRole + 3).toInt(), cell.surveyed);
+                QCOMPARE(item->data(Qt::UserRole + 1).isValid(), cell.se.has_value());
+                if (cell.se)
+                    QCOMPARE(item->data(Qt::UserRole + 1).toDouble(), *cell.se);
+                if (cell.rse)
+                    QCOMPARE(item->data(Qt::UserRole + 2).toDouble(), *cell.rse);
+                QVERIFY(item->text().startsWith(cell.text));
+            }
+        surveyed = grid->item(5, 2)->data(Qt::UserRole + 3).toInt();
+        QVERIFY(surveyed > 1000);
+        QCOMPARE(readNumber(grid->item(5, 2)->text()).has_value(), true);
+        QVERIFY(grid->item(5, 2)->data(Qt::UserRole + 1).toDouble() > 0);
+
+        // The chart: a group of bars per row category, a bar per column category.
+        const ChartContent &chart = control<Graph>(&w, "crossChart")->content();
+        QCOMPARE(chart.pointCount, 5);
+        QCOMPARE(chart.seriesCount, 2);
+        QCOMPARE(chart.legend(2), QStringLiteral("Renter"));
+        QCOMPARE(chart.value(2, 1), t.at(0, 1).value);
+
+        // One way: only the Total column.
+        cols->setCurrentIndex(0);
+        QCOMPARE(grid->columnCount(), 1);
+        QCOMPARE(grid->item(5, 0)->data(Qt::UserRole + 3).toInt(), surveyed);
+        QCOMPARE(control<Graph>(&w, "crossChart")->content().seriesCount, 1);
+
+        // Copy: the description, the measure, the headers and the rows.
+        w.copyTable();
+        const QStringList lines = QApplication::clipboard()->text().split(newline);
+        QCOMPARE(lines.at(0), description.split(newline).at(0));
+        QCOMPARE(lines.at(3), QStringLiteral("Households (thousands)"));
+        QCOMPARE(lines.at(5), QStringLiteral("Type of House\tTotal"));
+        QCOMPARE(lines.at(11).split(tabchar).at(1), grid->item(5, 0)->text());
+    }
+
+    void refusalsAndEmptySet()
+    {
+        CrossTabWindow w;
+        // A survey file without a design: no standard errors, and a note that says so.
+        vt::ProgramDir dir(true, false);
+        {
+            QString error;
+            auto rw = Database::open(dir.file(QStringLiteral("veska95.mdb")), Database::Mode::ReadWrite, &error);
+            QVERIFY2(rw && rw->execute(QStringLiteral("DROP TABLE vardesign"), {}, &error), qPrintable(error));
+        }
+        w.setSurvey(dir.file(QStringLiteral("veska95.mdb")));
+        w.setSet(QStringLiteral("WHERE ()"), QStringLiteral("All Houses"), QString());
+        auto *rows = control<QComboBox>(&w, "rowGroup");
+        auto *cols = control<QComboBox>(&w, "colGroup");
+        auto *grid = control<QTableWidget>(&w, "crossGrid");
+        auto *note = control<QLabel>(&w, "crossNote");
+        QVERIFY(grid->rowCount() > 0);
+        QVERIFY(!grid->item(0, 0)->data(Qt::UserRole + 1).isValid());
+        QVERIFY(!w.table()->withErrors);
+        QVERIFY(note->text().contains(QLatin1String("no standard errors")));
+
+        cols->setCurrentIndex(rows->currentIndex() + 1);
+        QVERIFY(!w.table());
+        QCOMPARE(grid->rowCount(), 0);
+        QVERIFY(note->text().contains(QLatin1String("same group")));
+
+        cols->setCurrentIndex(0);
+        w.setSet(QStringLiteral("WHERE ((bldchar.regionc = 1) AND (bldchar.regionc = 2))"), QStringLiteral("Untitled"),
+                 QString());
+        QVERIFY(grid->rowCount() > 0);
+        for (int r = 0; r < grid->rowCount(); ++r)
+            QVERIFY(grid->item(r, 0)->text().isEmpty());
+        QVERIFY(note->text().contains(QLatin1String("no households")));
+    }
+};
+
+QTEST_MAIN(TestCrosstabUi)
+#include "test_crosstab_ui.moc"
