@@ -30,11 +30,11 @@ QVector<Selection> build()
     // Single-family detached houses in the South heated by piped gas.
     s.push_back({QStringLiteral("three"),
                  QStringLiteral("WHERE ((bldchar.TypeHUQ= 2) AND (bldchar.regionc = 3) AND (bldchar.fuelheat = 1))"),
-                 ticked({{HouseType, {1}}, {Region, {3}}, {HeatingFuel, {1}}})});
+                 ticked({{HouseType, {1}}, {CensusRegion, {3}}, {HeatingFuel, {1}}})});
 
     // Eight groups: house type, vintage, income, region, size, heating fuel,
     // owner and two conservation factors that must both be present.
-    Criteria eight = ticked({{HouseType, {1, 2}}, {YearBuilt, {3, 4, 5}}, {Region, {2, 3}}, {HouseSize, {3, 4}},
+    Criteria eight = ticked({{HouseType, {1, 2}}, {YearBuilt, {3, 4, 5}}, {CensusRegion, {2, 3}}, {HouseSize, {3, 4}},
                              {HeatingFuel, {1, 5}}, {OccupantStatus, {1}}, {Conservation, {3, 5}}});
     eight.incomeIgnored = false;
     eight.lo = 4;  // "$ 6,000 - $ 7,499", code 5

@@ -107,7 +107,7 @@ QStringList distributionMeasureTexts(int kindPosition)
 
 const Grouping *grouping(int kindPosition)
 {
-    static const Grouping region = {", [regionc] from bldchar ", " group by regionc", 4, Region};
+    static const Grouping region = {", [regionc] from bldchar ", " group by regionc", 4, CensusRegion};
     static const Grouping zone = {", [zone] from bldchar ", " group by zone", 5, ClimateZone};
     static const Grouping vintage = {", [yearmade] from bldchar ", " group by yearmade", 14, YearBuilt};
     switch (kindPosition) {

@@ -172,7 +172,7 @@ void CriteriaPanel::build()
     // Tab 2: region; climate zone; the map picture.
     {
         int x = margin;
-        x += place(Region, x, margin) + groupGap;
+        x += place(CensusRegion, x, margin) + groupGap;
         x += place(ClimateZone, x, margin) + groupGap;
         mapPicture_ = new QLabel(tabPage(tabs_, 2));
         mapPicture_->setObjectName(QStringLiteral("Image1"));
@@ -391,8 +391,8 @@ void CriteriaPanel::showZoneMap()
     // Created (and so loaded from the panel's boxes) only when not open;
     // otherwise just brought to the front.
     if (!zoneMap_) {
-        zoneMap_ = new ZoneMapDialog(ticks(groupBoxes_[Region]), ticks(groupBoxes_[ClimateZone]), area_->window());
-        connect(zoneMap_, &ZoneMapDialog::regionsChanged, this, [this](const std::vector<int> &t) { setGroupTicks(Region, t); });
+        zoneMap_ = new ZoneMapDialog(ticks(groupBoxes_[CensusRegion]), ticks(groupBoxes_[ClimateZone]), area_->window());
+        connect(zoneMap_, &ZoneMapDialog::regionsChanged, this, [this](const std::vector<int> &t) { setGroupTicks(CensusRegion, t); });
         connect(zoneMap_, &ZoneMapDialog::zonesChanged, this, [this](const std::vector<int> &t) { setGroupTicks(ClimateZone, t); });
     }
     zoneMap_->show();

@@ -13,7 +13,7 @@ namespace veska {
 // The fifteen check-box groups, in the order every pass visits them
 // (the income range stands between YearBuilt and WindowType in that order).
 enum Group {
-    HouseType, YearBuilt, WindowType, Region, HouseSize, WallMaterial, HeatingFuel, CoolingFuel, WaterHeatingFuel,
+    HouseType, YearBuilt, WindowType, CensusRegion, HouseSize, WallMaterial, HeatingFuel, CoolingFuel, WaterHeatingFuel,
     CookingFuel, OccupantStatus, Conservation, HeatingEquipment, ClimateZone, EnergyAssistance, GroupCount
 };
 

@@ -12,7 +12,7 @@ QStringList tabMarks(const Criteria &c)
     static const Tab tabs[8] = {
         {"Type/Occupnt", {HouseType, OccupantStatus}, false},
         {"Size/Vintage", {HouseSize, YearBuilt}, false},
-        {"Region/Climate", {Region, ClimateZone}, false},
+        {"Region/Climate", {CensusRegion, ClimateZone}, false},
         {"Conservation", {Conservation}, false},
         {"End-Use Fuels", {HeatingFuel, CoolingFuel, WaterHeatingFuel, CookingFuel}, false},
         {"Walls/Windows", {WallMaterial, WindowType}, false},

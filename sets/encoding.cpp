@@ -139,7 +139,7 @@ void decodeConservation(Criteria &c, const QString &value, const QString &column
 QStringList encodeCriteria(const Criteria &c)
 {
     return {boxesValue(c, HouseType), boxesValue(c, YearBuilt), incomeValue(c), boxesValue(c, WindowType),
-            boxesValue(c, Region), boxesValue(c, HouseSize), boxesValue(c, WallMaterial), boxesValue(c, HeatingFuel),
+            boxesValue(c, CensusRegion), boxesValue(c, HouseSize), boxesValue(c, WallMaterial), boxesValue(c, HeatingFuel),
             boxesValue(c, CoolingFuel), boxesValue(c, WaterHeatingFuel), boxesValue(c, CookingFuel), boxesValue(c, OccupantStatus),
             conservationValue(c), boxesValue(c, HeatingEquipment), boxesValue(c, ClimateZone), boxesValue(c, EnergyAssistance)};
 }

@@ -294,16 +294,16 @@ void TestChartBuild::groupLabel_data()
     QTest::addColumn<int>("group");
     QTest::addColumn<QVariant>("code");
     QTest::addColumn<QString>("label");
-    QTest::newRow("region 1") << int(Region) << QVariant(1.0) << "Northeast";
-    QTest::newRow("region 4") << int(Region) << QVariant(4) << "West";
+    QTest::newRow("region 1") << int(CensusRegion) << QVariant(1.0) << "Northeast";
+    QTest::newRow("region 4") << int(CensusRegion) << QVariant(4) << "West";
     QTest::newRow("zone 5") << int(ClimateZone) << QVariant(5.0) << "Zone 5";
     QTest::newRow("vintage 1") << int(YearBuilt) << QVariant(1.0) << "1939 or Before";
     QTest::newRow("vintage 14") << int(YearBuilt) << QVariant(14.0) << "1993";
-    QTest::newRow("no such box") << int(Region) << QVariant(5.0) << "";
-    QTest::newRow("code 0 is no group") << int(Region) << QVariant(0.0) << "";
+    QTest::newRow("no such box") << int(CensusRegion) << QVariant(5.0) << "";
+    QTest::newRow("code 0 is no group") << int(CensusRegion) << QVariant(0.0) << "";
     QTest::newRow("empty code") << int(ClimateZone) << QVariant() << "";
     QTest::newRow("fraction") << int(ClimateZone) << QVariant(2.5) << "";
-    QTest::newRow("code as text") << int(Region) << QVariant("3") << "South";
+    QTest::newRow("code as text") << int(CensusRegion) << QVariant("3") << "South";
 }
 
 void TestChartBuild::groupLabel()

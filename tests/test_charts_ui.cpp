@@ -156,7 +156,7 @@ void TestChartsUi::regionChartOfTickedRegions()
     p.w->SSTab1->setCurrentIndex(2);
     tick(p.w, "theRegion(3)");
     tick(p.w, "theRegion(4)");
-    QVERIFY(!p.w->groupBoxes[Region][0]->isChecked());
+    QVERIFY(!p.w->groupBoxes[CensusRegion][0]->isChecked());
     combo(p.w, "Combo1")->setCurrentIndex(ByRegion);
     const ChartContent &s = graph(p.w)->content();
     QCOMPARE(s.title, QString("Distribution of Houses By Region (Number of Households)"));

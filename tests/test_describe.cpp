@@ -83,7 +83,7 @@ private slots:
         QTest::newRow("every section in clause order")
             << withIncome(ticks({{EnergyAssistance, {1}}, {ClimateZone, {5}}, {HeatingEquipment, {3}}, {Conservation, {1}}, {OccupantStatus, {2}},
                                  {CookingFuel, {5}}, {WaterHeatingFuel, {4}}, {CoolingFuel, {2}}, {HeatingFuel, {8}}, {WallMaterial, {7}},
-                                 {HouseSize, {1}}, {Region, {4}}, {WindowType, {3}}, {YearBuilt, {14}}, {HouseType, {3}}}),
+                                 {HouseSize, {1}}, {CensusRegion, {4}}, {WindowType, {3}}, {YearBuilt, {14}}, {HouseType, {3}}}),
                           0, 0)
             << "Every"
             << restricted("Every", {"House Type: Mobile Home", "Vintage: 1993",

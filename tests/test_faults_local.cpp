@@ -374,9 +374,9 @@ private slots:
         p.w->sortsub1[0]->trigger();
         QVERIFY(vt::clickEntry(p.w, QStringLiteral("Keep")));
         // Other ticks than the stored ones, for the store and the new set.
-        p.w->SSTab1->setCurrentIndex(group(Region).tab);
-        QTest::mouseClick(p.w->groupBoxes[Region][4], Qt::LeftButton, {}, QPoint(6, 6));
-        QVERIFY(p.w->groupBoxes[Region][4]->isChecked());
+        p.w->SSTab1->setCurrentIndex(group(CensusRegion).tab);
+        QTest::mouseClick(p.w->groupBoxes[CensusRegion][4], Qt::LeftButton, {}, QPoint(6, 6));
+        QVERIFY(p.w->groupBoxes[CensusRegion][4]->isChecked());
 
         const QString local = p.dir.file(localFile);
         const QStringList rows = vt::dump(p.dir);

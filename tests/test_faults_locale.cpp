@@ -37,8 +37,8 @@ Run runProgram()
         return r;
     r.recalled = vt::shownTexts(p.w);
     vt::ModalAnswerer a;
-    p.w->groupBoxes[Region][0]->setChecked(false);
-    p.w->groupBoxes[Region][2]->setChecked(true);
+    p.w->groupBoxes[CensusRegion][0]->setChecked(false);
+    p.w->groupBoxes[CensusRegion][2]->setChecked(true);
     QTest::mouseClick(p.w->showblds, Qt::LeftButton);
     r.shownNew = vt::shownTexts(p.w);
     for (const QString &c : setsColumns())

@@ -142,7 +142,7 @@ private slots:
         }
         QVERIFY(tickBox(p.w, HouseSize, 0));
         if (regionTicked)
-            QVERIFY(tickBox(p.w, Region, 2));
+            QVERIFY(tickBox(p.w, CensusRegion, 2));
         std::unique_ptr<vt::LockHolder> lock;
         QVERIFY(damage(survey, fault, &lock));
         const QStringList before = vt::screenState(p.w);

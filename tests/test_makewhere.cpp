@@ -46,7 +46,7 @@ private slots:
         QTest::newRow("every group ignored") << Criteria::allHouses() << "WHERE ()";
         QTest::newRow("renter") << ticked({{OccupantStatus, {2}}}) << "WHERE ((kownrent = 2))";
         QTest::newRow("south, two factors lacking all")
-            << ticked({{Region, {3}}, {Conservation, {2, 5}}}, -1, -1, 2)
+            << ticked({{CensusRegion, {3}}, {Conservation, {2, 5}}}, -1, -1, 2)
             << "WHERE ((bldchar.regionc = 3) AND (ducts=  0  AND wallins =  0 ))";
         QTest::newRow("type, income, factors, liheap")
             << ticked({{HouseType, {1, 2}}, {Conservation, {3, 5}}, {EnergyAssistance, {1, 4}}}, 4, 11, 0, false)
@@ -83,7 +83,7 @@ private slots:
                                              << "WHERE ((bldchar.fuelfood = 3 or bldchar.fuelfood = 6 or bldchar.fuelfood = 7))";
         QTest::newRow("group order")
             << ticked({{EnergyAssistance, {3}}, {ClimateZone, {5}}, {HeatingEquipment, {1}}, {Conservation, {4}}, {OccupantStatus, {1}}, {CookingFuel, {5}},
-                       {WaterHeatingFuel, {7}}, {CoolingFuel, {2}}, {HeatingFuel, {8}}, {WallMaterial, {7}}, {HouseSize, {1}}, {Region, {4}},
+                       {WaterHeatingFuel, {7}}, {CoolingFuel, {2}}, {HeatingFuel, {8}}, {WallMaterial, {7}}, {HouseSize, {1}}, {CensusRegion, {4}},
                        {WindowType, {5}}, {YearBuilt, {14}}, {HouseType, {5}}},
                       0, 0, 0, false)
             << "WHERE ((bldchar.TypeHUQ= 5) AND (bldchar.yearmade = 14) AND ( bldchar.moneypy between  1 AND  1) AND "

@@ -309,7 +309,7 @@ void TestZonemap::openedFromTheMainWindow()
 
     MapCheckBox *midwest = mapBox(*map, QStringLiteral("check2(2)"));
     QTest::mouseClick(midwest, Qt::LeftButton, {}, midwest->rect().center());
-    QCOMPARE(ticks(p.w->groupBoxes[veska::Region]), (Ticks{0, 0, 1, 1, 0}));
+    QCOMPARE(ticks(p.w->groupBoxes[veska::CensusRegion]), (Ticks{0, 0, 1, 1, 0}));
     // The markers wait for the next change of tab.
     QCOMPARE(tabs->tabText(2), regionTab);
 
