@@ -20,12 +20,12 @@ HelpWindow::HelpWindow(const QString &helpDir, QWidget *parent)
     setWindowTitle(QStringLiteral("Electronic VESKA Help"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    browser = new QTextBrowser(this);
-    browser->setObjectName(QStringLiteral("helpText"));
-    browser->setOpenLinks(true);
-    browser->setOpenExternalLinks(false);
-    browser->document()->setDocumentMargin(8);
-    layout->addWidget(browser);
+    browser_ = new QTextBrowser(this);
+    browser_->setObjectName(QStringLiteral("helpText"));
+    browser_->setOpenLinks(true);
+    browser_->setOpenExternalLinks(false);
+    browser_->document()->setDocumentMargin(8);
+    layout->addWidget(browser_);
     auto *closeKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(closeKey, &QShortcut::activated, this, &QWidget::close);
     resize(640, 560);
@@ -40,12 +40,12 @@ void HelpWindow::showContents()
 {
     const QString file = indexFile();
     if (QFileInfo::exists(file)) {
-        browser->setSource(QUrl::fromLocalFile(file));
+        browser_->setSource(QUrl::fromLocalFile(file));
         // The contents stand at the very top of the page.
-        browser->verticalScrollBar()->setValue(0);
-        browser->horizontalScrollBar()->setValue(0);
+        browser_->verticalScrollBar()->setValue(0);
+        browser_->horizontalScrollBar()->setValue(0);
     } else {
-        browser->setHtml(QStringLiteral("<p>The help file <b>%1</b> was not found beside the program.</p>")
+        browser_->setHtml(QStringLiteral("<p>The help file <b>%1</b> was not found beside the program.</p>")
                              .arg(QDir::toNativeSeparators(file).toHtmlEscaped()));
     }
 }

@@ -18,8 +18,7 @@ public:
     // The help's main page.
     QString indexFile() const;
 
-    QTextBrowser *browser = nullptr;
-
 private:
+    QTextBrowser *browser_ = nullptr;   // objectName helpText
     QString helpDir_;
 };
