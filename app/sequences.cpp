@@ -1,5 +1,7 @@
 // The sequences that span the panels: "Show New Set", the store of a set and
 // its recall.
+#include <QPushButton>
+
 #include "app/dialogs.h"
 #include "app/gauge.h"
 #include "app/mainwindow.h"
@@ -10,15 +12,12 @@
 #include "sets/recall.h"
 #include "sets/setspanel_ui.h"
 #include "sets/setstable.h"
-#include "sets/sortkeys.h"
 #include "sets/store.h"
 #include "survey/database.h"
 #include "survey/datafiles.h"
 #include "survey/resultspanel_ui.h"
 #include "survey/shownewset.h"
 #include "values/modulevalues.h"
-
-#include <QPushButton>
 
 using namespace veska;
 
