@@ -27,7 +27,8 @@ SetsPanel::SetsPanel(QWidget *area, QWidget *actionOwner, QObject *parent) : QOb
     // Every entry is one line of the same font: the list need not measure
     // each of a thousand entries when it is refilled.
     list_->setUniformItemSizes(true);
-    list_->viewport()->installEventFilter(this);
+    listViewport_ = list_->viewport();
+    listViewport_->installEventFilter(this);
     connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0)
             emit recallRequested();
@@ -137,7 +138,7 @@ void SetsPanel::showSortTitle(int index)
 bool SetsPanel::eventFilter(QObject *watched, QEvent *event)
 {
     // Shift alone with any mouse button opens the pop-up menu.
-    if (watched == list_->viewport() && event->type() == QEvent::MouseButtonPress) {
+    if (watched == listViewport_ && event->type() == QEvent::MouseButtonPress) {
         const auto *press = static_cast<QMouseEvent *>(event);
         if (press->modifiers() == Qt::ShiftModifier)
             popup_->popup(press->globalPosition().toPoint());
