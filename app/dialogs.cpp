@@ -1,8 +1,13 @@
 #include "app/dialogs.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QStandardPaths>
 
 #include "app/pointer.h"
 
@@ -52,7 +57,22 @@ QString inputBox(QWidget *parent, const QString &prompt, const QString &title, c
     return box.textValue();
 }
 
-QString saveFileBox(QWidget *parent, const QString &title, const QStringList &filters, const QString &defaultSuffix)
+QString documentsDir()
+{
+    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QDir(docs).exists() ? docs : QDir::homePath();
+}
+
+bool printBox(QWidget *parent, QPrinter *printer)
+{
+    AskingPointer pointer;
+    QPrintDialog box(printer, parent);
+    box.setObjectName(QStringLiteral("printBox"));
+    return box.exec() == QDialog::Accepted;
+}
+
+QString saveFileBox(QWidget *parent, const QString &title, const QStringList &filters, const QString &defaultSuffix,
+                    const QString &suggestedName)
 {
     AskingPointer pointer;
     QFileDialog box(parent, title);
@@ -62,6 +82,15 @@ QString saveFileBox(QWidget *parent, const QString &title, const QStringList &fi
     box.setFileMode(QFileDialog::AnyFile);
     box.setNameFilters(filters);
     box.setDefaultSuffix(defaultSuffix);
+    if (!suggestedName.isEmpty()) {
+        box.setDirectory(documentsDir());
+        box.selectFile(QDir(documentsDir()).filePath(suggestedName));
+    }
+    QObject::connect(&box, &QFileDialog::filterSelected, &box, [&box](const QString &filter) {
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(filter);
+        if (m.hasMatch())
+            box.setDefaultSuffix(m.captured(1));
+    });
     if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty())
         return QString();
     return box.selectedFiles().constFirst();

@@ -3,6 +3,8 @@
 #include <QMessageBox>
 #include <QString>
 
+class QPrinter;
+
 namespace veska {
 
 inline const QString appTitle = QStringLiteral("VESKA95");
@@ -15,7 +17,16 @@ QMessageBox::StandardButton messageBox(QWidget *parent, const QString &text, con
 // A modal input box with the prompt as its label; Cancel gives the empty text.
 QString inputBox(QWidget *parent, const QString &prompt, const QString &title, const QString &defaultText);
 
-// A modal save dialog; the empty text when cancelled.
-QString saveFileBox(QWidget *parent, const QString &title, const QStringList &filters, const QString &defaultSuffix);
+// A modal save dialog; the empty text when cancelled. It starts in the user's
+// documents folder with the suggested file name, when given; choosing a filter
+// makes its suffix the one added to a name typed without one.
+QString saveFileBox(QWidget *parent, const QString &title, const QStringList &filters, const QString &defaultSuffix,
+                    const QString &suggestedName = QString());
+
+// The user's documents folder (the home folder when there is none).
+QString documentsDir();
+
+// The modal print dialog on printer; false when cancelled.
+bool printBox(QWidget *parent, QPrinter *printer);
 
 } // namespace veska

@@ -117,6 +117,7 @@ void MainWindow::buildMenus()
     file->addAction(exit);
     // Exit ends at once; stored sets are already in the local database.
     connect(exit, &QAction::triggered, this, [] { QApplication::exit(0); });
+    addSetOutputCommands(file, exit);
 
     QMenu *copy = namedMenu(bar, QStringLiteral("copy2"), QStringLiteral("&Copy"));
     const struct {
@@ -196,22 +197,13 @@ void MainWindow::exportSetData()
 {
     if (!exportDialog_) {
         exportDialog_ = new ExportDialog(this);
-        connect(exportDialog_, &ExportDialog::exportRequested, this, &MainWindow::exportChosen);
+        connect(exportDialog_, &ExportDialog::sourceWanted, this, [this] {
+            exportDialog_->setSource({sets_->currentName(), describeset(), results_->summaryTexts(), results_->gridTexts()});
+        });
     }
     exportDialog_->show();
     exportDialog_->raise();
     exportDialog_->activateWindow();
-}
-
-void MainWindow::exportChosen(const ExportChoice &choice)
-{
-    QString text = QStringLiteral("Export Note: ") + choice.note + newline + newline;
-    if (choice.criteria)
-        text += describeset();
-    for (int section = 0; section <= gridCount; ++section)
-        if (choice.sections[size_t(section)])
-            text += getgrids(section);
-    exportDialog_->save(text, sets_->currentName());
 }
 
 void MainWindow::copyAllData()

@@ -7,13 +7,15 @@
 #include <QMainWindow>
 #include <QPointer>
 
+class QAction;
+class QMenu;
 class QPushButton;
 class About;
 class ExportDialog;
 class HelpWindow;
-struct ExportChoice;
 
 namespace veska {
+enum class StoreResult;
 class ChartPanel;
 class CriteriaPanel;
 class ResultsPanel;
@@ -41,12 +43,21 @@ public slots:
     void showNewSet();
     // "Store New Set": asks for a name and stores the set on show under it.
     void storeNewSet();
-    // Stores the set on show under the name and shows the list; false, the
-    // user told why, when the store failed (the list then shows what it showed).
-    bool dostore(const QString &name);
+    // Stores the set on show under the name and shows the list. With replace
+    // false an existing set of that name is left alone and the result is
+    // Exists; Failed when the store failed, the user told why (the list then
+    // shows what it showed).
+    veska::StoreResult dostore(const QString &name, bool replace = true);
     // The recall of the list's current set: figures, criteria, tab marks, chart.
     void recallCurrentSet();
     void showset();
+    // The selected set is gone (deleted or renamed by another program since the
+    // list was filled): once the click that chose it has ended, says so and
+    // fills the list again in its order, which shows its first set; until then
+    // the window keeps what it showed. False while the list is being refilled
+    // for a set gone already, so that a missing first set cannot start it over
+    // and over (that set then shows empty boxes).
+    bool refreshAfterGone(const QString &name);
     // The chart from the figures on show and the criteria.
     void drawgraph();
 
@@ -66,13 +77,18 @@ public slots:
     void copyCurrentSelection();
     void showHelpContents();
     void showAbout();
+    // File: the set on show printed or written as PDF, the chart as a picture (app/outputcommands.cpp).
+    void printShownSet();
+    void printShownSetToPdf();
+    void saveChartPng();
+    void saveChartSvg();
     // The criteria in words and the texts of one section of the figures on show.
     QString describeset() const;
     QString getgrids(int section);
 
 private:
     void buildMenus();
-    void exportChosen(const ExportChoice &choice);
+    void addSetOutputCommands(QMenu *file, QAction *exit);
 
     veska::ResultsPanel *results_ = nullptr;
     veska::SetsPanel *sets_ = nullptr;

@@ -1,6 +1,7 @@
 // The sequences that span the panels: "Show New Set", the store of a set and
 // its recall.
 #include <QPushButton>
+#include <QTimer>
 
 #include "app/dialogs.h"
 #include "app/gauge.h"
@@ -8,6 +9,7 @@
 #include "app/pointer.h"
 #include "charts/chartpanel_ui.h"
 #include "criteria/criteriapanel_ui.h"
+#include "export/gridtext.h"
 #include "sets/encoding.h"
 #include "sets/recall.h"
 #include "sets/setspanel_ui.h"
@@ -23,15 +25,11 @@ using namespace veska;
 
 namespace {
 
-// Errors of one restored column shown together: a damaged value of many
-// pieces gives one box, not one per piece.
+// Errors of one restored column shown together (the decoding describes the
+// first few and counts the rest): one box, not one per piece.
 QString errorText(const QStringList &errors)
 {
-    constexpr int most = 10;
-    QString text = errors.mid(0, most).join(newline);
-    if (errors.size() > most)
-        text += newline + QStringLiteral("(%1 more not shown)").arg(errors.size() - most);
-    return text;
+    return errors.join(newline);
 }
 
 } // namespace
@@ -72,7 +70,7 @@ void MainWindow::showNewSet()
         for (const QString &error : result.gridErrors)
             if (!error.isEmpty())
                 messageBox(this, error);
-        if (!dostore(untitledName)) {
+        if (dostore(untitledName) != StoreResult::Stored) {
             // The figures on show are the latest run's, "Untitled", and no
             // entry of the list stands for them (nor names them in an export).
             results_->showSetName(untitledName);
@@ -85,6 +83,13 @@ void MainWindow::showNewSet()
 
 void MainWindow::storeNewSet()
 {
+    // A set whose figures could not be read (its row gone or unreadable)
+    // shows empty boxes: those are never stored under a name.
+    if (!showsFigures(results_->summaryTexts(), results_->gridTexts())) {
+        messageBox(this, QStringLiteral("No figures are on show, so there is no set to store. "
+                                        "Recall a set or run \"Show New Set\" first."));
+        return;
+    }
     const QString prompt = QStringLiteral("Enter a distinct name for this set of buildings:") + newline + newline
         + QStringLiteral("Hint: It is useful to select a name that describes the building set "
                          "(e.g., 'Single Family, Gas Heat, South')");
@@ -100,44 +105,41 @@ void MainWindow::storeNewSet()
             defaultPointer();
             return;
         }
-        QString error;
-        std::optional<bool> exists;
-        if (auto db = openLocal(&error))
-            exists = setExists(*db, text, &error);
-        if (!exists) {
-            // Without the lookup the store would fail the same way: tell and stop.
-            messageBox(this, error);
-            return;
-        }
-        if (*exists) {
+        // The look-up of the name and the write are one transaction: a set of
+        // that name stored meanwhile by another program is asked about too.
+        if (dostore(text, false) == StoreResult::Exists) {
             const auto answer = messageBox(
                 this, text + QStringLiteral(" data set already exists.  Do you want to replace it with the current set?"),
                 QStringLiteral("Set Exists"), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                 QMessageBox::Warning);
             if (answer != QMessageBox::Yes)
                 continue;
+            dostore(text, true);
         }
-        dostore(text);
         return;
     }
 }
 
-bool MainWindow::dostore(const QString &name)
+StoreResult MainWindow::dostore(const QString &name, bool replace)
 {
     hourglass();
     const SetRow row = rowFromScreen(name, results_->summaryTexts(), results_->gridTexts(),
                                      encodeCriteria(criteria_->criteria()));
-    const StoreResult stored = storeSet(row);
-    if (!stored.stored) {
+    const StoreReport stored = storeShownSet(row, replace);
+    if (stored.result == StoreResult::Exists) {
+        defaultPointer();
+        return stored.result;
+    }
+    if (stored.result != StoreResult::Stored) {
         // The list keeps what it showed.
         defaultPointer();
         messageBox(this, stored.error);
-        return false;
+        return stored.result;
     }
     sets_->showList(stored.entries);
     sets_->selectSet(name);
     sets_->showSortTitle(0);
-    return true;
+    return stored.result;
 }
 
 void MainWindow::recallCurrentSet()
@@ -149,12 +151,31 @@ void MainWindow::recallCurrentSet()
     defaultPointer();
 }
 
+bool MainWindow::refreshAfterGone(const QString &name)
+{
+    static bool refilling = false;
+    if (refilling)
+        return false;
+    QTimer::singleShot(0, this, [this, name] {
+        defaultPointer();
+        messageBox(this, QStringLiteral("The ") + name + QStringLiteral(" data set is no longer in the local database ")
+                             + localFile + QStringLiteral("; another program may have deleted or renamed it. "
+                                                          "The list is read again."));
+        refilling = true;
+        sortsets(sets_->sortKey());
+        refilling = false;
+    });
+    return true;
+}
+
 void MainWindow::showset()
 {
     const QString name = sets_->currentName();
+    const RecalledSet recalled = recallSet(name);
+    if (!recalled.failed && !recalled.found && refreshAfterGone(name))
+        return;
     // With no row (or no database) every box and grid cell is emptied: the
     // figures of the set shown before must not stand under this name.
-    const RecalledSet recalled = recallSet(name);
     results_->showSummary(recalled.summary);
     results_->showValues(recalled.grids);
     for (const auto &column : recalled.criteria) {

@@ -8,6 +8,8 @@
 #include "app/dialogs.h"
 #include "app/fonts.h"
 #include "app/mainwindow.h"
+#include "sets/allhouses.h"
+#include "sets/surveyprint.h"
 #include "survey/database.h"
 #include "survey/datafiles.h"
 #include "values/modulevalues.h"
@@ -36,16 +38,24 @@ MainWindow *startup(const StartOptions &options)
     files.local = options.local;
     if (files.local.isEmpty()) {
         // A local database beside the program is an earlier version's: copied once, left in place.
-        const veska::UserLocal user = veska::prepareUserLocal(
-            veska::userDataDir(), QDir(dir).filePath(veska::seedFile), QDir(exeDir).filePath(veska::localFile));
+        const bool buildTree = QDir(dir) == QDir(exeDir);
+        const veska::UserLocal user = veska::prepareUserLocal(veska::userDataDir(), QDir(dir).filePath(veska::seedFile),
+                                                              veska::earlierLocals(exeDir, buildTree));
         if (!user.error.isEmpty()) {
             veska::messageBox(nullptr, QStringLiteral("The program cannot start: ") + user.error);
             return nullptr;
         }
         files.local = user.path;
+        if (user.from == veska::UserLocal::From::EarlierVersion) {
+            QString ignored;   // without a print the file is simply not checked
+            veska::adoptSurvey(files.survey, files.local, &ignored);
+        }
     }
     veska::setDataFiles(files);
     QDir::setCurrent(dir);
+    // Another survey than the one "All Houses" was computed from: recomputed
+    // now, said once the window is up. A check that fails leaves the load to report.
+    const veska::SurveyCheckResult check = veska::checkSurvey(files.survey, files.local, veska::allHousesRow);
     veska::installFontSubstitutions();
     if (QGuiApplication::windowIcon().isNull())
         QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.veska95.veska95"), QIcon(QStringLiteral(":/org.veska95.veska95.svg"))));
@@ -58,6 +68,8 @@ MainWindow *startup(const StartOptions &options)
                                        + QStringLiteral(" cannot be read.") + veska::newline + veska::newline + error);
         return nullptr;
     }
+    if (check.outcome == veska::SurveyCheck::Recomputed)
+        veska::messageBox(w, veska::surveyChangedMessage(QDir(dir).absoluteFilePath(files.survey)));
     return w;
 }
 

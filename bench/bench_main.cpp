@@ -7,8 +7,12 @@
 //   veska_bench floor   --survey F --local L --households N --work DIR --runs R --raw RAW [--mmap BYTES]
 //                       [--only SELECTION]
 //     (a and b alone, for trying file layouts and settings by hand)
+//   veska_bench engine  --survey F --local L --households N --work DIR --runs R --raw RAW
+//     (the estimation engine on its own)
 //   veska_bench crosstab --survey F --local L --households N --work DIR --runs R --raw RAW
 //     (the cross-tabulation rows alone)
+//   veska_bench errors  --survey F --local L --households N --work DIR --runs R --raw RAW
+//     (the standard-error rows alone)
 //   veska_bench steps   --survey F --local L --households N --work DIR --runs R --raw RAW
 //     (the click of "Show New Set" step by step)
 #include <QApplication>
@@ -18,7 +22,9 @@
 #include <cstdio>
 
 #include "bench_common.h"
+#include "bench_engine.h"
 #include "bench_crosstab.h"
+#include "bench_errors.h"
 #include "bench_floor.h"
 #include "bench_program.h"
 #include "bench_report.h"
@@ -94,6 +100,7 @@ int main(int argc, char *argv[])
         bench::progress(QStringLiteral("survey of %1 households").arg(s.households));
         bench::appendRows(raw, bench::measureProgram(s));
         bench::appendRows(raw, bench::measureCrossTab(s));
+        bench::appendRows(raw, bench::measureErrors(s));
         const int sets = option(args, QStringLiteral("--sets"), QStringLiteral("0")).toInt();
         if (sets > 0)
             bench::appendRows(raw, bench::measureSets(s, sets));
@@ -109,8 +116,16 @@ int main(int argc, char *argv[])
         bench::appendRows(raw, bench::measureSteps(s));
         return 0;
     }
+    if (mode == QLatin1String("engine")) {
+        bench::appendRows(raw, bench::measureEngine(s));
+        return 0;
+    }
     if (mode == QLatin1String("crosstab")) {
         bench::appendRows(raw, bench::measureCrossTab(s));
+        return 0;
+    }
+    if (mode == QLatin1String("errors")) {
+        bench::appendRows(raw, bench::measureErrors(s));
         return 0;
     }
     if (mode == QLatin1String("memory")) {

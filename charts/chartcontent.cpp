@@ -11,6 +11,9 @@ void ChartContent::reset()
     seriesCount = 1;
     pointCount = 0;
     values.assign(1, {});
+    intervals.assign(1, {});
+    notes.clear();
+    marked.clear();
     labels.clear();
     legends = QStringList(QString());
     colours.clear();
@@ -21,6 +24,7 @@ void ChartContent::setSeriesCount(int n)
 {
     seriesCount = std::max(n, 0);
     values.resize(size_t(seriesCount), std::vector<std::optional<double>>(size_t(pointCount)));
+    intervals.resize(size_t(seriesCount), std::vector<std::optional<ErrorBar>>(size_t(pointCount)));
     while (legends.size() < seriesCount)
         legends.append(QString());
     while (legends.size() > seriesCount)
@@ -32,7 +36,14 @@ void ChartContent::setPointCount(int n)
     pointCount = std::max(n, 0);
     for (auto &row : values)
         row.resize(size_t(pointCount));
+    for (auto &row : intervals)
+        row.resize(size_t(pointCount));
     colours.resize(size_t(pointCount), 0);
+    marked.resize(size_t(pointCount), false);
+    while (notes.size() < pointCount)
+        notes.append(QString());
+    while (notes.size() > pointCount)
+        notes.removeLast();
     while (labels.size() < pointCount)
         labels.append(QString());
     while (labels.size() > pointCount)
@@ -68,6 +79,30 @@ bool ChartContent::setPointColour(int point, int paletteNumber)
     if (!validPoint(point))
         return false;
     colours[size_t(point - 1)] = paletteNumber;
+    return true;
+}
+
+bool ChartContent::setInterval(int series, int point, std::optional<ErrorBar> bar)
+{
+    if (!validSeries(series) || !validPoint(point))
+        return false;
+    intervals[size_t(series - 1)][size_t(point - 1)] = bar;
+    return true;
+}
+
+bool ChartContent::setNote(int point, const QString &text)
+{
+    if (!validPoint(point))
+        return false;
+    notes[point - 1] = text;
+    return true;
+}
+
+bool ChartContent::setMarked(int point, bool mark)
+{
+    if (!validPoint(point))
+        return false;
+    marked[size_t(point - 1)] = mark;
     return true;
 }
 
@@ -107,6 +142,32 @@ QString ChartContent::legend(int series) const
 int ChartContent::pointColour(int point) const
 {
     return validPoint(point) ? colours[size_t(point - 1)] : 0;
+}
+
+std::optional<ErrorBar> ChartContent::interval(int series, int point) const
+{
+    if (!validSeries(series) || !validPoint(point))
+        return std::nullopt;
+    return intervals[size_t(series - 1)][size_t(point - 1)];
+}
+
+QString ChartContent::note(int point) const
+{
+    return validPoint(point) ? notes.at(point - 1) : QString();
+}
+
+bool ChartContent::isMarked(int point) const
+{
+    return validPoint(point) && marked[size_t(point - 1)];
+}
+
+bool ChartContent::hasIntervals() const
+{
+    for (const auto &row : intervals)
+        for (const auto &bar : row)
+            if (bar)
+                return true;
+    return false;
 }
 
 int ChartContent::groupSize(int group) const

@@ -23,6 +23,12 @@ constexpr int textGroupCount = 2;
 // Style flags of a text group; they combine.
 enum TextStyle { TextPlain = 0, TextItalic = 1, TextBold = 2, TextUnderline = 4 };
 
+// A 95% confidence interval drawn as an error bar over a bar.
+struct ErrorBar {
+    double low = 0.0, high = 0.0;
+    bool operator==(const ErrorBar &o) const { return low == o.low && high == o.high; }
+};
+
 struct ChartContent {
     QString title;
     QString secondTitle;   // kept as given, trailing blanks included
@@ -35,11 +41,19 @@ struct ChartContent {
     QStringList legends{QString()};   // one per series
     std::vector<int> colours;   // palette number per point; 0 = none given
     ChartStyle style = ChartStyle::SingleSeries;
+    // Error bars, intervals[series - 1][point - 1]; none draws no error bar.
+    std::vector<std::vector<std::optional<ErrorBar>>> intervals =
+        std::vector<std::vector<std::optional<ErrorBar>>>(1);
+    // Per point: a note shown as the bar's tooltip, and a mark over the bar
+    // (a case that differs significantly from its base).
+    QStringList notes;
+    std::vector<bool> marked;
     // Size in percent and style flags of each text group (index = group - 1).
     std::array<int, textGroupCount> textGroupSize{{100, 100}};
     std::array<int, textGroupCount> textGroupStyle{{TextPlain, TextPlain}};
 
-    // Clears the content: titles, values, labels, legends and colours; one
+    // Clears the content: titles, values, labels, legends, colours, error
+    // bars, notes and marks; one
     // series, no points, single-series style. Text sizes and styles stay.
     void reset();
     // Counts below 0 count as 0. Entries inside the new counts are kept.
@@ -55,6 +69,9 @@ struct ChartContent {
     bool setLabel(int point, const QString &text);
     bool setLegend(int series, const QString &text);
     bool setPointColour(int point, int paletteNumber);
+    bool setInterval(int series, int point, std::optional<ErrorBar> bar);
+    bool setNote(int point, const QString &text);
+    bool setMarked(int point, bool mark);
     bool setTextGroupSize(int group, int percent);
     bool setTextGroupStyle(int group, int style);
 
@@ -63,6 +80,11 @@ struct ChartContent {
     QString label(int point) const;
     QString legend(int series) const;
     int pointColour(int point) const;
+    std::optional<ErrorBar> interval(int series, int point) const;
+    QString note(int point) const;
+    bool isMarked(int point) const;
+    // True when any bar has an error bar.
+    bool hasIntervals() const;
     int groupSize(int group) const;
     int groupStyle(int group) const;
 };

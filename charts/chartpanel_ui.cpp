@@ -64,6 +64,11 @@ ChartPanel::ChartPanel(QWidget *area, QObject *parent) : QObject(parent)
             [this](int) { measureChanged(); });
 }
 
+QWidget *ChartPanel::chartWidget() const
+{
+    return chart_;
+}
+
 int ChartPanel::kind() const
 {
     return kindSelector_->currentIndex();

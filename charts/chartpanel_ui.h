@@ -41,6 +41,9 @@ public:
     // Toggles the large view.
     void zoom();
 
+    // The chart's widget, for its pictures and prints.
+    QWidget *chartWidget() const;
+
     int kind() const;
     int measure() const;
 

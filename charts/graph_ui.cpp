@@ -8,6 +8,9 @@
 #include <QChartView>
 #include <QFontMetricsF>
 #include <QGraphicsLayout>
+#include <QGraphicsPathItem>
+#include <QPainterPath>
+#include <QToolTip>
 #include <QGraphicsSimpleTextItem>
 #include <QLabel>
 #include <QLegend>
@@ -238,6 +241,12 @@ void Graph::clearScene()
     for (const BarLabel &l : std::as_const(barLabels_))
         delete l.item;
     barLabels_.clear();
+    for (const ErrorLine &e : std::as_const(errorLines_))
+        delete e.item;
+    errorLines_.clear();
+    for (const Mark &m : std::as_const(marks_))
+        delete m.item;
+    marks_.clear();
     chart_->removeAllSeries();
     for (QAbstractAxis *axis : chart_->axes()) {
         // Qt Charts deletes an axis' drawing later; hidden first, a removed
@@ -294,6 +303,15 @@ void Graph::buildSingleSeries()
     for (int p = 1; p <= n; ++p)
         if (const std::optional<double> v = content_.value(1, p))
             barLabels_.append({new QGraphicsSimpleTextItem(barValueText(*v), chart_), double(p - 1), *v, series});
+    addErrorBars(series, 1, 0.0, 1.0);
+    // A bar's note (the comparison with the base) is its tooltip.
+    connect(series, &QAbstractBarSeries::hovered, this, [this](bool on, int index, QBarSet *) {
+        const QString note = content_.note(index + 1);
+        if (on && !note.isEmpty())
+            QToolTip::showText(QCursor::pos(), note, view_);
+        else
+            QToolTip::hideText();
+    });
     slotFraction_ = 1.0;
     attachAxes(series);
     chart_->legend()->setVisible(baseAndCase);
@@ -325,6 +343,8 @@ void Graph::buildRegionZone()
                 const double x = (p - 1) - groupBarWidth / 2 + (s - 0.5) * bar;
                 barLabels_.append({new QGraphicsSimpleTextItem(barValueText(*v), chart_), x, *v, series});
             }
+    for (int s = 1; s <= m; ++s)
+        addErrorBars(series, s, -groupBarWidth / 2 + (s - 0.5) * bar, 1.0);
     slotFraction_ = 1.0 / m;
     attachAxes(series);
     chart_->legend()->setVisible(true);
@@ -349,6 +369,10 @@ void Graph::attachAxes(QAbstractBarSeries *series)
             if (const std::optional<double> v = content_.value(s, p)) {
                 low = std::min(low, *v);
                 high = std::max(high, *v);
+                if (const auto e = content_.interval(s, p)) {
+                    low = std::min(low, e->low);
+                    high = std::max(high, e->high);
+                }
             }
     // Room above the tallest bar for its value.
     const Ticks t = niceTicks(low * 1.08, high * 1.08);
@@ -415,6 +439,10 @@ void Graph::applyFonts()
     chart_->setMargins(QMargins(2, half + 2, 6, 2));
     for (const BarLabel &l : std::as_const(barLabels_))
         l.item->setFont(axisFont);
+    QFont markFont = axisFont;
+    markFont.setBold(true);
+    for (const Mark &m : std::as_const(marks_))
+        m.item->setFont(markFont);
     layoutTexts();
 }
 
@@ -452,12 +480,62 @@ void Graph::layoutTexts()
         l.item->setVisible(fit);
         if (!fit)
             continue;
-        const QPointF top = chart_->mapToPosition(QPointF(l.x, l.value), l.series);
+        // Over the bar, or over its error bar when it has one.
+        double over = l.value;
+        for (const ErrorLine &e : std::as_const(errorLines_))
+            if (e.series == l.series && std::fabs(e.x - l.x) < 1e-9)
+                over = l.value >= 0 ? std::max(over, e.bar.high) : std::min(over, e.bar.low);
+        const QPointF top = chart_->mapToPosition(QPointF(l.x, over), l.series);
         const QRectF box = l.item->boundingRect();
         const double y = l.value >= 0 ? top.y() - box.height() - 1 : top.y() + 1;
         l.item->setPos(top.x() - box.width() / 2, y);
     }
+    layoutErrorBars(slot * slotFraction_ * 0.15);
     layingOut_ = false;
+}
+
+// The error bars and marks of one series, at x0 + (point - 1) * step along the axis.
+void Graph::addErrorBars(QAbstractBarSeries *series, int seriesNumber, double x0, double step)
+{
+    const QPen pen(QColor(0x20, 0x20, 0x20), 1.2);
+    for (int p = 1; p <= content_.pointCount; ++p) {
+        const double x = x0 + (p - 1) * step;
+        if (const auto e = content_.interval(seriesNumber, p)) {
+            auto *item = new QGraphicsPathItem(chart_);
+            item->setPen(pen);
+            item->setZValue(10);
+            errorLines_.append({item, x, *e, series});
+        }
+        if (seriesNumber == 1 && content_.isMarked(p)) {
+            const auto v = content_.value(1, p);
+            const auto e = content_.interval(1, p);
+            auto *item = new QGraphicsSimpleTextItem(QStringLiteral("*"), chart_);
+            item->setZValue(11);
+            marks_.append({item, x, std::max(v.value_or(0.0), e ? e->high : 0.0), series});
+        }
+    }
+}
+
+void Graph::layoutErrorBars(double halfWidth)
+{
+    for (const ErrorLine &e : std::as_const(errorLines_)) {
+        const QPointF low = chart_->mapToPosition(QPointF(e.x, e.bar.low), e.series);
+        const QPointF high = chart_->mapToPosition(QPointF(e.x, e.bar.high), e.series);
+        QPainterPath path;
+        path.moveTo(low);
+        path.lineTo(high);
+        path.moveTo(low.x() - halfWidth, low.y());
+        path.lineTo(low.x() + halfWidth, low.y());
+        path.moveTo(high.x() - halfWidth, high.y());
+        path.lineTo(high.x() + halfWidth, high.y());
+        e.item->setPath(path);
+    }
+    for (const Mark &m : std::as_const(marks_)) {
+        const QPointF top = chart_->mapToPosition(QPointF(m.x, m.top), m.series);
+        const QRectF box = m.item->boundingRect();
+        // Beside the top of the bar (or of its error bar), clear of the value above it.
+        m.item->setPos(top.x() + halfWidth + 1, top.y() - box.height() / 2);
+    }
 }
 
 bool Graph::eventFilter(QObject *watched, QEvent *event)

@@ -12,6 +12,7 @@
 
 class QLabel;
 class QGraphicsSimpleTextItem;
+class QGraphicsPathItem;
 QT_BEGIN_NAMESPACE
 class QChart;
 class QChartView;
@@ -74,6 +75,22 @@ private:
         double value;
         QAbstractBarSeries *series;
     };
+    // An error bar over a bar: its drawing, position along the axis and interval.
+    struct ErrorLine {
+        QGraphicsPathItem *item;
+        double x;
+        veska::ErrorBar bar;
+        QAbstractBarSeries *series;
+    };
+    // The mark over a bar that differs significantly from its base.
+    struct Mark {
+        QGraphicsSimpleTextItem *item;
+        double x;
+        double top;
+        QAbstractBarSeries *series;
+    };
+    void addErrorBars(QAbstractBarSeries *series, int seriesNumber, double x0, double step);
+    void layoutErrorBars(double halfWidth);
     void clearScene();
     void buildSingleSeries();
     void buildRegionZone();
@@ -89,6 +106,8 @@ private:
     QBarCategoryAxis *axisX_ = nullptr;
     QCategoryAxis *axisY_ = nullptr;
     QList<BarLabel> barLabels_;
+    QList<ErrorLine> errorLines_;
+    QList<Mark> marks_;
     double slotFraction_ = 1.0;   // share of a category one bar's value label may use
     bool layingOut_ = false;
 };

@@ -182,6 +182,7 @@ void ZoneMapDialog::load(const std::vector<int> &ticks, const std::vector<MapChe
 std::vector<int> ZoneMapDialog::applyRule(const std::vector<MapCheckBox *> &boxes, int k)
 {
     std::vector<int> values;
+    values.reserve(boxes.size());
     for (MapCheckBox *b : boxes)
         values.push_back(b->isChecked() ? 1 : 0);
     // Box 0 stands for the Ignore box: the same rule as the main window's groups.

@@ -23,8 +23,8 @@ Selection selectAll(const SurveyStore &store);
 // The households the clause picks: the clause as makewhere() builds it
 // ("WHERE (...)", "WHERE ()" for none, or any of its terms or box tags alone,
 // with or without the leading WHERE, e.g. "bldchar.TypeHUQ= 2"). An empty
-// clause, or one of 10 characters or fewer, selects every household, as the
-// statements do. None ("not taken") for a clause the evaluator does not
+// clause, or one that starts with WHERE and has 10 characters or fewer (the
+// statements leave such a clause out), selects every household. None ("not taken") for a clause the evaluator does not
 // read exactly as SQLite would: the caller then runs the statements.
 std::optional<Selection> select(const SurveyStore &store, const QString &clause);
 

@@ -1,6 +1,6 @@
 #include "estimation/seterrors.h"
 
-#include <map>
+#include <algorithm>
 
 #include "estimation/selection.h"
 #include "estimation/surveystore.h"
@@ -32,24 +32,33 @@ FigureError figureError(const VarianceDesign &design, const FigureFormula &formu
 SetErrors computeErrors(const VarianceDesign &design, const SurveyStore &store, const Selection &selection,
                         const Totals &full, const std::vector<Totals> &replicates)
 {
-    // Figures that share their summed fields share one count.
-    std::map<std::vector<Field>, qint64> counted;
-    auto households = [&](const FigureFormula &f) -> qint64 {
-        auto it = counted.find(f.numerator);
-        if (it != counted.end())
-            return it->second;
-        std::vector<const double *> columns;
-        for (Field x : f.numerator)
-            columns.push_back(store.values(x));
-        qint64 n = 0;
-        for (std::uint32_t row : selection.rows)
-            for (const double *col : columns)
-                if (col[row] != 0.0) {
-                    ++n;
+    // The distinct sets of summed fields of the figures, counted in one pass
+    // over the selected households' blocks.
+    std::vector<std::vector<Field>> sets;
+    auto note = [&](const FigureFormula &f) {
+        if (std::find(sets.begin(), sets.end(), f.numerator) == sets.end())
+            sets.push_back(f.numerator);
+    };
+    for (int g = 0; g < gridCount; ++g)
+        for (int r = 0; r < gridRows; ++r)
+            for (int c = 0; c < gridCols; ++c)
+                if (const auto f = cellFormula(g, r, c))
+                    note(*f);
+    for (int s = 0; s < SummaryFigureCount; ++s)
+        note(summaryFormula(SummaryFigure(s)));
+    std::vector<qint64> counts(sets.size(), 0);
+    for (std::uint32_t row : selection.rows) {
+        const double *block = store.block(int(row));
+        for (size_t i = 0; i < sets.size(); ++i)
+            for (Field x : sets[i])
+                if (block[x] != 0.0) {
+                    ++counts[i];
                     break;
                 }
-        counted.emplace(f.numerator, n);
-        return n;
+    }
+    auto households = [&](const FigureFormula &f) -> qint64 {
+        const auto it = std::find(sets.begin(), sets.end(), f.numerator);
+        return it == sets.end() ? 0 : counts[size_t(it - sets.begin())];
     };
     return computeErrors(design, full, replicates, households);
 }

@@ -1,8 +1,10 @@
 #pragma once
-// A columnar copy of the survey in memory: one array per summed field (the
-// weighted values the statements and the distribution charts add up) and one
-// per household characteristic of bldchar (small integers where every value
-// fits), households in HHID order, the order in which SQLite visits them.
+// A copy of the survey in memory: the summed fields of a household (the
+// weighted values the statements and the distribution charts add up) as one
+// block of doubles, and one array per household characteristic of bldchar
+// (small integers where every value fits, for the clause), households in HHID
+// order, the order in which SQLite visits them. A pass over a few households
+// reads only their blocks; the clause reads only the columns it names.
 // The copy is read-only once built and shared between threads.
 #include <QString>
 #include <QStringList>
@@ -44,9 +46,12 @@ struct Fingerprint {
     qint64 mtimeNs = -1;
     quint64 inode = 0;
     quint32 changeCounter = 0; // SQLite's file change counter (header bytes 24-27)
+    qint64 walSize = -1;       // the write-ahead log beside it, if any
+    qint64 walMtimeNs = -1;
     bool operator==(const Fingerprint &o) const
     {
-        return size == o.size && mtimeNs == o.mtimeNs && inode == o.inode && changeCounter == o.changeCounter;
+        return size == o.size && mtimeNs == o.mtimeNs && inode == o.inode && changeCounter == o.changeCounter
+            && walSize == o.walSize && walMtimeNs == o.walMtimeNs;
     }
     bool operator!=(const Fingerprint &o) const { return !(*this == o); }
 };
@@ -60,6 +65,7 @@ struct Criterion {
     Type type = Type::Unusable; // Unusable: text values in it; clauses naming it are not taken
     bool hasNull = false;   // Real only (NaN stands for NULL)
     const void *data = nullptr; // count() values of the type
+    int stride = 1;             // elements from one household's value to the next
 };
 
 class SurveyStore {
@@ -77,15 +83,20 @@ public:
     // True while the survey file still has the fingerprint this copy was made from.
     bool isCurrent() const { return fingerprintOf(path_) == fingerprint_; }
 
-    // The summed values of one field, count() of them, in household order.
-    const double *values(Field f) const { return values_[size_t(f)].data(); }
-    double value(Field f, int household) const { return values_[size_t(f)][size_t(household)]; }
+    // The summed fields of one household: block(i)[f] for each Field f.
+    // Blocks are blockStride doubles apart and start on a cache line.
+    static constexpr int blockStride = 56;
+    const double *block(int household) const { return blocks_ + size_t(household) * blockStride; }
+    double value(Field f, int household) const { return block(household)[f]; }
     // HHID of each household, ascending.
     const std::vector<qint64> &keys() const { return keys_; }
 
     // A bldchar column by name, without regard to case; null when absent.
     const Criterion *criterion(const QString &name) const;
     const std::vector<Criterion> &criteria() const { return criteria_; }
+    // True when energy or expenses also has a column of this name (an
+    // unqualified name in a clause would then be ambiguous).
+    bool inJoinedTables(const QString &name) const;
 
     // Bytes held by the copy.
     qint64 bytes() const;
@@ -97,8 +108,10 @@ private:
     Fingerprint fingerprint_;
     int count_ = 0;
     std::vector<qint64> keys_;
-    std::array<std::vector<double>, FieldCount> values_;
+    std::vector<double> blockStorage_;
+    const double *blocks_ = nullptr; // blockStorage_ from its first cache line
     std::vector<Criterion> criteria_;
+    QStringList joinedColumns_; // lower case
     std::vector<std::vector<std::int8_t>> int8Columns_;
     std::vector<std::vector<std::int16_t>> int16Columns_;
     std::vector<std::vector<double>> realColumns_;

@@ -8,7 +8,11 @@
 #include <QPushButton>
 
 #include "app/dialogs.h"
+#include "export/csvfile.h"
+#include "export/exportbook.h"
 #include "export/exportfile.h"
+#include "export/gridtext.h"
+#include "export/xlsxfile.h"
 #include "values/modulevalues.h"
 #include "values/twips.h"
 
@@ -113,6 +117,17 @@ void ExportDialog::exportChosen()
     QDir::setCurrent(programDir_);
     const RestoreDir restore{programDir_};
 
+    emit sourceWanted();
+    const ExportSource shown = source_;
+    // Empty boxes are the figures of no set (its row gone or unreadable): never
+    // exported under its name.
+    if (!showsFigures(shown.summary, shown.grids)) {
+        messageBox(this, QStringLiteral("No figures are on show, so there is nothing to export. "
+                                        "Recall a set or run \"Show New Set\" first."),
+                   QStringLiteral("export"));
+        return;
+    }
+
     if (!parts_->item(0)->isSelected()) {
         const QString question =
             QStringLiteral("You should always include the Selection Criteria as part of the exported data set.")
@@ -126,33 +141,47 @@ void ExportDialog::exportChosen()
             return;
     }
 
-    ExportChoice choice;
-    choice.note = note_;
-    choice.criteria = parts_->item(0)->isSelected();
+    QString text = QStringLiteral("Export Note: ") + note_ + newline + newline;
+    if (parts_->item(0)->isSelected())
+        text += shown.description;
     for (int section = 0; section <= gridCount; ++section)
-        choice.sections[size_t(section)] = parts_->item(section + 1)->isSelected();
-    emit exportRequested(choice);
-}
-
-void ExportDialog::save(const QString &text, const QString &setName)
-{
-    QDir::setCurrent(programDir_);
-    const RestoreDir restore{programDir_};
+        if (parts_->item(section + 1)->isSelected()) {
+            const GridText out = gridText(section, shown.summary, shown.grids);
+            // Each line left out is told, over the window the figures are shown in.
+            for (const QString &error : out.errors)
+                messageBox(parentWidget(), error, QStringLiteral("getgrids"));
+            text += out.text;
+        }
     if (text.size() < 20)
         return;
 
     const QString chosen = saveFileBox(this, QStringLiteral("Export VESKA95 Data"),
-                                       {QStringLiteral("Excel (*.xls)"), QStringLiteral("text (*.txt)")},
-                                       QStringLiteral("xls"));
+                                       {QStringLiteral("Excel (*.xls)"), QStringLiteral("text (*.txt)"),
+                                        QStringLiteral("Excel workbook (*.xlsx)"), QStringLiteral("CSV (*.csv)")},
+                                       QStringLiteral("xls"), suggestedFileName(shown.setName, QStringLiteral("xls")));
     if (chosen.isEmpty())
         return;
     const QString path = QFileInfo(chosen).absoluteFilePath();
+    // The suffix decides the format: a workbook, a CSV file, or else the tab-separated text.
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    ExportParts parts;
+    parts.criteria = parts_->item(0)->isSelected();
+    parts.summary = parts_->item(1)->isSelected();
+    for (int g = 0; g < gridCount; ++g)
+        parts.grids[size_t(g)] = parts_->item(g + 2)->isSelected();
     QString error;
-    if (!writeExportFile(path, text + QStringLiteral("\r\n"), &error)) {
+    bool written = false;
+    if (suffix == QLatin1String("xlsx") || suffix == QLatin1String("csv")) {
+        const ExportBook book = exportBook(shown.setName, note_, shown.description, shown.summary, shown.grids, parts);
+        written = suffix == QLatin1String("xlsx") ? writeXlsxFile(path, book, &error) : writeCsvFile(path, book, &error);
+    } else {
+        written = writeExportFile(path, text + QStringLiteral("\r\n"), &error);
+    }
+    if (!written) {
         messageBox(this, error, QStringLiteral("export"));
         return;
     }
 
-    messageBox(this, setName + QStringLiteral(" data set exported to ") + path);
+    messageBox(this, shown.setName + QStringLiteral(" data set exported to ") + path);
     hide();
 }

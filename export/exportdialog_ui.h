@@ -1,9 +1,9 @@
 #pragma once
 // The export dialog: picks the parts of the shown set, takes an optional note
-// and writes them as one tab-separated file a spreadsheet opens. It asks for
-// the text of the parts chosen and is handed it back to write.
+// and writes them as one file a spreadsheet opens: tab-separated text, an XLSX
+// workbook or CSV, chosen by the file's suffix. It asks for the values of the
+// set on show when Export is pressed and is handed them.
 #include <QDialog>
-#include <array>
 
 #include "survey/gridlayout.h"
 
@@ -11,12 +11,12 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 
-// The parts chosen: the criteria in words, then section 0 (the summary) and
-// sections 1 to 4 (the grids), and the note.
-struct ExportChoice {
-    bool criteria = false;
-    std::array<bool, veska::gridCount + 1> sections{};
-    QString note;
+// What an export writes from: the set on show.
+struct ExportSource {
+    QString setName;
+    QString description;   // the criteria in words
+    veska::SummaryTexts summary;
+    veska::GridTexts grids;
 };
 
 class ExportDialog : public QDialog {
@@ -24,16 +24,15 @@ class ExportDialog : public QDialog {
 public:
     explicit ExportDialog(QWidget *parent = nullptr);
 
-    // Asks where to write the text of the parts and writes it there, naming
-    // the set in the closing message; then the dialog hides.
-    void save(const QString &text, const QString &setName);
+    // The answer to sourceWanted.
+    void setSource(const ExportSource &source) { source_ = source; }
 
     // Escape hides the dialog as Cancel does.
     void reject() override;
 
 signals:
-    // "Export" with the parts chosen: answered with save().
-    void exportRequested(const ExportChoice &choice);
+    // Export was pressed: the set on show is wanted, at once, through setSource().
+    void sourceWanted();
 
 private:
     void addNote();
@@ -48,4 +47,5 @@ private:
     QPushButton *cancelButton_ = nullptr;
     QString note_;
     QString programDir_;   // the current directory when the dialog was created
+    ExportSource source_;
 };

@@ -52,6 +52,19 @@ void gridSection(int g, const GridTexts &grids, GridText &out)
 }
 } // namespace
 
+bool showsFigures(const SummaryTexts &s, const GridTexts &grids)
+{
+    for (const QString *box : {&s.nblds, &s.nsurvey, &s.noccs, &s.floorspace, &s.floorspaceperbld, &s.avgincome})
+        if (!box->isEmpty())
+            return true;
+    for (int g = 0; g < gridCount; ++g)
+        for (int r = 1; r < gridRows; ++r)
+            for (int c = 1; c < gridCols; ++c)
+                if (!grids[size_t(g)][size_t(r)][size_t(c)].isEmpty())
+                    return true;
+    return false;
+}
+
 GridText gridText(int section, const SummaryTexts &summary, const GridTexts &grids)
 {
     GridText out;

@@ -13,6 +13,10 @@ struct GridText {
     QStringList errors;  // one reason for each line left out
 };
 
+// Whether any summary box or grid value cell shows something: a set whose row
+// is gone or could not be read shows none, and is neither stored nor exported.
+bool showsFigures(const SummaryTexts &summary, const GridTexts &grids);
+
 // Any section other than 0 to 4 gives the empty text and no error.
 GridText gridText(int section, const SummaryTexts &summary, const GridTexts &grids);
 

@@ -39,6 +39,40 @@ QString conservationValue(const Criteria &c)
     return v;
 }
 
+// The errors of one value: the first few are described, the rest only counted,
+// so that a damaged value of many pieces costs a few lines, not one per piece.
+struct Errors {
+    QStringList *list;
+    const QString &column;
+    int count = 0;
+    // text() builds the description, only for the errors that are described.
+    template <typename Text> void add(Text text)
+    {
+        if (list && count < criteriaErrorLimit)
+            *list << text();
+        ++count;
+    }
+    ~Errors()
+    {
+        if (list && count > criteriaErrorLimit)
+            *list << QStringLiteral("(%1 more in %2 not shown)").arg(count - criteriaErrorLimit).arg(column);
+    }
+};
+
+// The pieces of a value between commas, visited without copying the value.
+template <typename F> void forEachPiece(QStringView value, F visit)
+{
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype comma = value.indexOf(QLatin1Char(','), start);
+        const QStringView piece = comma < 0 ? value.mid(start) : value.mid(start, comma - start);
+        visit(piece);
+        if (comma < 0)
+            return;
+        start = comma + 1;
+    }
+}
+
 // A piece as it appears in a message: long damaged values are cut short.
 QString shown(const QString &piece)
 {
@@ -56,18 +90,18 @@ std::optional<long long> pieceNumber(const QString &piece)
 }
 
 // Reads one piece as an index from first to last; reports what is wrong with it.
-std::optional<int> index(const QString &piece, long long first, long long last, const QString &column,
-                         const char *what, QStringList *errors)
+std::optional<int> index(QStringView piece, long long first, long long last, const QString &column,
+                         const char *what, Errors &errors)
 {
-    const auto n = pieceNumber(piece);
+    const auto n = pieceNumber(piece.toString());
     if (!n) {
-        if (errors)
-            *errors << QStringLiteral("\"%1\" in %2 is not a number").arg(shown(piece), column);
+        errors.add([&] { return QStringLiteral("\"%1\" in %2 is not a number").arg(shown(piece.toString()), column); });
         return std::nullopt;
     }
     if (*n < first || *n > last) {
-        if (errors)
-            *errors << QStringLiteral("%1 has no %2 %3").arg(column, QLatin1String(what), shown(piece.trimmed()));
+        errors.add([&] {
+            return QStringLiteral("%1 has no %2 %3").arg(column, QLatin1String(what), shown(piece.trimmed().toString()));
+        });
         return std::nullopt;
     }
     return int(*n);
@@ -78,13 +112,18 @@ void clearBoxes(Criteria &c, Group g)
     c.boxes[size_t(g)].assign(size_t(c.count(g) + 1), 0);
 }
 
-void tick(Criteria &c, Group g, const QString &piece, const QString &column, QStringList *errors)
+void tick(Criteria &c, Group g, QStringView piece, const QString &column, Errors &errors)
 {
     if (const auto i = index(piece, 0, c.count(g), column, "box", errors))
         c.boxes[size_t(g)][size_t(*i)] = 1;
 }
 
-void decodeBoxes(Criteria &c, Group g, const QString &value, const QString &column, QStringList *errors)
+void tickPieces(Criteria &c, Group g, QStringView pieces, const QString &column, Errors &errors)
+{
+    forEachPiece(pieces, [&](QStringView piece) { tick(c, g, piece, column, errors); });
+}
+
+void decodeBoxes(Criteria &c, Group g, const QString &value, const QString &column, Errors &errors)
 {
     clearBoxes(c, g);
     if (value.isEmpty())
@@ -93,11 +132,10 @@ void decodeBoxes(Criteria &c, Group g, const QString &value, const QString &colu
         tick(c, g, value, column, errors);
         return;
     }
-    for (const QString &piece : value.split(QLatin1Char(',')))
-        tick(c, g, piece, column, errors);
+    tickPieces(c, g, value, column, errors);
 }
 
-void decodeIncome(Criteria &c, const QString &value, const QString &column, QStringList *errors)
+void decodeIncome(Criteria &c, const QString &value, const QString &column, Errors &errors)
 {
     c.incomeIgnored = false;
     c.lo = c.hi = -1;
@@ -110,14 +148,15 @@ void decodeIncome(Criteria &c, const QString &value, const QString &column, QStr
     const int comma = int(value.indexOf(QLatin1Char(',')));
     const long long last = incomeRanges().size() - 1;
     // A position of -1 is a list without a selection.
-    if (const auto lo = index(comma < 0 ? value : value.left(comma), -1, last, column, "range", errors))
+    const QStringView v(value);
+    if (const auto lo = index(comma < 0 ? v : v.left(comma), -1, last, column, "range", errors))
         c.lo = *lo;
     if (comma >= 0)
-        if (const auto hi = index(value.mid(comma + 1), -1, last, column, "range", errors))
+        if (const auto hi = index(v.mid(comma + 1), -1, last, column, "range", errors))
             c.hi = *hi;
 }
 
-void decodeConservation(Criteria &c, const QString &value, const QString &column, QStringList *errors)
+void decodeConservation(Criteria &c, const QString &value, const QString &column, Errors &errors)
 {
     clearBoxes(c, Conservation);
     c.mode = 0;
@@ -127,11 +166,13 @@ void decodeConservation(Criteria &c, const QString &value, const QString &column
         c.boxes[Conservation][0] = 1;
         return;
     }
-    const QStringList pieces = value.split(QLatin1Char(','));
-    if (const auto mode = index(pieces.first(), 0, conservationModes().size() - 1, column, "mode", errors))
+    const qsizetype comma = value.indexOf(QLatin1Char(','));
+    const QStringView v(value);
+    if (const auto mode = index(comma < 0 ? v : v.left(comma), 0, conservationModes().size() - 1, column, "mode",
+                                errors))
         c.mode = *mode;
-    for (qsizetype i = 1; i < pieces.size(); ++i)
-        tick(c, Conservation, pieces.at(i), column, errors);
+    if (comma >= 0)
+        tickPieces(c, Conservation, v.mid(comma + 1), column, errors);
 }
 
 } // namespace
@@ -155,9 +196,26 @@ CriterionColumn criterionColumn(const QString &column)
     return {};
 }
 
-bool decodeCriterion(Criteria &c, const QString &value, const QString &column, QStringList *errors)
+bool decodeCriterion(Criteria &c, const QString &value, const QString &column, QStringList *errorList)
 {
     const CriterionColumn target = criterionColumn(column);
+    Errors errors{errorList, column};
+    if (target.kind != CriterionColumn::None && value.size() > criteriaValueLimit) {
+        // No value the program writes is this long: the value is damaged, and
+        // the group is restored with nothing ticked rather than read piece by piece.
+        errors.add([&] {
+            return QStringLiteral("%1 holds a damaged value of more than %2 characters").arg(column).arg(criteriaValueLimit);
+        });
+        if (target.kind == CriterionColumn::Income) {
+            c.incomeIgnored = false;
+            c.lo = c.hi = -1;
+        } else {
+            clearBoxes(c, target.group);
+            if (target.kind == CriterionColumn::Conservation)
+                c.mode = 0;
+        }
+        return true;
+    }
     switch (target.kind) {
     case CriterionColumn::None:
         return false;

@@ -1,6 +1,7 @@
 #include "sets/setstable.h"
 
 #include "criteria/groups.h"
+#include "sets/encoding.h"
 #include "survey/datafiles.h"
 #include "values/numbers.h"
 
@@ -62,27 +63,74 @@ SetRow rowFromScreen(const QString &name, const SummaryTexts &s, const GridTexts
     return row;
 }
 
-bool writeSet(Database &db, const SetRow &row, QString *error)
+namespace {
+
+// The rowid and stored name of the row whose name equals name without regard
+// to letter case, every letter folded (the database's own comparison folds
+// only A to Z). Run inside the transaction that then writes, so that no other
+// program can add the name between the look-up and the write. rowid 0 when
+// there is none; nothing on failure.
+std::optional<std::pair<qlonglong, QString>> rowNamed(Database &db, const QString &name, qlonglong except,
+                                                      QString *error)
+{
+    auto rs = db.snapshot(QStringLiteral("SELECT rowid, setname FROM sets"), error);
+    if (!rs)
+        return std::nullopt;
+    const QString folded = name.toCaseFolded();
+    for (const QVariantList &row : rs->rows) {
+        const qlonglong id = row.value(0).toLongLong();
+        if (id != except && row.value(1).toString().toCaseFolded() == folded)
+            return std::make_pair(id, row.value(1).toString());
+    }
+    return std::make_pair(qlonglong(0), QString());
+}
+
+} // namespace
+
+bool checkSetsLayout(Database &db, QString *error)
 {
     const QStringList cols = db.columns(QStringLiteral("sets"), error);
-    if (cols.size() < setsColumnCount) {
-        if (error && !cols.isEmpty())
+    if (cols.isEmpty())
+        return false;
+    if (cols.size() != setsColumnCount) {
+        if (error)
             *error = QStringLiteral("table sets has %1 columns instead of %2").arg(cols.size()).arg(setsColumnCount);
         return false;
     }
-    // Columns 0 to 5 by name, the rest by position.
-    QStringList names;
+    // Column names compare without regard to case, as the database compares them.
     for (int i = 0; i < setsColumnCount; ++i)
-        names << (i < firstTotalColumn ? setsColumns().at(i) : cols.at(i));
+        if (cols.at(i).compare(setsColumns().at(i), Qt::CaseInsensitive) != 0) {
+            if (error)
+                *error = QStringLiteral("table sets has column %1 named \"%2\" instead of \"%3\"")
+                             .arg(i + 1)
+                             .arg(cols.at(i), setsColumns().at(i));
+            return false;
+        }
+    return true;
+}
+
+StoreResult storeSet(Database &db, const SetRow &row, bool replace, QString *error, QString *existing)
+{
+    // Only the program's own column names become statement text, and only
+    // once the file's table is known to have exactly them.
+    if (!checkSetsLayout(db, error))
+        return StoreResult::Failed;
+    const QStringList &names = setsColumns();
     if (!db.begin(error))
-        return false;
-    auto found = db.snapshot(QStringLiteral("SELECT rowid FROM sets WHERE setname = ?"), {row[0]}, error);
+        return StoreResult::Failed;
+    const auto found = rowNamed(db, row[0].toString(), 0, error);
     if (!found) {
         db.rollback();
-        return false;
+        return StoreResult::Failed;
+    }
+    if (found->first != 0 && !replace) {
+        db.rollback();
+        if (existing)
+            *existing = found->second;
+        return StoreResult::Exists;
     }
     bool ok;
-    if (found->recordCount() == 0) {
+    if (found->first == 0) {
         QStringList used, marks;
         QVariantList values;
         for (int i = 0; i < setsColumnCount; ++i) {
@@ -103,15 +151,19 @@ bool writeSet(Database &db, const SetRow &row, QString *error)
             sets << QStringLiteral("[%1] = ?").arg(names.at(i));
             values << (row[size_t(i)].isNull() ? QVariant(QMetaType::fromType<QString>()) : row[size_t(i)]);
         }
-        found->moveFirst();
-        values << found->field(0);
+        values << found->first;
         ok = db.execute(QStringLiteral("UPDATE sets SET %1 WHERE rowid = ?").arg(sets.join(',')), values, error);
     }
     if (!ok) {
         db.rollback();
-        return false;
+        return StoreResult::Failed;
     }
-    return db.commit(error);
+    return db.commit(error) ? StoreResult::Stored : StoreResult::Failed;
+}
+
+bool writeSet(Database &db, const SetRow &row, QString *error)
+{
+    return storeSet(db, row, true, error) == StoreResult::Stored;
 }
 
 } // namespace veska
@@ -154,19 +206,36 @@ bool isReservedRow(const QString &name)
 
 std::optional<Recordset> readSet(Database &db, const QString &name, QString *error)
 {
-    return db.snapshot(QStringLiteral("SELECT * FROM sets WHERE setname = ?"), {name}, error);
+    // The program's own columns that the file's table has, in the program's
+    // order and spelling (a table of another layout is still read, whatever
+    // its columns are named); the criteria values read up to a bound.
+    const QStringList cols = db.columns(QStringLiteral("sets"), error);
+    if (cols.isEmpty())
+        return std::nullopt;
+    QStringList select;
+    for (int i = 0; i < setsColumnCount; ++i) {
+        const QString &c = setsColumns().at(i);
+        if (!cols.contains(c, Qt::CaseInsensitive))
+            select << QStringLiteral("NULL AS [%1]").arg(c);
+        else if (i >= firstCriteriaColumn)
+            select << QStringLiteral("substr([%1], 1, %2) AS [%1]").arg(c).arg(criteriaValueLimit + 1);
+        else
+            select << QStringLiteral("[%1]").arg(c);
+    }
+    return db.snapshot(QStringLiteral("SELECT %1 FROM sets WHERE setname = ?").arg(select.join(QLatin1Char(','))),
+                       {name}, error);
 }
 
 std::optional<bool> setExists(Database &db, const QString &name, QString *error)
 {
-    auto rs = db.snapshot(QStringLiteral("SELECT setname FROM sets WHERE setname = ?"), {name}, error);
-    if (!rs)
+    const auto found = rowNamed(db, name, 0, error);
+    if (!found)
         return std::nullopt;
-    return rs->recordCount() > 0;
+    return found->first != 0;
 }
 
 namespace {
-// The rowid of the row of that name, 0 when there is none; nothing on failure.
+// The rowid of the row of exactly that name, 0 when there is none; nothing on failure.
 std::optional<qlonglong> rowOf(Database &db, const QString &name, QString *error)
 {
     auto rs = db.snapshot(QStringLiteral("SELECT rowid FROM sets WHERE setname = ?"), {name}, error);
@@ -186,17 +255,15 @@ ChangeResult renameSet(Database &db, const QString &from, const QString &to, QSt
         db.rollback();
         return row ? ChangeResult::Missing : ChangeResult::Failed;
     }
-    auto other = db.snapshot(QStringLiteral("SELECT setname FROM sets WHERE setname = ? AND rowid <> ?"),
-                             {to, *row}, error);
+    const auto other = rowNamed(db, to, *row, error);
     if (!other) {
         db.rollback();
         return ChangeResult::Failed;
     }
-    if (other->recordCount() > 0) {
+    if (other->first != 0) {
         db.rollback();
-        other->moveFirst();
         if (clash)
-            *clash = other->field(0).toString();
+            *clash = other->second;
         return ChangeResult::Clash;
     }
     if (!db.execute(QStringLiteral("UPDATE sets SET setname = ? WHERE rowid = ?"), {to, *row}, error)) {

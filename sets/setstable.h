@@ -37,13 +37,25 @@ using SetRow = std::array<QVariant, setsColumnCount>;
 SetRow rowFromScreen(const QString &name, const SummaryTexts &summary, const GridTexts &grids,
                      const QStringList &criteriaValues);
 
-// Writes the row by name in one transaction: adds it, or rewrites the row of
-// that name (compared without regard to case). Columns 6 to 49 are addressed
-// by position. Nothing is changed when it fails.
+// Whether the file's sets table has exactly the program's fifty columns in
+// their order (names compared without regard to case); else why not.
+bool checkSetsLayout(Database &db, QString *error);
+
+enum class StoreResult { Stored, Exists, Failed };
+
+// Writes the row under its name in one transaction: the look-up of the name
+// (without regard to letter case, every letter folded) and the write cannot be
+// parted by another program's write. A new name is added; a row of that name
+// is rewritten when replace is true, otherwise the result is Exists (with the
+// stored spelling in *existing) and nothing is written. Statements name only
+// the program's own columns, after checkSetsLayout. Nothing is changed when it fails.
+StoreResult storeSet(Database &db, const SetRow &row, bool replace, QString *error, QString *existing = nullptr);
+
+// storeSet that replaces: true when the row is stored.
 bool writeSet(Database &db, const SetRow &row, QString *error);
 
-// Every lookup below compares the name as a bound value, with the database's
-// own comparison (without regard to letter case).
+// The lookups below compare the name as a bound value; those that find a
+// name without regard to letter case fold every letter in the program.
 
 // The names of all rows, read with "Select [setname] from sets order by "
 // followed by the expression and the direction.
@@ -60,10 +72,12 @@ bool isReservedName(const QString &typed);
 // A row that cannot be renamed or deleted: exactly "All Houses" or "Untitled".
 bool isReservedRow(const QString &name);
 
-// The row of that name with all its columns; no rows when there is none.
+// The row of exactly that name: the program's fifty columns in their order and
+// spelling (null for any the table lacks), each criteria value cut after a few
+// thousand characters; no rows when there is none.
 std::optional<Recordset> readSet(Database &db, const QString &name, QString *error);
 
-// Whether a row of that name exists; nothing when the lookup failed.
+// Whether a row of that name exists, without regard to letter case; nothing when the lookup failed.
 std::optional<bool> setExists(Database &db, const QString &name, QString *error);
 
 enum class ChangeResult { Done, Missing, Clash, Failed };

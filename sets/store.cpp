@@ -4,17 +4,21 @@
 
 namespace veska {
 
-StoreResult storeSet(const SetRow &row)
+StoreReport storeShownSet(const SetRow &row, bool replace)
 {
-    StoreResult out;
+    StoreReport out;
     std::optional<QStringList> names;
     if (auto db = openLocal(&out.error)) {
-        if (writeSet(*db, row, &out.error))
+        out.result = storeSet(*db, row, replace, &out.error);
+        if (out.result == StoreResult::Stored)
             names = readSetNames(*db, QString::fromLatin1(alphabeticalExpression), QString(), &out.error);
     }
-    if (!names)
+    if (out.result == StoreResult::Exists)
         return out;
-    out.stored = true;
+    if (!names) {
+        out.result = StoreResult::Failed;
+        return out;
+    }
     out.error.clear();
     out.entries = listEntries(*names, true);
     return out;

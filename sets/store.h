@@ -8,14 +8,16 @@
 
 namespace veska {
 
-struct StoreResult {
-    bool stored = false;    // the row is written and the names read back
-    QString error;          // why not
-    QStringList entries;    // the sets list's entries in alphabetical order
+struct StoreReport {
+    StoreResult result = StoreResult::Failed;
+    QString error;          // why it failed
+    QStringList entries;    // Stored: the sets list's entries in alphabetical order
 };
 
 // Writes the row into the local database in one transaction (a refused write
-// leaves every row as it was) and reads the names in alphabetical order.
-StoreResult storeSet(const SetRow &row);
+// leaves every row as it was; with replace false a set of that name is left
+// alone and the result is Exists) and reads the names in alphabetical order.
+// A store whose names cannot be read back counts as failed.
+StoreReport storeShownSet(const SetRow &row, bool replace);
 
 } // namespace veska

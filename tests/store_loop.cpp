@@ -7,9 +7,15 @@
 //                             taken from its round, and prints "L <k>" and
 //                             "E <k>" once each write is committed. Ends only
 //                             when killed.
+//   store_loop add <file> <name> <ms>
+//                             adds a row of that name (nblds 1) in a
+//                             transaction, prints "held" while it is not yet
+//                             committed, commits <ms> milliseconds later and
+//                             prints "committed".
 //   store_loop lock <file>    holds an EXCLUSIVE lock on the file, prints
 //                             "locked", and lets go when its input closes.
 #include <QCoreApplication>
+#include <QThread>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -73,6 +79,27 @@ int holdLock(const QString &file)
     return 0;
 }
 
+int addLate(const QString &file, const QString &name, int ms)
+{
+    QString error;
+    auto db = Database::open(file, Database::Mode::ReadWrite, &error);
+    if (!db || !db->begin(&error)
+        || !db->execute(QStringLiteral("INSERT INTO sets (setname, nblds) VALUES (?, 1)"), {name}, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 2;
+    }
+    std::printf("held\n");
+    std::fflush(stdout);
+    QThread::msleep(ulong(ms));
+    if (!db->commit(&error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 2;
+    }
+    std::printf("committed\n");
+    std::fflush(stdout);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -81,8 +108,10 @@ int main(int argc, char *argv[])
     const QStringList args = app.arguments();
     if (args.size() == 4 && args.at(1) == QLatin1String("write"))
         return writeForever(args.at(2), args.at(3).toInt());
+    if (args.size() == 5 && args.at(1) == QLatin1String("add"))
+        return addLate(args.at(2), args.at(3), args.at(4).toInt());
     if (args.size() == 3 && args.at(1) == QLatin1String("lock"))
         return holdLock(args.at(2));
-    std::fprintf(stderr, "usage: store_loop write <file> <first> | lock <file>\n");
+    std::fprintf(stderr, "usage: store_loop write <file> <first> | add <file> <name> <ms> | lock <file>\n");
     return 1;
 }

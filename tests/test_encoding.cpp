@@ -187,7 +187,7 @@ private slots:
         row("exponent", "theyr", " 1e300", "", 1);
         row("very long valid", "theyr", QString(" 1,").repeated(100000) + " 14", "1 14", 0);
         row("very long garbage", "theyr", QString("z").repeated(100000), "", 1);
-        row("many bad pieces", "theyr", QString(" 99,").repeated(500) + " 2", "2", 500);
+        row("many bad pieces", "theyr", QString(" 99,").repeated(500) + " 2", "2", criteriaErrorLimit + 1);
         row("last box of equip", "equip", " 9", "9", 0);
 
         row("income ignored", "income", "0", "ignore", 0);

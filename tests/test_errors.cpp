@@ -7,10 +7,15 @@
 #include <cmath>
 
 #include "estimation/design.h"
+#include "estimation/errorrun.h"
 #include "estimation/figures.h"
 #include "estimation/reliability.h"
 #include "estimation/seterrors.h"
 #include "estimation/variance.h"
+#include "export/errortext.h"
+#include "export/rscript.h"
+#include "values/modulevalues.h"
+#include "sets/seterrorstable.h"
 #include "support/fixture.h"
 #include "survey/database.h"
 
@@ -166,6 +171,7 @@ private slots:
         QVERIFY(std::abs(varianceMultiplier(d) - multiplier) < 1e-15);
         // Replicates alternating value + 1 and value - 1: sum of squares = R.
         std::vector<std::optional<double>> reps;
+        reps.reserve(size_t(replicates));
         for (int r = 0; r < replicates; ++r)
             reps.push_back(r % 2 ? 9.0 : 11.0);
         const auto s = replicateSpread(d, 10.0, reps);
@@ -274,6 +280,213 @@ private slots:
         QVERIFY2(std::abs(e.spread->se - expected) <= 1e-9 * expected,
                  qPrintable(QStringLiteral("%1 against %2").arg(e.spread->se, 0, 'g', 17).arg(expected, 0, 'g', 17)));
         QVERIFY(*e.spread->rse > 0.0 && *e.spread->rse < 1.0);
+    }
+
+    // The R script export, run by Rscript with the survey package on the shipped
+    // file, prints every figure and standard error the program computes.
+    void rScriptReproducesFigures_data()
+    {
+        QTest::addColumn<QString>("clause");
+        QTest::newRow("all households") << QStringLiteral("WHERE ()");
+        QTest::newRow("Northeast mobile homes") << QStringLiteral("WHERE ((bldchar.regionc = 1) AND (bldchar.TypeHUQ= 1))");
+    }
+
+    void rScriptReproducesFigures()
+    {
+        QFETCH(QString, clause);
+        const QString rscript = QStandardPaths::findExecutable(QStringLiteral("Rscript"));
+        if (rscript.isEmpty())
+            QSKIP("Rscript is not installed (Debian: r-base-core r-cran-survey r-cran-rsqlite)");
+        const QString file = dir.file(QStringLiteral("set.R"));
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(rScript({QStringLiteral("Test"), clause, dir.file(surveyFile)}, shippedDesign()).toUtf8());
+        }
+        QProcess r;
+        r.start(rscript, {file});
+        QVERIFY(r.waitForFinished(120000));
+        QVERIFY2(r.exitCode() == 0, r.readAllStandardError().constData());
+        const QStringList lines = QString::fromUtf8(r.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.value(0), QStringLiteral("grid\trow\tcolumn\tfigure\testimate\tse\trse_percent"));
+        QCOMPARE(lines.size(), 1 + 4 + 108);
+
+        // The program's errors of the same clause (SQL spells bldchar as b here).
+        QString where = clause.size() > 10 ? clause : QString();
+        where.replace(QStringLiteral("bldchar."), QStringLiteral("b."));
+        Totals full;
+        std::vector<Totals> reps;
+        sumsBySql(where, full, reps);
+        const SetErrors errors = computeErrors(shippedDesign(), full, reps, [&](const FigureFormula &) { return full.surveyed; });
+        int compared = 0;
+        for (const QString &line : lines.mid(1)) {
+            const QStringList f = line.split(QLatin1Char('\t'));
+            QCOMPARE(f.size(), 7);
+            const int g = f[0].toInt(), row = f[1].toInt(), col = f[2].toInt();
+            const FigureError *e = g == 0 ? &*errors.summary[size_t(row)] : errors.cell(g - 1, row, col);
+            QVERIFY2(e && e->spread, qPrintable(line));
+            const double value = f[4].toDouble(), se = f[5].toDouble();
+            QVERIFY2(std::abs(value - e->spread->value) <= 1e-10 * std::abs(e->spread->value), qPrintable(line));
+            QVERIFY2(std::abs(se - e->spread->se) <= 1e-8 * e->spread->se + 1e-300,
+                     qPrintable(QStringLiteral("%1: program %2").arg(line).arg(e->spread->se, 0, 'g', 17)));
+            ++compared;
+        }
+        QCOMPARE(compared, 112);
+    }
+
+    // The program's run (the columnar copy and its replicate pass) against SQL
+    // over repwts, every figure; the households behind a figure are counted.
+    void runMatchesSql_data()
+    {
+        QTest::addColumn<QString>("clause");
+        QTest::newRow("all households") << QStringLiteral("WHERE ()");
+        QTest::newRow("Northeast mobile homes") << QStringLiteral("WHERE ((bldchar.regionc = 1) AND (bldchar.TypeHUQ= 1))");
+    }
+
+    void runMatchesSql()
+    {
+        QFETCH(QString, clause);
+        const ErrorRun run = runErrors(dir.file(surveyFile), clause);
+        QVERIFY2(run.errors, qPrintable(run.note));
+        QString where = clause.size() > 10 ? clause : QString();
+        where.replace(QStringLiteral("bldchar."), QStringLiteral("b."));
+        Totals full;
+        std::vector<Totals> reps;
+        sumsBySql(where, full, reps);
+        const SetErrors bySql = computeErrors(shippedDesign(), full, reps, [&](const FigureFormula &) { return full.surveyed; });
+        int compared = 0;
+        for (int g = 0; g < gridCount; ++g)
+            for (int r = 0; r < gridRows; ++r)
+                for (int c = 0; c < gridCols; ++c) {
+                    const FigureError *a = run.errors->cell(g, r, c);
+                    const FigureError *b = bySql.cell(g, r, c);
+                    QCOMPARE(bool(a), bool(b));
+                    if (!a)
+                        continue;
+                    QVERIFY(a->spread && b->spread);
+                    QVERIFY2(std::abs(a->spread->se - b->spread->se) <= 1e-9 * b->spread->se,
+                             qPrintable(QStringLiteral("%1 %2 %3").arg(g).arg(r).arg(c)));
+                    QVERIFY(a->households <= full.surveyed);
+                    ++compared;
+                }
+        QCOMPARE(compared, 108);
+        // Households behind a figure: those with a value in it.
+        QSqlQuery q(db());
+        QVERIFY(q.exec(QStringLiteral("select count(*), sum(e.BTUFO <> 0)") + joined + where) && q.next());
+        QCOMPARE(run.errors->summary[SumHouseholds]->households, q.value(0).toLongLong());
+        QCOMPARE(run.errors->cell(0, 4, 2)->households, q.value(1).toLongLong());
+    }
+
+    // Replicate values the run cannot use, and a file without a design: a note, no errors.
+    void runWithoutErrors_data()
+    {
+        QTest::addColumn<QStringList>("statements");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("no design") << QStringList{"drop table vardesign"}
+                                   << "no standard errors: the survey file holds no variance design (table vardesign)";
+        QTest::newRow("null factor") << QStringList{"update repwts set rf7 = NULL where HHID = (select min(HHID) from repwts)"}
+                                     << "no standard errors: repwts.rf7 holds no value for household 1";
+        QTest::newRow("text factor") << QStringList{"update repwts set rf9 = 'half' where HHID = 5"}
+                                     << "no standard errors: repwts.rf9 holds text for household 5";
+        QTest::newRow("negative factor") << QStringList{"update repwts set rf96 = -0.5 where HHID = 12"}
+                                         << "no standard errors: repwts.rf96 holds -0.5 for household 12";
+        QTest::newRow("household without a row") << QStringList{"delete from repwts where HHID = 3"}
+                                                  << "no standard errors: repwts has no row for household 3";
+    }
+
+    void runWithoutErrors()
+    {
+        QFETCH(QStringList, statements);
+        QFETCH(QString, note);
+        const QString file = surveyWith(QStringLiteral("bad"), statements);
+        QVERIFY(!file.isEmpty());
+        const ErrorRun run = runErrors(file, QStringLiteral("WHERE ()"));
+        QVERIFY(!run.errors);
+        QCOMPARE(run.note, note);
+    }
+
+    // Stored errors come back as computed (without their replicates); a rename
+    // and a delete carry them; a set without rows has none.
+    void storedErrors()
+    {
+        const ErrorRun run = runErrors(dir.file(surveyFile), QStringLiteral("WHERE ((bldchar.regionc = 2))"));
+        QVERIFY(run.errors);
+        const BarErrors bars = barErrors(*run.design, *run.errors);
+        QVERIFY(bars.bar(0, 3, 0) && bars.bar(0, 3, 0)->spread);
+        QString error;
+        auto local = Database::open(dir.file(localFile), Database::Mode::ReadWrite, &error);
+        QVERIFY2(local, qPrintable(error));
+        QVERIFY(!readSetErrors(*local, QStringLiteral("Midwest"), &error));
+        QVERIFY2(local->begin(&error) && writeSetErrors(*local, QStringLiteral("Midwest"), *run.errors, bars, &error)
+                     && local->commit(&error),
+                 qPrintable(error));
+        QVERIFY(renameSetErrors(*local, QStringLiteral("midwest"), QStringLiteral("Midwest 2"), &error));
+        const auto back = readSetErrors(*local, QStringLiteral("MIDWEST 2"), &error);
+        QVERIFY2(back, qPrintable(error));
+        QCOMPARE(back->set.method, run.errors->method);
+        for (int g = 0; g < gridCount; ++g)
+            for (int r = 0; r < gridRows; ++r)
+                for (int c = 0; c < gridCols; ++c) {
+                    const FigureError *a = run.errors->cell(g, r, c);
+                    const FigureError *b = back->set.cell(g, r, c);
+                    QCOMPARE(bool(a), bool(b));
+                    if (a) {
+                        QCOMPARE(b->spread->se, a->spread->se);
+                        QCOMPARE(b->spread->rse, a->spread->rse);
+                        QCOMPARE(b->households, a->households);
+                        QCOMPARE(int(b->mark), int(a->mark));
+                        QVERIFY(b->replicates.empty());
+                    }
+                }
+        QCOMPARE(back->set.summary[SumFloorspace]->spread->se, run.errors->summary[SumFloorspace]->spread->se);
+        QCOMPARE(back->bars.bar(0, 3, 0)->spread->se, bars.bar(0, 3, 0)->spread->se);
+        // A stored bar has no replicates: its difference from a base is not computed.
+        QVERIFY(barErrors(*run.design, back->set).bar(0, 3, 0) == nullptr);
+        QVERIFY(deleteSetErrors(*local, QStringLiteral("Midwest 2"), &error));
+        QVERIFY(!readSetErrors(*local, QStringLiteral("Midwest 2"), &error));
+    }
+
+    // The export's lines with errors: the four SEs after the four figures, the
+    // summary estimates with theirs, withheld figures; no errors keeps the layout.
+    void exportLines()
+    {
+        SetErrors errors;
+        errors.method = QStringLiteral("a method");
+        auto error = [](double se, double value, qint64 households) {
+            FigureError e;
+            e.spread = Spread{value, se, se / value, value - 1.96 * se, value + 1.96 * se};
+            e.households = households;
+            e.mark = reliability(e.spread->rse, households);
+            return e;
+        };
+        GridTexts grids;
+        for (int c = 1; c < gridCols; ++c)
+            grids[2][0][size_t(c)] = gridHeadings(2).at(c - 1);
+        for (int r = 1; r < gridRows; ++r) {
+            grids[2][size_t(r)][0] = gridRowLabel(2, r);
+            for (int c = 1; c < gridCols; ++c) {
+                grids[2][size_t(r)][size_t(c)] = QStringLiteral("10.00");
+                errors.cells[2][size_t(r)][size_t(c)] = error(r == 6 ? 6.0 : r == 5 ? 3.5 : 1.0, 10.0, r == 4 && c == 4 ? 9 : 50);
+            }
+        }
+        SummaryTexts summary{QStringLiteral("96,601"), QStringLiteral("7,111"), QStringLiteral("253,090"),
+                             QStringLiteral("180,513"), QStringLiteral("1.9"), QString()};
+        errors.summary[SumHouseholds] = error(530.0, 96601.0, 7111);
+        const GridText plain = gridText(3, summary, grids);
+        QCOMPARE(gridTextWithErrors(3, summary, grids, {}).text, plain.text);
+        const QStringList lines = gridTextWithErrors(3, summary, grids, {&errors, false}).text.split(newline);
+        QCOMPARE(lines.value(2), grids[2][0][0] + tabchar + gridHeadings(2).join(tabchar) + tabchar
+                                     + QStringLiteral("SE Total Energy (TBtus)\tSE Per Household (MBtus)\tSE Per Sq.Ft. (KBtus)\t"
+                                                      "SE Per Occupant (MBtus)\t"));
+        QCOMPARE(lines.value(3), QStringLiteral("Space Heating\t10.00\t10.00\t10.00\t10.00\t1.00\t1.00\t1.00\t1.00\t"));
+        QCOMPARE(lines.value(6), QStringLiteral("Appliances\t10.00\t10.00\t10.00\t10.00\t1.00\t1.00\t1.00\t1.00 **\t"));
+        QCOMPARE(lines.value(7), QStringLiteral("Refrigerators\t10.00\t10.00\t10.00\t10.00\t3.50 *\t3.50 *\t3.50 *\t3.50 *\t"));
+        const QStringList held = gridTextWithErrors(3, summary, grids, {&errors, true}).text.split(newline);
+        QCOMPARE(held.value(6), QStringLiteral("Appliances\t10.00\t10.00\t10.00\twithheld\t1.00\t1.00\t1.00\t1.00 **\t"));
+        QCOMPARE(held.value(8), QStringLiteral("Dishwashers\twithheld\twithheld\twithheld\twithheld\t6.00 **\t6.00 **\t6.00 **\t6.00 **\t"));
+        const QString first = gridTextWithErrors(0, summary, grids, {&errors, false}).text;
+        QVERIFY(first.contains(QStringLiteral("Estimated Number of Households (Thousands)\t 96601\t530.00") + newline));
+        QVERIFY(first.contains(QStringLiteral("Number of Households in Survey\t 7111") + newline));
     }
 
     // A zero denominator in the full sample leaves the figure without an error.

@@ -210,7 +210,7 @@ private slots:
         const vt::SeenBox save = a.seen().at(first + 1);
         QCOMPARE(save.kind, QStringLiteral("save"));
         QCOMPARE(save.title, QStringLiteral("Export VESKA95 Data"));
-        QCOMPARE(save.text, QStringLiteral("Excel (*.xls)|text (*.txt)"));
+        QCOMPARE(save.text, QStringLiteral("Excel (*.xls)|text (*.txt)|Excel workbook (*.xlsx)|CSV (*.csv)"));
         QCOMPARE(save.defaultText, QStringLiteral("xls"));
 
         const vt::SeenBox done = a.seen().at(first + 2);

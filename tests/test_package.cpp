@@ -26,7 +26,7 @@ private slots:
         QTemporaryDir out;
         int code = 0;
         const QString made = output(QStringLiteral(CPACK_COMMAND),
-                                    {"-G", "DEB", "-B", out.path(), "--config", VESKA_BUILD_DIR "/CPackConfig.cmake"},
+                                    {"-G", "DEB", "-B", out.path(), "--config", QStringLiteral(VESKA_BUILD_DIR "/CPackConfig.cmake")},
                                     &code);
         QVERIFY2(code == 0, qPrintable(made));
         const QString deb = out.filePath(QStringLiteral("veska95_1.0_amd64.deb"));
@@ -45,7 +45,7 @@ private slots:
             depends << d.trimmed().section(QLatin1Char(' '), 0, 0);
         // Linked libraries found by dpkg-shlibdeps, plug-ins and fonts named.
         for (const char *p : {"libqt6widgets6", "libqt6charts6", "libqt6sql6", "libqt6sql6-sqlite", "libqt6svg6",
-                              "fonts-liberation"})
+                              "libqt6printsupport6", "libxlsxwriter4", "fonts-liberation"})
             QVERIFY2(depends.contains(QString::fromLatin1(p)), qPrintable(p + (": " + depends.join(','))));
         QCOMPARE(depends.removeDuplicates(), 0);
 

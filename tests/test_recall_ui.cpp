@@ -120,7 +120,7 @@ private slots:
         // Fifty bad pieces of one value: one box, not fifty.
         QCOMPARE(a.seen().at(1).title, QStringLiteral("setpbas"));
         QVERIFY(a.seen().at(1).text.startsWith(QStringLiteral("theyr has no box 99")));
-        QVERIFY(a.seen().at(1).text.endsWith(QStringLiteral("(40 more not shown)")));
+        QVERIFY(a.seen().at(1).text.endsWith(QStringLiteral("(40 more in theyr not shown)")));
         QCOMPARE(ticks(p.w, HouseType), QStringLiteral("1 3"));
         QCOMPARE(ticks(p.w, YearBuilt), QStringLiteral("4"));
         QCOMPARE(ticks(p.w, HouseSize), QStringLiteral("2"));
@@ -151,28 +151,31 @@ private slots:
         QVERIFY(!p.w->cell(0, 3, 4).isEmpty());
     }
 
-    void entryWithoutRowShowsEmptyFiguresUnderItsName()
+    // A set deleted by another program since the list was filled: the click
+    // says so, the list is read again and shows its first set, whose figures
+    // stand under its own name; no empty figures are shown under the gone name.
+    void entryWithoutRowSaysSoAndRefreshesTheList()
     {
         vt::Program p;
         QVERIFY(p.w);
         QVERIFY(vt::addSet(p.dir, QStringLiteral("Gone")));
+        QVERIFY(vt::addSet(p.dir, QStringLiteral("Kept")));
         p.w->sortsub1[0]->trigger();
+        const QString allHouses = vt::text(p.w, "nblds");
         QVERIFY(vt::sql(p.dir, QStringLiteral("DELETE FROM sets WHERE setname = 'Gone'")));
-        const QString before = ticks(p.w, HouseType);
         vt::ModalAnswerer a;
-        QVERIFY(vt::clickEntry(p.w, QStringLiteral("Gone")));
-        QCOMPARE(a.seen().size(), 0);
-        for (const char *b : {"nblds", "nsurvey", "noccs", "floorspace", "floorspaceperbld", "avgincome"})
-            QCOMPARE(vt::text(p.w, b), QString());
-        for (int g = 0; g < gridCount; ++g) {
-            QCOMPARE(vt::corner(p.w, g), QStringLiteral("Gone"));
-            for (int r = 1; r < gridRows; ++r)
-                for (int c = 1; c < gridCols; ++c)
-                    QCOMPARE(p.w->cell(g, r, c), QString());
-            QVERIFY(!p.w->cell(g, 7, 0).isEmpty()); // labels stay
-            QVERIFY(!p.w->cell(g, 0, 1).isEmpty()); // headings stay
-        }
-        QCOMPARE(ticks(p.w, HouseType), before);
+        a.button(QMessageBox::Ok);
+        vt::clickEntry(p.w, QStringLiteral("Gone"));
+        QTRY_COMPARE(a.seen().size(), 1);
+        QCOMPARE(a.unexpected(), 0);
+        QVERIFY2(a.seen().at(0).text.startsWith(
+                     QStringLiteral("The Gone data set is no longer in the local database veskaloc.mdb")),
+                 qPrintable(a.seen().at(0).text));
+        QCOMPARE(vt::entries(p.w), QStringList({allHousesName, QStringLiteral("Kept")}));
+        QCOMPARE(vt::selected(p.w), allHousesName);
+        for (int g = 0; g < gridCount; ++g)
+            QCOMPARE(vt::corner(p.w, g), allHousesName);
+        QCOMPARE(vt::text(p.w, "nblds"), allHouses);
     }
 
     void totalsShownPlainAndPerUnitDerived()

@@ -263,7 +263,8 @@ private slots:
         QCOMPARE(captions(w->menuBar()->actions()),
                  QStringList({"&File", "&Copy", "Export Set &Data", "&Zoom Graphic", "&Sort by (Alphabetical)",
                               "Set &Base Case", "&Help"}));
-        QCOMPARE(captions(w->file1->actions()), QStringList({"E&xit"}));
+        QCOMPARE(captions(w->file1->actions()), QStringList({"&Print...", "Print to P&DF...", "Save Chart as P&NG...",
+                                                              "Save Chart as S&VG...", "E&xit"}));
         QCOMPARE(captions(w->copy2->actions()), QStringList({"&All Data", "&Current Grid", "Current &Selection"}));
         QCOMPARE(captions(w->sort1->actions()),
                  QStringList({"&Alphabetical", "Number of &Households", "Total &Floorspace", "&Total Energy",

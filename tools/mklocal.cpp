@@ -7,7 +7,8 @@
 #include <QTextStream>
 
 #include "sets/setstable.h"
-#include "survey/shownewset.h"
+#include "sets/allhouses.h"
+#include "sets/surveyprint.h"
 
 using namespace veska;
 
@@ -26,12 +27,13 @@ int main(int argc, char *argv[])
         return fail(QStringLiteral("usage: mklocal --survey veska95.mdb --out veskaloc.mdb"));
     const QString surveyPath = args.at(s + 1), outPath = args.at(o + 1);
 
-    const ShowResult shown = runShowNewSet(surveyPath, QStringLiteral("WHERE ()"), {});
-    if (shown.outcome != ShowResult::Outcome::Shown)
-        return fail(shown.outcome == ShowResult::Outcome::Failed ? shown.error : noHouseholdsMessage);
-    for (const QString &error : shown.gridErrors)
-        if (!error.isEmpty())
-            return fail(error);
+    QString error;
+    const std::optional<SetRow> allHouses = allHousesRow(surveyPath, &error);
+    if (!allHouses)
+        return fail(error);
+    const std::optional<SurveyPrint> print = surveyPrint(surveyPath, false, &error);
+    if (!print)
+        return fail(error);
 
     const QString tmp = outPath + QStringLiteral(".tmp");
     QFile::remove(tmp);
@@ -50,14 +52,11 @@ int main(int argc, char *argv[])
         }
         QSqlDatabase::removeDatabase(name);
     }
-    QString error;
     auto local = Database::open(tmp, Database::Mode::ReadWrite, &error);
     if (!local)
         return fail(error);
-    QStringList criteria;
-    for (int k = 0; k < 16; ++k)
-        criteria << QStringLiteral("0");
-    if (!writeSet(*local, rowFromScreen(allHousesName, shown.summary, shown.grids, criteria), &error))
+    // The row and the survey it was computed from.
+    if (!writeSet(*local, *allHouses, &error) || !storePrint(*local, *print, &error))
         return fail(error);
     local.reset();
     QFile::remove(outPath);

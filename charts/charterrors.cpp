@@ -1,0 +1,96 @@
+#include "charts/charterrors.h"
+
+#include <algorithm>
+
+namespace veska {
+
+const FigureError *BarErrors::bar(int kind, int measure, int figure) const
+{
+    if (kind < 0 || kind > 1 || !validComparisonMeasure(measure) || figure < 0 || figure > 3)
+        return nullptr;
+    const auto &e = bars[size_t(kind)][size_t(measure)][size_t(figure)];
+    return e ? &*e : nullptr;
+}
+
+namespace {
+
+// The cells whose sum is figure i of a comparison column: as readFigures adds them.
+std::vector<int> figureRows(int kind, int figure)
+{
+    const int first = kind == 0 ? 2 : 1;
+    if (figure < 3)
+        return {first + figure};
+    std::vector<int> rows;
+    for (int r = first + 3; r <= 6; ++r)
+        rows.push_back(r);
+    return rows;
+}
+
+std::optional<FigureError> sumOfCells(const VarianceDesign &design, const SetErrors &set, int grid, int column,
+                                      const std::vector<int> &rows)
+{
+    FigureError sum;
+    double value = 0.0;
+    const size_t replicates = size_t(design.replicates());
+    sum.replicates.assign(replicates, 0.0);
+    for (int r : rows) {
+        const FigureError *e = set.cell(grid, r, column);
+        if (!e || !e->spread || e->replicates.size() != replicates)
+            return std::nullopt;
+        value += e->spread->value;
+        sum.households = std::max(sum.households, e->households);
+        for (size_t i = 0; i < replicates; ++i) {
+            if (!e->replicates[i] || !sum.replicates[i])
+                sum.replicates[i].reset();
+            else
+                *sum.replicates[i] += *e->replicates[i];
+        }
+    }
+    sum.spread = replicateSpread(design, value, sum.replicates);
+    sum.mark = reliability(sum.spread ? sum.spread->rse : std::nullopt, sum.households);
+    return sum;
+}
+
+} // namespace
+
+BarErrors barErrors(const VarianceDesign &design, const SetErrors &set)
+{
+    BarErrors b;
+    for (int kind = 0; kind < 2; ++kind)
+        for (int m = 0; m < comparisonMeasureCount; ++m) {
+            const int grid = kind == 0 ? fuelGrid(m) : useGrid(m);
+            for (int i = 0; i < 4; ++i)
+                b.bars[size_t(kind)][size_t(m)][size_t(i)] =
+                    sumOfCells(design, set, grid, comparisonColumn(m), figureRows(kind, i));
+        }
+    return b;
+}
+
+void addComparisonErrors(ChartContent &chart, int kind, int measure, const VarianceDesign &design,
+                         const BarErrors *caseErrors, const BarErrors *baseErrors)
+{
+    if (kind != FuelComparison && kind != EndUseComparison)
+        return;
+    auto interval = [&](int point, const FigureError *e) {
+        const auto v = chart.value(1, point);
+        if (!v || !e || !e->spread)
+            return;
+        const double half = confidenceQuantile * e->spread->se;
+        chart.setInterval(1, point, ErrorBar{*v - half, *v + half});
+    };
+    for (int i = 0; i < 4; ++i) {
+        const FigureError *base = baseErrors ? baseErrors->bar(kind, measure, i) : nullptr;
+        const FigureError *other = caseErrors ? caseErrors->bar(kind, measure, i) : nullptr;
+        interval(2 * i + 1, base);
+        interval(2 * i + 2, other);
+        if (!base || !other || !base->spread || !other->spread)
+            continue;
+        if (const auto d = difference(design, other->spread->value, other->replicates, base->spread->value,
+                                      base->replicates)) {
+            chart.setNote(2 * i + 2, differenceText(*d));
+            chart.setMarked(2 * i + 2, d->significant);
+        }
+    }
+}
+
+} // namespace veska

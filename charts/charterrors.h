@@ -1,0 +1,32 @@
+#pragma once
+// Standard errors on the charts: the errors of the figures the comparison
+// charts draw (sums of grid cells, so their replicate estimates are the sums of
+// the cells'), the 95% intervals as error bars, and each case's difference from
+// its base with its standard error from the replicate differences.
+#include <array>
+#include <optional>
+
+#include "charts/chartcontent.h"
+#include "charts/measures.h"
+#include "estimation/seterrors.h"
+
+namespace veska {
+
+// The forty figures of the comparison charts: [kind (0 fuel, 1 end use)][measure][figure 0..3].
+struct BarErrors {
+    std::array<std::array<std::array<std::optional<FigureError>, 4>, comparisonMeasureCount>, 2> bars;
+    const FigureError *bar(int kindPosition, int measurePosition, int figure) const;
+};
+
+// The bars' errors from the cells' errors; a bar whose cells keep no replicate
+// estimates (a stored set) has none.
+BarErrors barErrors(const VarianceDesign &design, const SetErrors &set);
+
+// Puts the 95% intervals of the comparison chart's bars (base bars from the
+// base's errors, case bars from the set's, either may be absent), and for each
+// pair the difference as the case bar's note, marked when significant at 5%.
+// The intervals are centred on the bars as drawn.
+void addComparisonErrors(ChartContent &chart, int kindPosition, int measurePosition, const VarianceDesign &design,
+                         const BarErrors *caseErrors, const BarErrors *baseErrors);
+
+} // namespace veska

@@ -1,0 +1,26 @@
+#pragma once
+// The standard errors of a selection, computed from the survey file: the
+// design read from it, the columnar copy and the replicate factors (both
+// kept between runs while the file does not change), the selection's full and
+// replicate sums in one pass each. Safe to call from a worker thread.
+#include <QString>
+#include <optional>
+
+#include "estimation/design.h"
+#include "estimation/seterrors.h"
+
+namespace veska {
+
+struct ErrorRun {
+    std::optional<VarianceDesign> design; // the survey's design; none: note says why
+    std::optional<SetErrors> errors;      // none: note says why
+    QString note;                          // "no standard errors: ..." when there are none
+};
+
+// The errors of every figure for the clause (as makewhere() builds it).
+ErrorRun runErrors(const QString &surveyPath, const QString &clause);
+
+// The survey's design alone, for the export and the R script.
+DesignReading readDesignOf(const QString &surveyPath);
+
+} // namespace veska

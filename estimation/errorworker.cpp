@@ -1,0 +1,57 @@
+#include "estimation/errorworker.h"
+
+#include <QPointer>
+
+namespace veska {
+
+ErrorWorker::ErrorWorker(QObject *parent) : QObject(parent), generation_(std::make_shared<std::atomic<quint64>>(0))
+{
+    pool_.setMaxThreadCount(1);
+}
+
+ErrorWorker::~ErrorWorker()
+{
+    cancel();
+    pool_.clear();
+    pool_.waitForDone();
+}
+
+void ErrorWorker::start(const QString &surveyPath, const QString &clause)
+{
+    const quint64 mine = ++*generation_;
+    busy_ = true;
+    // A run not yet begun is replaced; one under way finishes unreported.
+    pool_.clear();
+    auto generation = generation_;
+    pool_.start([this, generation, mine, surveyPath, clause] {
+        if (*generation != mine)
+            return;
+        ErrorRun run = runErrors(surveyPath, clause);
+        if (*generation != mine)
+            return;
+        // Queued to this object's thread; the destructor waits for this task,
+        // so the object outlives the call that posts the event.
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation, mine, run] {
+                if (*generation != mine)
+                    return;
+                busy_ = false;
+                emit finished(run);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void ErrorWorker::cancel()
+{
+    ++*generation_;
+    busy_ = false;
+}
+
+void ErrorWorker::wait()
+{
+    pool_.waitForDone();
+}
+
+} // namespace veska

@@ -1,0 +1,40 @@
+#pragma once
+// Standard errors computed off the window's thread: start() hands a run to a
+// worker thread and returns at once; finished() comes back on the thread of
+// this object with the result of the latest start() only. A newer start()
+// or cancel() drops what an older one is still computing.
+#include <QObject>
+#include <QThreadPool>
+#include <atomic>
+#include <memory>
+
+#include "estimation/errorrun.h"
+
+namespace veska {
+
+class ErrorWorker : public QObject {
+    Q_OBJECT
+public:
+    explicit ErrorWorker(QObject *parent = nullptr);
+    ~ErrorWorker() override;
+
+    // Computes the errors of the clause over the survey file.
+    void start(const QString &surveyPath, const QString &clause);
+    // Forgets the run under way: its result will not be reported.
+    void cancel();
+    bool busy() const { return busy_; }
+    // Waits until the thread is idle (tests).
+    void wait();
+
+signals:
+    void finished(const veska::ErrorRun &run);
+
+private:
+    QThreadPool pool_;
+    std::shared_ptr<std::atomic<quint64>> generation_;
+    bool busy_ = false;
+};
+
+} // namespace veska
+
+Q_DECLARE_METATYPE(veska::ErrorRun)

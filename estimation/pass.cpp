@@ -1,0 +1,293 @@
+#include "estimation/pass.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "estimation/parallel.h"
+
+namespace veska {
+
+namespace {
+
+constexpr size_t prefetchAhead = 16;
+
+// Sums the fields of L cache lines of every selected household's block,
+// starting at line `line`: 8 L running sums side by side keep the adder busy
+// while each stays a plain sum in household order. The padding after the
+// last field is summed too (it holds 0) and left out.
+template <int L>
+void sumLines(const SurveyStore &store, const Selection &sel, int line, double *out)
+{
+    constexpr int N = 8 * L;
+    double s[N];
+    for (int j = 0; j < N; ++j)
+        s[j] = 0.0;
+    const double *base = store.block(0) + 8 * line;
+    const std::uint32_t *rows = sel.rows.data();
+    const size_t n = sel.rows.size();
+    for (size_t k = 0; k < n; ++k) {
+        // The lines of a household a few places on, asked for ahead of use:
+        // selected households lie apart, where the processor does not look ahead.
+        if (k + prefetchAhead < n) {
+            const double *ahead = base + size_t(rows[k + prefetchAhead]) * SurveyStore::blockStride;
+            for (int l = 0; l < L; ++l)
+                __builtin_prefetch(ahead + 8 * l);
+        }
+        const double *v = base + size_t(rows[k]) * SurveyStore::blockStride;
+        for (int j = 0; j < N; ++j)
+            s[j] += v[j];
+    }
+    for (int j = 0; j < N && 8 * line + j < FieldCount; ++j)
+        out[8 * line + j] = s[j];
+}
+
+void sumPart(const SurveyStore &store, const Selection &sel, int line, int lines, double *sums)
+{
+    switch (lines) {
+    case 1: sumLines<1>(store, sel, line, sums); break;
+    case 2: sumLines<2>(store, sel, line, sums); break;
+    case 3: sumLines<3>(store, sel, line, sums); break;
+    case 4: sumLines<4>(store, sel, line, sums); break;
+    case 5: sumLines<5>(store, sel, line, sums); break;
+    case 6: sumLines<6>(store, sel, line, sums); break;
+    default: sumLines<7>(store, sel, line, sums); break;
+    }
+}
+
+// SQLite's arithmetic on the sums: NULL in, NULL out; a division by 0 is NULL.
+struct Value {
+    bool null = true;
+    double v = 0;
+};
+Value operator+(Value a, Value b)
+{
+    if (a.null || b.null)
+        return {};
+    return {false, a.v + b.v};
+}
+Value operator/(Value a, Value b)
+{
+    if (a.null || b.null || b.v == 0.0)
+        return {};
+    return {false, a.v / b.v};
+}
+
+QVariant variant(Value v)
+{
+    return v.null ? QVariant() : QVariant(v.v);
+}
+
+} // namespace
+
+Totals sumSelected(const SurveyStore &store, const Selection &selection)
+{
+    Totals t;
+    t.surveyed = selection.size();
+    // Threads split the lines of the blocks, never the households.
+    const int parts = partsFor(selection.size(), store.count(), FieldCount);
+    runTasks(parts, parts, [&](int p) {
+        const int line = firstLine(p, parts);
+        sumPart(store, selection, line, firstLine(p + 1, parts) - line, t.sum.data());
+    });
+    return t;
+}
+
+Recordset statementRow(Statement statement, const Totals &totals)
+{
+    const bool none = totals.surveyed == 0;
+    auto S = [&](Field f) { return none ? Value{} : Value{false, totals.sum[size_t(f)]}; };
+    Recordset rs;
+    QVariantList row;
+    auto add = [&](const char *name, Value v) {
+        rs.names << QString::fromLatin1(name);
+        row << variant(v);
+    };
+    switch (statement) {
+    case Statement::MainFuelUse:
+        add("nblds", S(fNweight));
+        add("nsurvey", S(fN));
+        add("sqft", S(fHomearea));
+        add("occs", S(fNhsldmem));
+        add("totel", S(fBTUEL));
+        add("TotNG", S(fBTUNG));
+        add("TotFO", S(fBTUFO));
+        add("TotKER", S(fBTUKER));
+        add("TotLP", S(fBTULP));
+        add("avgmpy", S(fWtdmpy) / S(fNWEIGHT));
+        break;
+    case Statement::MainFuelCost:
+        add("totelx", S(fDollarEL));
+        add("TotNGx", S(fDollarNG));
+        add("TotFOx", S(fDollarFO));
+        add("TotKERx", S(fDollarKR));
+        add("TotLPx", S(fDollarLP));
+        break;
+    case Statement::EndUseUse:
+        add("heatinge", S(fBTUELSPH) + S(fBTUNGSPH) + S(fBTULPSPH) + S(fBTUfoSPH) + S(fBTUkrSPH));
+        add("cooling", S(fBTUELCOL) + S(fBTUNGCOL));
+        add("water", S(fBTUELwht) + S(fBTUNGwht) + S(fBTUfowht) + S(fBTUkrwht));
+        add("apl", S(fBTUELapl) + S(fBTUNGapl) + S(fBTULPapl) + S(fBTUfoapl) + S(fBTUkrapl));
+        add("rfg", S(fBTUELrfg));
+        add("dwh", S(fBTUELdwh));
+        break;
+    case Statement::EndUseCost:
+        add("heatingx", S(fDOLELSPH) + S(fDOLNGSPH) + S(fDOLLPSPH) + S(fDOLfoSPH) + S(fDOLkrSPH));
+        add("coolingx", S(fDOLELCOL) + S(fDOLNGCOL));
+        add("waterx", S(fDOLELwth) + S(fDOLNGwth) + S(fDOLfowth) + S(fDOLkrwth));
+        add("aplx", S(fDOLELapl) + S(fDOLNGapl) + S(fDOLLPapl) + S(fDOLfoapl) + S(fDOLkrapl));
+        add("rfgx", S(fDOLELrfg));
+        add("dwhx", S(fDOLELdwh));
+        break;
+    }
+    rs.rows.append(row);
+    return rs;
+}
+
+namespace {
+
+// The group codes of one column over the selection: each selected
+// household's group, and the codes in ascending order.
+bool groupCodes(const Criterion &c, const Selection &sel, std::vector<std::uint16_t> *group,
+                std::vector<double> *codes)
+{
+    if (c.type == Criterion::Type::Unusable || c.hasNull)
+        return false;
+    std::map<double, int> seen;
+    auto code = [&](std::uint32_t r) -> double {
+        switch (c.type) {
+        case Criterion::Type::Int8: return static_cast<const std::int8_t *>(c.data)[r];
+        case Criterion::Type::Int16: return static_cast<const std::int16_t *>(c.data)[r];
+        default: return static_cast<const double *>(c.data)[size_t(r) * size_t(c.stride)];
+        }
+    };
+    if (c.type == Criterion::Type::Real) {
+        for (const std::uint32_t r : sel.rows) {
+            seen.emplace(code(r), 0);
+            if (seen.size() > 60000)
+                return false;
+        }
+    } else {
+        // Whole numbers of at most 16 bits: a table by value.
+        std::vector<std::uint8_t> present(65536);
+        for (const std::uint32_t r : sel.rows)
+            present[size_t(int(code(r)) + 32768)] = 1;
+        for (int v = 0; v < 65536; ++v)
+            if (present[size_t(v)])
+                seen.emplace(double(v - 32768), 0);
+    }
+    int index = 0;
+    for (auto &entry : seen) {
+        entry.second = index++;
+        codes->push_back(entry.first);
+    }
+    group->resize(sel.rows.size());
+    if (c.type == Criterion::Type::Real) {
+        for (size_t k = 0; k < sel.rows.size(); ++k)
+            (*group)[k] = std::uint16_t(seen[code(sel.rows[k])]);
+    } else {
+        std::vector<std::uint16_t> byValue(65536);
+        for (const auto &entry : seen)
+            byValue[size_t(int(entry.first) + 32768)] = std::uint16_t(entry.second);
+        for (size_t k = 0; k < sel.rows.size(); ++k)
+            (*group)[k] = byValue[size_t(int(code(sel.rows[k])) + 32768)];
+    }
+    return true;
+}
+
+struct Measure {
+    Field numerator;
+    bool ratio;
+    Field denominator;
+};
+
+std::optional<Measure> distributionMeasure(int position)
+{
+    switch (position) {
+    case 0: return Measure{fNWEIGHT, false, fNWEIGHT};   // sum(nweight)
+    case 1: return Measure{fHomearea, false, fHomearea}; // sum(homearea)
+    case 2: return Measure{fHomearea, true, fNWEIGHT};   // sum(homearea)/sum(nweight)
+    case 3: return Measure{fMfbtu5, true, fHomearea};    // Sum(mfbtu5)/Sum(HOMEAREA)
+    case 4: return Measure{fMfbtu5, true, fNWEIGHT};     // Sum(mfbtu5)/Sum(nweight)
+    case 5: return Measure{fMfbtu5, true, fFamsize};     // Sum(mfbtu5)/Sum(famsize)
+    case 6: return Measure{fMfbtu5, false, fMfbtu5};     // Sum(mfbtu5)
+    case 7: return Measure{fDollarmf, true, fHomearea};  // Sum(DOLLARMF)/Sum(HOMEAREA)
+    default: return std::nullopt;
+    }
+}
+
+} // namespace
+
+std::optional<QVector<QVariantList>> distributionRows(const SurveyStore &store, const Selection &selection,
+                                                      int kindPosition, int measurePosition)
+{
+    const auto measure = distributionMeasure(measurePosition);
+    QStringList keys;
+    switch (kindPosition) {
+    case 2: keys = {QStringLiteral("regionc")}; break;
+    case 3: keys = {QStringLiteral("zone")}; break;
+    case 4: keys = {QStringLiteral("regionc"), QStringLiteral("zone")}; break;
+    case 5: keys = {QStringLiteral("yearmade")}; break;
+    default: return std::nullopt;
+    }
+    if (!measure)
+        return std::nullopt;
+
+    // Group of each selected household: codes of the first key, then the second.
+    std::vector<std::vector<std::uint16_t>> groups(size_t(keys.size()));
+    std::vector<std::vector<double>> codes(size_t(keys.size()));
+    for (int k = 0; k < keys.size(); ++k) {
+        const Criterion *c = store.criterion(keys[k]);
+        if (!c || !groupCodes(*c, selection, &groups[size_t(k)], &codes[size_t(k)]))
+            return std::nullopt;
+    }
+    size_t groupCount = codes[0].size();
+    std::vector<std::uint32_t> group(selection.rows.size());
+    if (keys.size() == 1) {
+        for (size_t i = 0; i < group.size(); ++i)
+            group[i] = groups[0][i];
+    } else {
+        const size_t second = codes[1].size();
+        groupCount *= second;
+        for (size_t i = 0; i < group.size(); ++i)
+            group[i] = std::uint32_t(groups[0][i] * second + groups[1][i]);
+    }
+
+    // Each group's sums in household order, in one sweep.
+    const Field f0 = measure->numerator, f1 = measure->ratio ? measure->denominator : measure->numerator;
+    std::vector<std::vector<double>> sums(2, std::vector<double>(groupCount, 0.0));
+    std::vector<std::uint8_t> present(groupCount, 0);
+    {
+        double *s0 = sums[0].data(), *s1 = sums[1].data();
+        const std::uint32_t *rows = selection.rows.data();
+        const size_t n = selection.rows.size();
+        for (size_t i = 0; i < n; ++i) {
+            if (i + prefetchAhead < n)
+                __builtin_prefetch(store.block(int(rows[i + prefetchAhead])));
+            const double *v = store.block(int(rows[i]));
+            const std::uint32_t g = group[i];
+            s0[g] += v[f0];
+            s1[g] += v[f1];
+            present[g] = 1;
+        }
+    }
+
+    QVector<QVariantList> rows;
+    for (size_t g = 0; g < groupCount; ++g) {
+        if (!present[g])
+            continue;
+        const Value num{false, sums[0][g]};
+        const Value value = measure->ratio ? num / Value{false, sums[1][g]} : num;
+        QVariantList row{variant(value)};
+        if (keys.size() == 1) {
+            row << QVariant(codes[0][g]);
+        } else {
+            const size_t second = codes[1].size();
+            row << QVariant(codes[0][g / second]) << QVariant(codes[1][g % second]);
+        }
+        rows.append(row);
+    }
+    return rows;
+}
+
+} // namespace veska

@@ -1,0 +1,97 @@
+#include "export/errortext.h"
+
+#include "values/modulevalues.h"
+#include "values/numbers.h"
+
+namespace veska {
+namespace {
+
+// The summary lines that are estimates, by their label.
+const struct {
+    const char *label;
+    SummaryFigure figure;
+} summaryLines[] = {
+    {"Estimated Number of Households (Thousands)", SumHouseholds},
+    {"Estimated Total Floorspace (Million Sq. Ft.)", SumFloorspace},
+    {"Estimated Floorspace per Building (Thousand Sq. Ft.)", SumFloorspacePerHousehold},
+    {"Estimated Number of Occupants (Thousands)", SumOccupants},
+    {"Estimated Floorspace per Household (Sq. Ft.)", SumFloorspacePerHousehold},
+};
+
+bool withheld(const FigureError *e, const ErrorText &t)
+{
+    return t.withhold && e && e->mark == Reliability::NotReliable;
+}
+
+} // namespace
+
+QString standardErrorText(const FigureError &e)
+{
+    QString t = e.spread ? formatNumber(e.spread->se, Picture::GroupedTwo) : QString();
+    const QString mark = reliabilityMark(e.mark);
+    if (!mark.isEmpty())
+        t += (t.isEmpty() ? QString() : QStringLiteral(" ")) + mark;
+    return t;
+}
+
+QString errorsNote(const SetErrors &errors)
+{
+    return QStringLiteral("Standard errors: ") + errors.method
+        + QStringLiteral("; 95% confidence interval = figure +/- 1.96 standard errors") + newline
+        + QStringLiteral("* use with caution (relative standard error above 30%); ** not reliable (relative standard "
+                         "error above 50% or fewer than 10 surveyed households)")
+        + newline;
+}
+
+GridText gridTextWithErrors(int section, const SummaryTexts &summary, const GridTexts &grids, const ErrorText &t)
+{
+    if (!t.errors || t.errors->empty())
+        return gridText(section, summary, grids);
+    const SetErrors &errors = *t.errors;
+    if (section == 0) {
+        GridText out = gridText(0, summary, grids);
+        QStringList lines = out.text.split(newline);
+        for (QString &line : lines)
+            for (const auto &s : summaryLines)
+                if (line.startsWith(QLatin1String(s.label) + tabchar)) {
+                    const auto &e = errors.summary[size_t(s.figure)];
+                    if (withheld(e ? &*e : nullptr, t))
+                        line = QLatin1String(s.label) + tabchar + withheldText;
+                    if (e)
+                        line += tabchar + standardErrorText(*e);
+                }
+        out.text = lines.join(newline);
+        return out;
+    }
+    if (section < 1 || section > gridCount)
+        return gridText(section, summary, grids);
+    const int g = section - 1;
+    GridTexts shown = grids;
+    for (int r = 1; r < gridRows; ++r)
+        for (int c = 1; c < gridCols; ++c)
+            if (withheld(errors.cell(g, r, c), t) && !shown[size_t(g)][size_t(r)][size_t(c)].isEmpty())
+                shown[size_t(g)][size_t(r)][size_t(c)] = withheldText;
+    GridText out = gridText(section, summary, shown);
+    // The lines: an empty one, the title, then the rows in order (grid 1 has no row 1).
+    QStringList lines = out.text.split(newline);
+    int line = 2;
+    for (int r = 0; r < gridRows && line < lines.size(); ++r) {
+        if (g == 1 && r == 1)
+            continue;
+        QString extra;
+        for (int c = 1; c < gridCols; ++c) {
+            if (r == 0) {
+                extra += QStringLiteral("SE ") + grids[size_t(g)][0][size_t(c)];
+            } else if (const FigureError *e = errors.cell(g, r, c)) {
+                if (!grids[size_t(g)][size_t(r)][size_t(c)].isEmpty())
+                    extra += standardErrorText(*e);
+            }
+            extra += tabchar;
+        }
+        lines[line++] += extra;
+    }
+    out.text = lines.join(newline);
+    return out;
+}
+
+} // namespace veska

@@ -1,0 +1,175 @@
+#include "export/rscript.h"
+
+#include <QStringList>
+#include <map>
+
+#include "estimation/figures.h"
+#include "survey/gridlayout.h"
+
+namespace veska {
+namespace {
+
+// Table and column of each summed field, in the order of Field.
+const char *const columnOf[FieldCount] = {
+    "bldchar.NWEIGHT", "bldchar.homearea", "bldchar.nhsldmem", "bldchar.wtdmpy", "bldchar.famsize",
+    "bldchar.mfbtu5", "bldchar.DOLLARMF", "energy.nweight", "energy.n", "energy.BTUEL", "energy.BTUNG",
+    "energy.BTUFO", "energy.BTUKER", "energy.BTULP", "energy.BTUELSPH", "energy.BTUNGSPH", "energy.BTULPSPH",
+    "energy.BTUfoSPH", "energy.BTUkrSPH", "energy.BTUELCOL", "energy.BTUNGCOL", "energy.BTUELwht",
+    "energy.BTUNGwht", "energy.BTUfowht", "energy.BTUkrwht", "energy.BTUELapl", "energy.BTUNGapl",
+    "energy.BTULPapl", "energy.BTUfoapl", "energy.BTUkrapl", "energy.BTUELrfg", "energy.BTUELdwh",
+    "expenses.DollarEL", "expenses.DollarNG", "expenses.DollarFO", "expenses.DollarKR", "expenses.DollarLP",
+    "expenses.DOLELSPH", "expenses.DOLNGSPH", "expenses.DOLLPSPH", "expenses.DOLfoSPH", "expenses.DOLkrSPH",
+    "expenses.DOLELCOL", "expenses.DOLNGCOL", "expenses.DOLELwth", "expenses.DOLNGwth", "expenses.DOLfowth",
+    "expenses.DOLkrwth", "expenses.DOLELapl", "expenses.DOLNGapl", "expenses.DOLLPapl", "expenses.DOLfoapl",
+    "expenses.DOLkrapl", "expenses.DOLELrfg", "expenses.DOLELdwh"};
+
+// The R name of a field's column: f_<column>.
+QString rName(Field f)
+{
+    const QString c = QString::fromLatin1(columnOf[f]);
+    return QStringLiteral("f_") + c.mid(c.indexOf(QLatin1Char('.')) + 1);
+}
+
+// A text as an R string literal.
+QString rString(const QString &text)
+{
+    QString t = text;
+    t.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
+    t.replace(QLatin1Char('\n'), QStringLiteral("\\n")).replace(QLatin1Char('\r'), QStringLiteral("\\r"));
+    return QLatin1Char('"') + t + QLatin1Char('"');
+}
+
+// A text as an SQL identifier.
+QString sqlName(const QString &name)
+{
+    QString q = name;
+    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+QString number(double v)
+{
+    return QString::number(v, 'g', 17);
+}
+
+} // namespace
+
+QString rScript(const RScriptSet &set, const VarianceDesign &design)
+{
+    QStringList out;
+    out << QStringLiteral("# The figures of the set %1 and their standard errors, rebuilt with R's survey package.")
+               .arg(set.name)
+        << QStringLiteral("# Design: %1.").arg(methodText(design))
+        << QStringLiteral("# Run with: Rscript <this file>. Needs the R packages survey, DBI and RSQLite.")
+        << QStringLiteral("suppressPackageStartupMessages({")
+        << QStringLiteral("  library(DBI)")
+        << QStringLiteral("  library(RSQLite)")
+        << QStringLiteral("  library(survey)")
+        << QStringLiteral("})")
+        << QStringLiteral("options(survey.replicates.mse = TRUE)")
+        << QString()
+        << QStringLiteral("survey_file <- %1").arg(rString(set.surveyPath))
+        << QStringLiteral("clause <- %1").arg(rString(set.clause))
+        << QStringLiteral("con <- dbConnect(SQLite(), survey_file, flags = SQLITE_RO)");
+
+    // Every household with its weighted fields and its replicate columns.
+    QStringList columns{QStringLiteral("bldchar.HHID AS HHID")};
+    for (int f = 0; f < FieldCount; ++f)
+        columns << QStringLiteral("%1 AS %2").arg(QLatin1String(columnOf[f]), rName(Field(f)));
+    for (int r = 0; r < design.replicates(); ++r)
+        columns << QStringLiteral("rep.%1 AS rep%2").arg(sqlName(design.columns.at(r))).arg(r + 1);
+    out << QStringLiteral("d <- dbGetQuery(con, paste(") << QStringLiteral("  \"SELECT\",");
+    for (int i = 0; i < columns.size(); ++i)
+        out << QStringLiteral("  %1,").arg(rString(columns.at(i) + (i + 1 < columns.size() ? QStringLiteral(",") : QString())));
+    out << QStringLiteral("  \"FROM bldchar INNER JOIN energy ON bldchar.HHID = energy.HHID\",")
+        << QStringLiteral("  \"INNER JOIN expenses ON bldchar.HHID = expenses.HHID\",")
+        << QStringLiteral("  %1,").arg(rString(QStringLiteral("INNER JOIN %1 AS rep ON bldchar.HHID = rep.HHID ORDER BY bldchar.HHID")
+                                                   .arg(sqlName(design.table))))
+        << QStringLiteral("  sep = \" \"))")
+        << QStringLiteral("# The households of the set: the clause as the program appends it to its statements.")
+        << QStringLiteral("chosen <- dbGetQuery(con, paste(\"SELECT bldchar.HHID FROM bldchar INNER JOIN energy ON "
+                          "bldchar.HHID = energy.HHID\", if (nchar(clause) > 10) clause else \"\"))$HHID")
+        << QStringLiteral("dbDisconnect(con)")
+        << QStringLiteral("d$in_set <- d$HHID %in% chosen")
+        << QString()
+        << QStringLiteral("# The weighted fields hold value x NWEIGHT: per-household values for the design.")
+        << QStringLiteral("w <- d$f_NWEIGHT")
+        << QStringLiteral("for (v in grep(\"^f_\", names(d), value = TRUE)) d[[v]] <- ifelse(w > 0, d[[v]] / w, 0)");
+    // One summed variable per distinct numerator.
+    QStringList variables;
+    std::map<std::vector<Field>, QString> numerators;
+    auto numerator = [&](const std::vector<Field> &fields) {
+        auto it = numerators.find(fields);
+        if (it != numerators.end())
+            return it->second;
+        const QString name = QStringLiteral("v%1").arg(numerators.size() + 1);
+        QStringList parts;
+        for (Field f : fields)
+            parts << QStringLiteral("d$") + rName(f);
+        variables << QStringLiteral("d$%1 <- %2").arg(name, parts.join(QStringLiteral(" + ")));
+        numerators.emplace(fields, name);
+        return name;
+    };
+
+    QStringList calls;
+    auto figure = [&](const QString &grid, const QString &row, const QString &column, const QString &label,
+                      const FigureFormula &f) {
+        const QString top = numerator(f.numerator);
+        const QString bottom = f.denominator ? QStringLiteral("~") + rName(*f.denominator) : QStringLiteral("NULL");
+        calls << QStringLiteral("  figure(%1, %2, %3, %4, ~%5, %6, %7),")
+                     .arg(grid, row, column, rString(label), top, bottom, number(f.factor));
+    };
+    const char *summaryNames[SummaryFigureCount] = {"Households (thousands)", "Occupants (thousands)",
+                                                    "Floorspace (million sq ft)", "Floorspace per household (thousand sq ft)"};
+    for (int s = 0; s < SummaryFigureCount; ++s)
+        figure(QStringLiteral("0"), QString::number(s), QStringLiteral("0"), QLatin1String(summaryNames[s]),
+               summaryFormula(SummaryFigure(s)));
+    for (int g = 0; g < gridCount; ++g)
+        for (int r = 1; r < gridRows; ++r)
+            for (int c = 1; c < gridCols; ++c)
+                if (const auto f = cellFormula(g, r, c))
+                    figure(QString::number(g + 1), QString::number(r), QString::number(c),
+                           gridTabCaptions().at(g) + QStringLiteral(", ") + gridRowLabel(g, r) + QStringLiteral(", ")
+                               + gridHeadings(g).at(c - 1),
+                           *f);
+    calls.last().chop(1);
+
+    out << QStringLiteral("d$NWEIGHT_full <- w") << QStringLiteral("# The summed variables of the figures.") << variables;
+    if (design.weights)
+        out << QStringLiteral("# The replicate columns hold replicate weights.");
+    else
+        out << QStringLiteral("# The replicate columns hold factors: replicate weight = factor x NWEIGHT.");
+    QString type;
+    switch (design.method) {
+    case ReplicateMethod::Fay:
+        type = QStringLiteral("type = \"Fay\", rho = %1").arg(number(design.rho));
+        break;
+    case ReplicateMethod::Brr:
+        type = QStringLiteral("type = \"BRR\"");
+        break;
+    case ReplicateMethod::Jk1:
+        type = QStringLiteral("type = \"JK1\"");
+        break;
+    }
+    out << QStringLiteral("design <- svrepdesign(data = d, weights = ~NWEIGHT_full, repweights = \"^rep[0-9]+$\", %1,")
+               .arg(type)
+        << QStringLiteral("                      combined.weights = %1, mse = TRUE)")
+               .arg(design.weights ? QStringLiteral("TRUE") : QStringLiteral("FALSE"))
+        << QStringLiteral("set_design <- subset(design, in_set)")
+        << QString();
+    out << QStringLiteral("# One figure: a total, or a ratio of totals, times a factor of units.")
+        << QStringLiteral("figure <- function(grid, row, column, label, num, den, factor) {")
+        << QStringLiteral("  e <- if (is.null(den)) svytotal(num, set_design) else svyratio(num, den, set_design)")
+        << QStringLiteral("  est <- as.numeric(coef(e)) * factor")
+        << QStringLiteral("  se <- as.numeric(SE(e)) * factor")
+        << QStringLiteral("  data.frame(grid = grid, row = row, column = column, figure = label,")
+        << QStringLiteral("             estimate = sprintf(\"%.17g\", est), se = sprintf(\"%.17g\", se),")
+        << QStringLiteral("             rse_percent = sprintf(\"%.1f\", 100 * se / abs(est)))")
+        << QStringLiteral("}")
+        << QStringLiteral("# grid 0 holds the summary boxes; grids 1 to 4 are the program's four grids.")
+        << QStringLiteral("figures <- rbind(") << calls << QStringLiteral(")")
+        << QStringLiteral("write.table(figures, sep = \"\\t\", quote = FALSE, row.names = FALSE)");
+    return out.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+} // namespace veska

@@ -1,0 +1,54 @@
+#!/usr/bin/env python3
+"""Reads an export back with Python's standard library and prints it as JSON.
+
+readback.py csv FILE   -> {"crlf": bool, "records": [[field, ...], ...]}
+readback.py xlsx FILE  -> {"sheets": [{"name": str, "cells": {"A1": ["n"|"s", value]}}]}
+"""
+import csv
+import io
+import json
+import re
+import sys
+import zipfile
+import xml.etree.ElementTree as ET
+
+NS = {"m": "http://schemas.openxmlformats.org/spreadsheetml/2006/main",
+      "r": "http://schemas.openxmlformats.org/officeDocument/2006/relationships"}
+
+
+def read_csv(path):
+    raw = open(path, "rb").read()
+    text = raw.decode("utf-8")
+    lone_lf = re.search(rb"(?<!\r)\n", raw) is not None
+    records = list(csv.reader(io.StringIO(text, newline=""), strict=True))
+    return {"crlf": not lone_lf, "records": records}
+
+
+def read_xlsx(path):
+    z = zipfile.ZipFile(path)
+    shared = []
+    if "xl/sharedStrings.xml" in z.namelist():
+        for si in ET.fromstring(z.read("xl/sharedStrings.xml")).findall("m:si", NS):
+            shared.append("".join(t.text or "" for t in si.iter("{%s}t" % NS["m"])))
+    rels = {r.get("Id"): r.get("Target")
+            for r in ET.fromstring(z.read("xl/_rels/workbook.xml.rels"))}
+    sheets = []
+    for s in ET.fromstring(z.read("xl/workbook.xml")).find("m:sheets", NS):
+        target = rels[s.get("{%s}id" % NS["r"])]
+        cells = {}
+        for c in ET.fromstring(z.read("xl/" + target)).iter("{%s}c" % NS["m"]):
+            v = c.find("m:v", NS)
+            kind = c.get("t", "n")
+            if kind == "s":
+                cells[c.get("r")] = ["s", shared[int(v.text)]]
+            elif kind == "inlineStr":
+                cells[c.get("r")] = ["s", "".join(t.text or "" for t in c.iter("{%s}t" % NS["m"]))]
+            elif v is not None:
+                cells[c.get("r")] = ["n", float(v.text)]
+        sheets.append({"name": s.get("name"), "cells": cells})
+    return {"sheets": sheets}
+
+
+if __name__ == "__main__":
+    kind, path = sys.argv[1], sys.argv[2]
+    print(json.dumps(read_csv(path) if kind == "csv" else read_xlsx(path)))
