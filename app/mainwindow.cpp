@@ -182,7 +182,8 @@ void MainWindow::setBaseCase()
 
 QString MainWindow::describeset() const
 {
-    return describeSet(criteria_->criteria(), sets_->currentName());
+    // The name stands inside the heading's cell, after "The ".
+    return describeSet(criteria_->criteria(), spreadsheetText(sets_->currentName(), false));
 }
 
 QString MainWindow::getgrids(int section)

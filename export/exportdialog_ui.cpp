@@ -141,7 +141,7 @@ void ExportDialog::exportChosen()
             return;
     }
 
-    QString text = QStringLiteral("Export Note: ") + note_ + newline + newline;
+    QString text = QStringLiteral("Export Note: ") + spreadsheetText(note_, false) + newline + newline;
     if (parts_->item(0)->isSelected())
         text += shown.description;
     for (int section = 0; section <= gridCount; ++section)

@@ -4,22 +4,12 @@
 
 #include "sets/encoding.h"
 #include "sets/setstable.h"
-#include "support/fixture.h"
+#include "support/criteria.h"
+#include "support/vt.h"
 
 using namespace veska;
 
 namespace {
-
-Criteria with(std::initializer_list<std::pair<Group, QList<int>>> ticks)
-{
-    Criteria c = Criteria::allHouses();
-    for (const auto &[g, boxes] : ticks) {
-        c.boxes[size_t(g)].assign(size_t(c.count(g) + 1), 0);
-        for (int b : boxes)
-            c.boxes[size_t(g)][size_t(b)] = 1;
-    }
-    return c;
-}
 
 // The state of the part of the criteria a column restores, as a short text:
 // ticked boxes ("1 10"), income ("ignore" or "lo hi"), conservation ("m3 1").
@@ -108,15 +98,15 @@ private slots:
             QTest::newRow(name) << k << QString::fromLatin1(v);
             encoded()[QString::fromLatin1(name)] = encodeCriteria(c);
         };
-        row("detached and mobile home", with({{HouseType, {1, 3}}}), 0, " 1, 3");
+        row("detached and mobile home", vt::ticked({{HouseType, {1, 3}}}), 0, " 1, 3");
         row("house type ignored", Criteria::allHouses(), 0, "0");
-        row("attached only", with({{HouseType, {2}}}), 0, " 2");
-        row("ignore wins over ticks", with({{HouseType, {0, 2}}}), 0, "0");
-        row("nothing ticked", with({{HouseType, {}}}), 0, "");
-        row("two-digit index", with({{YearBuilt, {1, 3, 12}}}), 1, " 1, 3, 12");
-        row("size box 10", with({{HouseSize, {10}}}), 5, " 10");
+        row("attached only", vt::ticked({{HouseType, {2}}}), 0, " 2");
+        row("ignore wins over ticks", vt::ticked({{HouseType, {0, 2}}}), 0, "0");
+        row("nothing ticked", vt::ticked({{HouseType, {}}}), 0, "");
+        row("two-digit index", vt::ticked({{YearBuilt, {1, 3, 12}}}), 1, " 1, 3, 12");
+        row("size box 10", vt::ticked({{HouseSize, {10}}}), 5, " 10");
         {
-            Criteria c = with({{WallMaterial, {1}}});
+            Criteria c = vt::ticked({{WallMaterial, {1}}});
             c.boxes[WallMaterial][3] = 2; // a greyed box counts as ticked
             row("greyed box", c, 6, " 1, 3");
         }
@@ -137,13 +127,13 @@ private slots:
             row("income ignored despite ranges", c, 2, "0");
         }
         {
-            Criteria c = with({{Conservation, {2, 5}}});
+            Criteria c = vt::ticked({{Conservation, {2, 5}}});
             c.mode = 1;
             row("conservation any of 2 and 5", c, 12, " 1, 2, 5");
-            c = with({{Conservation, {}}});
+            c = vt::ticked({{Conservation, {}}});
             c.mode = 3;
             row("conservation mode without boxes", c, 12, " 3");
-            c = with({{Conservation, {0, 4}}});
+            c = vt::ticked({{Conservation, {0, 4}}});
             c.mode = 2;
             row("conservation ignored", c, 12, "0");
         }
@@ -223,7 +213,7 @@ private slots:
         QFETCH(QString, state);
         QFETCH(int, errors);
         // Start from a state that the decode must replace entirely.
-        Criteria c = with({{HouseType, {1, 2, 3, 4, 5}}, {YearBuilt, {1, 2, 3}}, {HouseSize, {1, 2}}, {Conservation, {1, 3}},
+        Criteria c = vt::ticked({{HouseType, {1, 2, 3, 4, 5}}, {YearBuilt, {1, 2, 3}}, {HouseSize, {1, 2}}, {Conservation, {1, 3}},
                            {HeatingEquipment, {1}}});
         c.incomeIgnored = true;
         c.lo = 4;
@@ -266,7 +256,7 @@ private slots:
     {
         QList<Criteria> cases;
         cases << Criteria::allHouses();
-        Criteria c = with({{HouseType, {1, 3}}, {YearBuilt, {2, 12, 14}}, {HouseSize, {10}}, {HeatingFuel, {1, 9}},
+        Criteria c = vt::ticked({{HouseType, {1, 3}}, {YearBuilt, {2, 12, 14}}, {HouseSize, {10}}, {HeatingFuel, {1, 9}},
                            {Conservation, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}}, {ClimateZone, {5}}, {EnergyAssistance, {}}});
         c.incomeIgnored = false;
         c.lo = 0;
