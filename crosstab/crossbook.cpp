@@ -1,7 +1,7 @@
 #include "crosstab/crossbook.h"
 
 #include "crosstab/crosstext.h"
-#include "survey/modulevalues.h"
+#include "values/modulevalues.h"
 
 namespace veska {
 

@@ -13,8 +13,8 @@
 #include "crosstab/crosstab_ui.h"
 #include "support/vt.h"
 #include "survey/database.h"
-#include "survey/modulevalues.h"
-#include "survey/numbers.h"
+#include "values/modulevalues.h"
+#include "values/numbers.h"
 
 using namespace veska;
 
@@ -105,6 +105,30 @@ private slots:
         QVERIFY(book.open(QIODevice::ReadOnly));
         QVERIFY(book.read(2) == "PK");
         QCOMPARE(answers.unexpected(), 0);
+    }
+
+    // From the main window: one window, raised when open, rebuilt by "Show New Set".
+    void fromTheMainWindow()
+    {
+        vt::Program p;
+        QVERIFY(p.w);
+        vt::trigger(p.w, QStringLiteral("crosstab1"));
+        QWidget *w = vt::windowNamed(QStringLiteral("crosstab"));
+        QVERIFY(w && w->isVisible() && !w->isModal());
+        vt::trigger(p.w, QStringLiteral("crosstab1"));
+        QCOMPARE(w, vt::windowNamed(QStringLiteral("crosstab")));
+        auto *grid = vt::find<QTableWidget>(w, QStringLiteral("crossGrid"));
+        const int last = grid->rowCount() - 1, total = grid->columnCount() - 1;
+        const int all = grid->item(last, total)->data(Qt::UserRole + 3).toInt();
+        QCOMPARE(all, 7111);
+
+        QVERIFY(vt::tickCaption(p.w, QStringLiteral("theRegion"), QStringLiteral("South")));
+        QCOMPARE(grid->item(last, total)->data(Qt::UserRole + 3).toInt(), all); // not before Show New Set
+        vt::click(p.w, QStringLiteral("showblds"));
+        const int south = grid->item(last, total)->data(Qt::UserRole + 3).toInt();
+        QVERIFY(south > 0 && south < all);
+        QCOMPARE(readNumber(vt::find<QTextEdit>(p.w, QStringLiteral("nsurvey"))->toPlainText()), double(south));
+        QVERIFY(w->windowTitle().contains(QLatin1String("Untitled")));
     }
 
     void refusalsAndEmptySet()
