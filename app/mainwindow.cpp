@@ -165,15 +165,16 @@ void MainWindow::showCrossTab()
 {
     if (!crossTab_)
         crossTab_ = new CrossTabWindow(this);
-    updateCrossTab();
     crossTab_->show();
+    updateCrossTab();
     crossTab_->raise();
     crossTab_->activateWindow();
 }
 
 void MainWindow::updateCrossTab()
 {
-    if (!crossTab_)
+    // A closed window is made again when it opens.
+    if (!crossTab_ || !crossTab_->isVisible())
         return;
     crossTab_->setSurvey(surveyPath());
     crossTab_->setSet(criteria_->clause(), sets_->selectedName(), describeset());

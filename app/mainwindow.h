@@ -92,7 +92,7 @@ public slots:
 private:
     void buildMenus();
     void addSetOutputCommands(QMenu *file, QAction *exit);
-    // Hands the cross-tabulation window, when open, the criteria as ticked now.
+    // Hands the cross-tabulation window, when on show, the criteria as ticked now.
     void updateCrossTab();
 
     veska::ResultsPanel *results_ = nullptr;
