@@ -7,7 +7,7 @@
 #include "sets/encoding.h"
 #include "sets/sortkeys.h"
 #include "survey/datafiles.h"
-#include "survey/numbers.h"
+#include "values/numbers.h"
 
 namespace veska {
 
