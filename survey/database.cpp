@@ -1,5 +1,5 @@
 #include "survey/database.h"
-#include "survey/modulevalues.h"
+#include "values/modulevalues.h"
 
 #include <QAtomicInt>
 #include <QDir>
