@@ -8,6 +8,7 @@
 #include "app/dialogs.h"
 #include "app/fonts.h"
 #include "app/veskamain.h"
+#include "app/windowfit.h"
 #include "sets/allhouses.h"
 #include "sets/surveyprint.h"
 #include "survey/database.h"
@@ -59,6 +60,7 @@ veskamain *startup(const StartOptions &options)
     if (QGuiApplication::windowIcon().isNull())
         QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.veska95.veska95"), QIcon(QStringLiteral(":/org.veska95.veska95.svg"))));
     auto *w = new veskamain;
+    veska::WindowFit *fit = veska::fitWindow(w);
     QString error;
     if (!w->load(&error)) {
         delete w;
@@ -67,6 +69,7 @@ veskamain *startup(const StartOptions &options)
                                        + QStringLiteral(" cannot be read.") + veska::newline + veska::newline + error);
         return nullptr;
     }
+    fit->start();
     if (check.outcome == veska::SurveyCheck::Recomputed)
         veska::messageBox(w, veska::surveyChangedMessage(QDir(dir).absoluteFilePath(files.survey)));
     return w;

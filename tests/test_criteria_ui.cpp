@@ -251,7 +251,7 @@ private slots:
         QCOMPARE(w->SSTab1->size(), QSize(782, 178));
         QCOMPARE(QFontInfo(box("Building(1)")->font()).family(), QStringLiteral("Liberation Sans"));
         QVERIFY(box("Building(1)")->font().bold());
-        QWidget *central = w->centralWidget();
+        QWidget *central = w->findChild<QWidget *>(QStringLiteral("centralArea"));
         for (int t = 0; t < 8; ++t) {
             showTab(t);
             QWidget *page = w->SSTab1->widget(t);

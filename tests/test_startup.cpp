@@ -219,7 +219,7 @@ private slots:
         QVERIFY(w);
         auto *c = w->findChild<QWidget *>(name);
         QVERIFY(c);
-        QCOMPARE(c->parentWidget(), w->centralWidget());
+        QCOMPARE(c->parentWidget(), w->findChild<QWidget *>(QStringLiteral("centralArea")));
         QCOMPARE(c->pos(), QPoint(px(twips.x()), px(twips.y())));
         if (twips.width() > 0)
             QCOMPARE(c->size(), QSize(px(twips.width()), px(twips.height())));
@@ -239,8 +239,8 @@ private slots:
         veskamain *w = shown();
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QStringLiteral("Electronic VESKA"));
-        QCOMPARE(w->centralWidget()->palette().color(QPalette::Window), QColor(Qt::white));
-        QVERIFY(w->centralWidget()->autoFillBackground());
+        QCOMPARE(w->findChild<QWidget *>(QStringLiteral("centralArea"))->palette().color(QPalette::Window), QColor(Qt::white));
+        QVERIFY(w->findChild<QWidget *>(QStringLiteral("centralArea"))->autoFillBackground());
         // Five numeric boxes right-aligned, the income range left-aligned.
         for (const char *name : {"nblds", "nsurvey", "noccs", "floorspace", "floorspaceperbld", "avgincome"}) {
             auto *box = w->findChild<TextBox *>(QLatin1String(name));
