@@ -6,13 +6,9 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "app/about.h"
 #include "app/startup.h"
-#include "app/veskamain.h"
 #include "sets/setstable.h"
-#include "support/fixture.h"
-#include "support/modalanswer.h"
-#include "support/probes.h"
+#include "support/vt.h"
 #include "survey/datafiles.h"
 
 using namespace veska;
@@ -120,23 +116,22 @@ private slots:
         const QByteArray seedBytes = bytesOf(shipped.file(seedFile));
         StartOptions options;
         options.programDir = shipped.path();
-        std::unique_ptr<veskamain> w(startup(options));
+        std::unique_ptr<QWidget> w(vt::windowAt(startup(options)));
         QVERIFY(w);
         QVERIFY(!w->windowIcon().isNull());
         QCOMPARE(localPath(), home.local());
         QVERIFY(QFileInfo::exists(home.local()));
         vt::ModalAnswerer a;
-        QTest::mouseClick(w->showblds, Qt::LeftButton);
+        vt::clickShow(w.get());
         QCOMPARE(a.unexpected(), 0);
         QCOMPARE(vt::setsDump(home.local()).size(), 2);   // All Houses and Untitled
         QCOMPARE(bytesOf(shipped.file(seedFile)), seedBytes);
         QVERIFY(!QFileInfo::exists(shipped.file(localFile)));
 
         // Help, About names the file.
-        w->helpsub1_Click(1);
-        QVERIFY(w->aboutWindow);
+        vt::trigger(w.get(), QStringLiteral("helpsub1(1)"));
         bool named = false;
-        for (const QLabel *l : w->aboutWindow->findChildren<QLabel *>())
+        for (const QLabel *l : vt::window(QStringLiteral("About"))->findChildren<QLabel *>())
             named = named || l->toolTip() == home.local();
         QVERIFY(named);
     }
@@ -150,10 +145,10 @@ private slots:
         options.programDir = shipped.path();
         options.survey = elsewhere.file(surveyFile);
         options.local = elsewhere.file(localFile);
-        std::unique_ptr<veskamain> w(startup(options));
+        std::unique_ptr<QWidget> w(vt::windowAt(startup(options)));
         QVERIFY(w);
         vt::ModalAnswerer a;
-        QTest::mouseClick(w->showblds, Qt::LeftButton);
+        vt::clickShow(w.get());
         QCOMPARE(a.unexpected(), 0);
         QCOMPARE(vt::setsDump(options.local).size(), 2);
         QVERIFY(!QFileInfo::exists(home.local()));
