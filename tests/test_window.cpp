@@ -5,20 +5,20 @@
 #include <QTableWidget>
 #include <QtTest>
 
-#include "app/veskamain.h"
+#include <QMainWindow>
 #include "app/windowfit.h"
 #include "support/fixture.h"
 
 using namespace veska;
 
 namespace {
-QWidget *control(veskamain *w, const QString &name)
+QWidget *control(QWidget *w, const QString &name)
 {
     return w->findChild<QWidget *>(name);
 }
 
 // The window in its normal state at a size, laid out.
-bool showAt(veskamain *w, const QSize &size)
+bool showAt(QWidget *w, const QSize &size)
 {
     w->showNormal();
     w->resize(size);
@@ -37,7 +37,7 @@ class TestWindow : public QObject {
     std::unique_ptr<vt::Program> p_;
     QHash<QString, QRect> designed_;
 
-    veskamain *w() { return p_->w; }
+    QMainWindow *w() { return qobject_cast<QMainWindow *>(p_->w); }
     QScrollArea *scroll() { return w()->findChild<QScrollArea *>(QStringLiteral("controlScroll")); }
     QWidget *area() { return control(w(), QStringLiteral("centralArea")); }
     QSize design() { return fitWindow(w())->designWindowSize(); }
@@ -46,7 +46,7 @@ private slots:
     void initTestCase()
     {
         p_ = std::make_unique<vt::Program>();
-        QVERIFY(p_->w);
+        QVERIFY(w());
         QVERIFY(scroll() && area() && scroll()->widget() == area());
         QVERIFY(showAt(w(), design()));
         for (const QStringList &names : {growing, moving, fixed})
