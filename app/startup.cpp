@@ -8,6 +8,7 @@
 #include "app/dialogs.h"
 #include "app/fonts.h"
 #include "app/veskamain.h"
+#include "app/windowdress.h"
 #include "app/windowfit.h"
 #include "sets/allhouses.h"
 #include "sets/surveyprint.h"
@@ -61,6 +62,7 @@ veskamain *startup(const StartOptions &options)
         QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.veska95.veska95"), QIcon(QStringLiteral(":/org.veska95.veska95.svg"))));
     auto *w = new veskamain;
     veska::WindowFit *fit = veska::fitWindow(w);
+    veska::applyDesignedColours(w);
     QString error;
     if (!w->load(&error)) {
         delete w;
@@ -70,6 +72,8 @@ veskamain *startup(const StartOptions &options)
         return nullptr;
     }
     fit->start();
+    veska::nameControls(w);
+    veska::addKeyboardCommands(w);
     if (check.outcome == veska::SurveyCheck::Recomputed)
         veska::messageBox(w, veska::surveyChangedMessage(QDir(dir).absoluteFilePath(files.survey)));
     return w;

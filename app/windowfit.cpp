@@ -21,9 +21,9 @@ struct Share {
     double moveX, moveY, growX, growY;
 };
 const Share shares[] = {
-    {"SSTab2", 0, 0, 0.5, 1},   {"Graph1", 0.5, 0, 0.5, 1}, {"Combo1", 0.5, 0, 0, 0},
-    {"Combo3", 1, 0, 0, 0},     {"SetsList", 0, 0, 1, 0},   {"SSTab1", 0, 1, 0, 0},
-    {"showblds", 0, 1, 0, 0},   {"store", 0, 1, 0, 0},      {"Command1", 0, 1, 0, 0},
+    {"SSTab2", 0, 0, 0.5, 1}, {"Graph1", 0.5, 0, 0.5, 1}, {"Combo1", 0.5, 0, 0, 0},
+    {"Combo3", 1, 0, 0, 0},   {"SetsList", 0, 0, 1, 0},   {"SSTab1", 0, 1, 0, 0},
+    {"showblds", 0, 1, 0, 0}, {"store", 0, 1, 0, 0},      {"Command1", 0, 1, 0, 0},
 };
 // Room kept free right of and below the lowest and rightmost control.
 constexpr int margin = 6;
