@@ -76,6 +76,7 @@ void MainWindow::showNewSet()
             results_->showSetName(untitledName);
             sets_->clearCurrent();
         }
+        updateCrossTab();
         break;
     }
     gauge(QStringLiteral("end"), 100);
