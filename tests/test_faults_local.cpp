@@ -221,6 +221,15 @@ public:
         } else if (how == QLatin1String("full disk")) {
             full_.reset(new FullDisk);
             on_ = true;
+        } else if (how == QLatin1String("trigger")) {
+            // The file's own triggers refuse every change of the table.
+            on_ = true;
+            for (const char *change : {"INSERT", "UPDATE", "DELETE"})
+                on_ = on_ && vt::execOn(file, QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE %1 ON sets "
+                                                             "BEGIN SELECT RAISE(ABORT, 'sets refuses writes'); END")
+                                                  .arg(QLatin1String(change)));
+        } else if (how == QLatin1String("missing")) {
+            on_ = QFile::rename(file, file + QStringLiteral(".away"));
         }
     }
     ~Refusal() { lift(); }
@@ -232,6 +241,12 @@ public:
         full_.reset();
         if (on_ && how_ == QLatin1String("write version"))
             setWriteVersion(file_, 1);
+        if (on_ && how_ == QLatin1String("trigger"))
+            for (const char *change : {"INSERT", "UPDATE", "DELETE"})
+                vt::execOn(file_, QStringLiteral("DROP TRIGGER refuse_%1").arg(QLatin1String(change)));
+        // Back in place only where no other file has been made meanwhile.
+        if (on_ && how_ == QLatin1String("missing"))
+            QFile::rename(file_ + QStringLiteral(".away"), file_);
         on_ = false;
     }
 
@@ -355,10 +370,14 @@ private slots:
         } faults[] = {{"immutable", "attempt to write a readonly database"},
                       {"write version", "attempt to write a readonly database"},
                       {"locked", "database is locked"},
-                      {"full disk", "database or disk is full"}};
+                      {"full disk", "database or disk is full"},
+                      {"trigger", "sets refuses writes"}};
         for (const auto &f : faults)
             for (const QString &c : commands)
                 QTest::addRow("%s, %s", f.fault, qPrintable(c)) << f.fault << c << f.reason;
+        // A file gone since the start: the store's own lookup finds it out.
+        for (const char *c : {"store new", "store replace"})
+            QTest::addRow("missing, %s", c) << "missing" << c << "unable to open";
     }
     void refusedWrites()
     {
@@ -388,9 +407,9 @@ private slots:
                 a.text(QStringLiteral("New one"));
             else if (command == QLatin1String("store replace")) {
                 a.text(QStringLiteral("Keep"));
-                // A locked file is found out by the store dialog's own
-                // lookup, before the replace question.
-                if (!told || fault != QLatin1String("locked"))
+                // A locked or missing file is found out by the store
+                // dialog's own lookup, before the replace question.
+                if (!told || (fault != QLatin1String("locked") && fault != QLatin1String("missing")))
                     a.button(QMessageBox::Yes);
             } else if (command == QLatin1String("rename"))
                 a.text(QStringLiteral("Kept"));
@@ -420,7 +439,7 @@ private slots:
             QCOMPARE(told.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
             QVERIFY2(told.text.contains(reason), qPrintable(told.text));
             if (command == QLatin1String("store replace"))
-                QCOMPARE(a.seen().size(), fault == QLatin1String("locked") ? 2 : 3);
+                QCOMPARE(a.seen().size(), fault == QLatin1String("locked") || fault == QLatin1String("missing") ? 2 : 3);
             QVERIFY(!QApplication::overrideCursor());
             QVERIFY(!vt::gaugeWindow());
             QVERIFY(!QApplication::activeModalWidget());
