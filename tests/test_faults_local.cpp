@@ -296,12 +296,8 @@ private slots:
         QTest::addColumn<QString>("fault");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("missing") << "missing" << 1 << "unable to open";
-        QTest::newRow("not a database") << "garbage" << 1 << "file is not a database";
-        QTest::newRow("empty file") << "empty" << 1 << "no such table: sets";
-        QTest::newRow("no table sets") << "DROP TABLE sets" << 1 << "no such table: sets";
-        QTest::newRow("cut short") << "cut" << 1 << "malformed";
-        QTest::newRow("locked by another program") << "locked" << 1 << "database is locked";
+        for (const vt::FileFault &f : vt::fileFaults(QStringLiteral("sets")))
+            QTest::newRow(qPrintable(f.row)) << f.fault << 1 << f.reason;
         QTest::newRow("read-only, newer writer") << "write version" << 0 << "";
         QTest::newRow("read-only, immutable") << "immutable" << 0 << "";
         QTest::newRow("full disk") << "full disk" << 0 << "";
@@ -315,16 +311,9 @@ private slots:
         vt::ProgramDir dir;
         const QString local = dir.file(localFile);
         std::unique_ptr<Refusal> refusal;
-        if (fault == QLatin1String("missing"))
-            QVERIFY(QFile::remove(local));
-        else if (fault == QLatin1String("garbage"))
-            QVERIFY(vt::writeBytes(local, QByteArray(8192, 'x')));
-        else if (fault == QLatin1String("empty"))
-            QVERIFY(vt::writeBytes(local, QByteArray()));
-        else if (fault == QLatin1String("cut"))
-            QVERIFY(vt::writeBytes(local, vt::readBytes(local).left(4096)));
-        else if (fault.startsWith(QLatin1String("DROP")))
-            QVERIFY(vt::execOn(local, fault));
+        std::unique_ptr<vt::LockHolder> lock;
+        if (status != 0)
+            QVERIFY(vt::damageFile(local, fault, &lock));
         else if (!fault.isEmpty()) {
             refusal.reset(new Refusal(fault, local));
             if (!refusal->on())
