@@ -18,15 +18,11 @@
 #include <unistd.h>
 
 #include "app/helpwindow.h"
-#include "app/veskamain.h"
 #include "charts/chartbuild.h"
 #include "charts/measures.h"
-#include "export/exportdialog_ui.h"
 #include "export/exportfile.h"
 #include "export/gridtext.h"
-#include "sets_helpers.h"
-#include "support/fixture.h"
-#include "support/modalanswer.h"
+#include "support/vt.h"
 #include "survey/database.h"
 #include "survey/statements.h"
 #include "test_faults_common.h"
@@ -75,13 +71,16 @@ bool isFifo(const QString &path)
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
 }
 
-QString exportAll(veskamain *w, const QString &path, const QString &note, vt::ModalAnswerer &a)
+QString exportAll(QWidget *w, const QString &path, const QString &note, vt::ModalAnswerer &a)
 {
-    w->copy1->trigger();
-    auto *dlg = w->findChild<setupexport *>(QStringLiteral("setupexport"));
+    vt::find<QAction>(w, QStringLiteral("copy1"))->trigger();
+    QWidget *dlg = vt::window(QStringLiteral("setupexport"));
     if (!dlg)
         return QString();
-    dlg->exportnote = note;
+    if (!note.isEmpty()) {
+        a.text(note);
+        QTest::mouseClick(vt::find<QPushButton>(dlg, QStringLiteral("AddNote")), Qt::LeftButton);
+    }
     dlg->findChild<QListWidget *>(QStringLiteral("List2"))->selectAll();
     a.file(path).button(QMessageBox::Ok);
     QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("export")), Qt::LeftButton);
@@ -127,7 +126,7 @@ private slots:
         QVERIFY(vt::addSet(p.dir, name, {{QStringLiteral("avgmpy"), QStringLiteral("@SUM(A1)")},
                                          {QStringLiteral("totfo"), -5.0},
                                          {QStringLiteral("Building"), QStringLiteral(" 1")}}));
-        p.w->sortsub1[0]->trigger();
+        vt::find<QAction>(p.w, QStringLiteral("sortsub1"), 0)->trigger();
         QVERIFY(vt::clickEntry(p.w, name));
         QTemporaryDir out;
         vt::ModalAnswerer a;
@@ -140,11 +139,11 @@ private slots:
         QVERIFY(written.contains(QStringLiteral("\t-5\t")));
         QVERIFY(!written.contains(QStringLiteral("\n\r=")) && !written.contains(QStringLiteral("\t=")));
 
-        p.w->copy2sub1[0]->trigger();
+        vt::find<QAction>(p.w, QStringLiteral("copy2sub1"), 0)->trigger();
         const QString all = QGuiApplication::clipboard()->text();
         QVERIFY(all.contains(QStringLiteral("\n\r'=HYPERLINK(\"x\")\t")));
         QVERIFY(all.contains(QStringLiteral("\t'@SUM(A1)\n\r")));
-        p.w->copy2sub1[2]->trigger();
+        vt::find<QAction>(p.w, QStringLiteral("copy2sub1"), 2)->trigger();
         QVERIFY(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("\n\r\t'=HYPERLINK(\"x\")\t")));
     }
 
@@ -183,7 +182,7 @@ private slots:
         FifoUnblocker unblock(survey);
         vt::ModalAnswerer a;
         a.button(QMessageBox::Ok);
-        QTest::mouseClick(p.w->showblds, Qt::LeftButton);
+        QTest::mouseClick(vt::find<QPushButton>(p.w, QStringLiteral("showblds")), Qt::LeftButton);
         QCOMPARE(a.unexpected(), 0);
         QVERIFY(!a.seen().isEmpty());
         QVERIFY2(a.seen().at(0).text.contains(QStringLiteral("is not a regular file")), qPrintable(a.seen().at(0).text));
