@@ -15,7 +15,7 @@
 #include "charts/measures.h"
 #include "sets/setstable.h"
 #include "support/vt.h"
-#include "survey/numbers.h"
+#include "values/numbers.h"
 #include "test_faults_common.h"
 
 using namespace veska;
@@ -97,15 +97,15 @@ private slots:
         const QString survey = p.dir.file(surveyFile);
         // An earlier "Untitled" of other figures, then the ticks of the new set.
         if (earlier) {
-            QVERIFY(vt::tick(p.w, vt::groupBox(p.w, Size, 3)->objectName()));
+            QVERIFY(vt::tick(p.w, vt::groupBox(p.w, HouseSize, 3)->objectName()));
             vt::ModalAnswerer none;
             vt::clickShow(p.w);
             QCOMPARE(none.seen().size(), 0);
             QVERIFY(!vt::value(p.dir, untitledName, QStringLiteral("nblds")).isNull());
-            QVERIFY(vt::tick(p.w, vt::groupBox(p.w, Size, 0)->objectName()));
+            QVERIFY(vt::tick(p.w, vt::groupBox(p.w, HouseSize, 0)->objectName()));
         }
         if (regionTicked)
-            QVERIFY(vt::tick(p.w, vt::groupBox(p.w, TheRegion, 2)->objectName()));
+            QVERIFY(vt::tick(p.w, vt::groupBox(p.w, CensusRegion, 2)->objectName()));
         std::unique_ptr<vt::LockHolder> lock;
         QVERIFY(vt::damageFile(survey, fault, &lock));
         const QStringList before = vt::screenState(p.w);
