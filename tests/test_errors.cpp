@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+#include "charts/chartbuild.h"
+#include "charts/charterrors.h"
 #include "estimation/design.h"
 #include "estimation/errorrun.h"
 #include "estimation/figures.h"
@@ -15,6 +17,7 @@
 #include "export/errortext.h"
 #include "export/rscript.h"
 #include "survey/modulevalues.h"
+#include "survey/numbers.h"
 #include "sets/seterrorstable.h"
 #include "support/fixture.h"
 #include "survey/database.h"
@@ -486,6 +489,63 @@ private slots:
         const QString first = gridTextWithErrors(0, summary, grids, {&errors, false}).text;
         QVERIFY(first.contains(QStringLiteral("Estimated Number of Households (Thousands)\t 96601\t530.00") + newline));
         QVERIFY(first.contains(QStringLiteral("Number of Households in Survey\t 7111") + newline));
+    }
+
+    // The comparison chart's description: an error bar on every bar, centred on
+    // it; each case bar's note and mark from the difference to its base, whose
+    // standard error is that of the replicate differences, computed here directly.
+    void comparisonChartErrors()
+    {
+        const QString northeast = QStringLiteral("WHERE ((bldchar.regionc = 1))");
+        const ErrorRun base = runErrors(dir.file(surveyFile), QStringLiteral("WHERE ()"));
+        const ErrorRun other = runErrors(dir.file(surveyFile), northeast);
+        QVERIFY(base.errors && other.errors);
+        auto shownGrids = [](const SetErrors &e) {
+            GridTexts grids;
+            for (int g = 0; g < gridCount; ++g)
+                for (int r = 0; r < gridRows; ++r)
+                    for (int c = 1; c < gridCols; ++c)
+                        if (const FigureError *f = e.cell(g, r, c))
+                            grids[size_t(g)][size_t(r)][size_t(c)] = formatNumber(f->spread->value, Picture::GroupedTwo);
+            return grids;
+        };
+        BaseCase baseCase;
+        copyGridsToBase(baseCase, shownGrids(*base.errors));
+        const BarErrors baseBars = barErrors(*base.design, *base.errors);
+        const BarErrors caseBars = barErrors(*other.design, *other.errors);
+        const int measure = 1; // per household
+        ChartContent chart = comparisonChart(baseCase, shownGrids(*other.errors), FuelComparison, measure, QStringLiteral("m"));
+        QVERIFY(!chart.hasIntervals());
+        addComparisonErrors(chart, FuelComparison, measure, *base.design, &caseBars, &baseBars);
+        for (int p = 1; p <= 8; ++p) {
+            const auto bar = chart.interval(1, p);
+            QVERIFY2(bar, qPrintable(QString::number(p)));
+            QVERIFY(std::abs((bar->low + bar->high) / 2 - *chart.value(1, p)) < 1e-9);
+            QCOMPARE(chart.note(p).isEmpty(), p % 2 == 1);
+        }
+        // Electricity per household, Northeast against all: the replicate differences by SQL.
+        Totals all, ne;
+        std::vector<Totals> allReps, neReps;
+        sumsBySql(QString(), all, allReps);
+        sumsBySql(QStringLiteral("where b.regionc = 1"), ne, neReps);
+        auto perHousehold = [](const Totals &t) { return t.sum[fBTUEL] / t.sum[fNweight] * 1e-3; };
+        const double diff = perHousehold(ne) - perHousehold(all);
+        double squares = 0.0;
+        for (size_t r = 0; r < 96; ++r)
+            squares += std::pow(perHousehold(neReps[r]) - perHousehold(allReps[r]) - diff, 2);
+        const double se = std::sqrt(4.0 / 96.0 * squares);
+        const auto d = difference(*base.design, caseBars.bar(0, measure, 0)->spread->value, caseBars.bar(0, measure, 0)->replicates,
+                                  baseBars.bar(0, measure, 0)->spread->value, baseBars.bar(0, measure, 0)->replicates);
+        QVERIFY(d);
+        QVERIFY2(std::abs(d->spread.se - se) <= 1e-9 * se, qPrintable(QStringLiteral("%1 against %2").arg(d->spread.se).arg(se)));
+        QCOMPARE(chart.note(2), differenceText(*d));
+        QCOMPARE(chart.isMarked(2), std::abs(diff) > 1.96 * se);
+        // Northeast electricity per household is lower than the nation's, and clearly so.
+        QVERIFY(chart.note(2).startsWith(QStringLiteral("Case is ")) && chart.note(2).contains(QStringLiteral("lower than base, significant")));
+        // Without a base's replicates (a stored base), intervals for the case only and no notes.
+        ChartContent alone = comparisonChart(baseCase, shownGrids(*other.errors), FuelComparison, measure, QStringLiteral("m"));
+        addComparisonErrors(alone, FuelComparison, measure, *base.design, &caseBars, nullptr);
+        QVERIFY(!alone.interval(1, 1) && alone.interval(1, 2) && alone.note(2).isEmpty());
     }
 
     // A zero denominator in the full sample leaves the figure without an error.
