@@ -8,6 +8,7 @@
 
 #include "charts/chartbuild.h"
 #include "charts/charterrors.h"
+#include "charts/distributionerrors.h"
 #include "estimation/design.h"
 #include "estimation/errorrun.h"
 #include "estimation/figures.h"
@@ -546,6 +547,32 @@ private slots:
         ChartContent alone = comparisonChart(baseCase, shownGrids(*other.errors), FuelComparison, measure, QStringLiteral("m"));
         addComparisonErrors(alone, FuelComparison, measure, *base.design, &caseBars, nullptr);
         QVERIFY(!alone.interval(1, 1) && alone.interval(1, 2) && alone.note(2).isEmpty());
+    }
+
+    // The distribution charts: each bar's error over its group's households,
+    // against SQL; the region and zone chart in its series and points.
+    void distributionChartErrors()
+    {
+        QString note;
+        const auto in = errorInputs(dir.file(surveyFile), QStringLiteral("WHERE ((bldchar.TypeHUQ= 2))"), &note);
+        QVERIFY2(in, qPrintable(note));
+        const auto byRegion = distributionErrors(*in, ByRegion, 4);
+        QVERIFY(byRegion && byRegion->errors.size() == 1 && byRegion->errors[0].size() == 4);
+        const double se = seBySql(QStringLiteral("where b.TypeHUQ = 2 and b.regionc = 3"), QStringLiteral("b.mfbtu5"),
+                                  QStringLiteral("b.NWEIGHT"), 1e-3);
+        QVERIFY(std::abs(byRegion->errors[0][2]->spread->se - se) <= 1e-9 * se);
+        const auto byZone = distributionErrors(*in, ByRegionAndZone, 0);
+        QVERIFY(byZone && byZone->errors.size() == 5);
+        const double total = seBySql(QStringLiteral("where b.TypeHUQ = 2 and b.regionc = 4 and b.zone = 5"),
+                                     QStringLiteral("b.NWEIGHT"), QString(), 1e-3);
+        QVERIFY(std::abs(byZone->errors[4][3]->spread->se - total) <= 1e-9 * total);
+        // The Northeast has no zone 5: no error there.
+        QVERIFY(!byZone->errors[4][0]);
+        ChartContent chart = regionZoneChart(QStringLiteral("k"), QStringLiteral("m"));
+        chart.setValue(5, 4, 1234.0);
+        addDistributionErrors(chart, *byZone);
+        QVERIFY(chart.interval(5, 4) && !chart.interval(1, 1));
+        QVERIFY(std::abs(chart.interval(5, 4)->high - 1234.0 - 1.96 * total) < 1e-6);
     }
 
     // A zero denominator in the full sample leaves the figure without an error.
