@@ -192,6 +192,7 @@ void zonemap::applyRule(const std::vector<MapCheckBox *> &mapBoxes, const std::v
                         int k)
 {
     std::vector<int> values;
+    values.reserve(mapBoxes.size());
     for (MapCheckBox *b : mapBoxes)
         values.push_back(b->isChecked() ? 1 : 0);
     // Box 0 stands for the Ignore box: the same rule as the main window's groups.

@@ -33,10 +33,10 @@ std::vector<Field> totalFields(int g, int r)
         }
         break;
     case 2: {
-        const std::vector<Field> heat{fBTUELSPH, fBTUNGSPH, fBTULPSPH, fBTUfoSPH, fBTUkrSPH};
-        const std::vector<Field> cool{fBTUELCOL, fBTUNGCOL};
-        const std::vector<Field> water{fBTUELwht, fBTUNGwht, fBTUfowht, fBTUkrwht};
-        const std::vector<Field> apl{fBTUELapl, fBTUNGapl, fBTULPapl, fBTUfoapl, fBTUkrapl};
+        std::vector<Field> heat{fBTUELSPH, fBTUNGSPH, fBTULPSPH, fBTUfoSPH, fBTUkrSPH};
+        std::vector<Field> cool{fBTUELCOL, fBTUNGCOL};
+        std::vector<Field> water{fBTUELwht, fBTUNGwht, fBTUfowht, fBTUkrwht};
+        std::vector<Field> apl{fBTUELapl, fBTUNGapl, fBTULPapl, fBTUfoapl, fBTUkrapl};
         switch (r) {
         case 1: return heat;
         case 2: return cool;
@@ -56,10 +56,10 @@ std::vector<Field> totalFields(int g, int r)
         break;
     }
     case 3: {
-        const std::vector<Field> heat{fDOLELSPH, fDOLNGSPH, fDOLLPSPH, fDOLfoSPH, fDOLkrSPH};
-        const std::vector<Field> cool{fDOLELCOL, fDOLNGCOL};
-        const std::vector<Field> water{fDOLELwth, fDOLNGwth, fDOLfowth, fDOLkrwth};
-        const std::vector<Field> apl{fDOLELapl, fDOLNGapl, fDOLLPapl, fDOLfoapl, fDOLkrapl};
+        std::vector<Field> heat{fDOLELSPH, fDOLNGSPH, fDOLLPSPH, fDOLfoSPH, fDOLkrSPH};
+        std::vector<Field> cool{fDOLELCOL, fDOLNGCOL};
+        std::vector<Field> water{fDOLELwth, fDOLNGwth, fDOLfowth, fDOLkrwth};
+        std::vector<Field> apl{fDOLELapl, fDOLNGapl, fDOLLPapl, fDOLfoapl, fDOLkrapl};
         switch (r) {
         case 1: return heat;
         case 2: return cool;

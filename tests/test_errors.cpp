@@ -175,6 +175,7 @@ private slots:
         QVERIFY(std::abs(varianceMultiplier(d) - multiplier) < 1e-15);
         // Replicates alternating value + 1 and value - 1: sum of squares = R.
         std::vector<std::optional<double>> reps;
+        reps.reserve(size_t(replicates));
         for (int r = 0; r < replicates; ++r)
             reps.push_back(r % 2 ? 9.0 : 11.0);
         const auto s = replicateSpread(d, 10.0, reps);

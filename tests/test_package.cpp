@@ -26,7 +26,7 @@ private slots:
         QTemporaryDir out;
         int code = 0;
         const QString made = output(QStringLiteral(CPACK_COMMAND),
-                                    {"-G", "DEB", "-B", out.path(), "--config", VESKA_BUILD_DIR "/CPackConfig.cmake"},
+                                    {"-G", "DEB", "-B", out.path(), "--config", QStringLiteral(VESKA_BUILD_DIR "/CPackConfig.cmake")},
                                     &code);
         QVERIFY2(code == 0, qPrintable(made));
         const QString deb = out.filePath(QStringLiteral("veska95_1.0_amd64.deb"));

@@ -301,7 +301,7 @@ void settleFloorArea(Survey &s)
                         break;
                     if (d == 0 || t % d != 0 || (pass == 0 && hi.region != lo.region))
                         continue;
-                    const double moved = static_cast<double>(t / d);
+                    const double moved = static_cast<double>(t) / static_cast<double>(d); // exact: d divides t
                     Household &giver = rest > 0 ? lo : hi;
                     Household &taker = rest > 0 ? hi : lo;
                     if (giver.weight - moved >= kMinWeight && taker.weight + moved <= kMaxWeight) {
