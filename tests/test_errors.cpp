@@ -11,6 +11,7 @@
 #include "charts/distributionerrors.h"
 #include "estimation/design.h"
 #include "estimation/errorrun.h"
+#include "estimation/errorworker.h"
 #include "estimation/figures.h"
 #include "estimation/reliability.h"
 #include "estimation/seterrors.h"
@@ -574,6 +575,30 @@ private slots:
         addDistributionErrors(chart, *byZone);
         QVERIFY(chart.interval(5, 4) && !chart.interval(1, 1));
         QVERIFY(std::abs(chart.interval(5, 4)->high - 1234.0 - 1.96 * total) < 1e-6);
+    }
+
+    // The worker reports the latest run only; a cancelled run is not reported.
+    void workerReportsLatest()
+    {
+        ErrorWorker worker;
+        QSignalSpy spy(&worker, &ErrorWorker::finished);
+        worker.start(dir.file(surveyFile), QStringLiteral("WHERE ()"));
+        worker.start(dir.file(surveyFile), QStringLiteral("WHERE ((bldchar.regionc = 4))"));
+        QVERIFY(worker.busy());
+        QVERIFY(spy.wait(20000));
+        QCoreApplication::processEvents();
+        QCOMPARE(spy.size(), 1);
+        const auto run = spy.at(0).at(0).value<ErrorRun>();
+        QVERIFY(run.errors);
+        QSqlQuery q(db());
+        QVERIFY(q.exec(QStringLiteral("select count(*) from bldchar where regionc = 4")) && q.next());
+        QCOMPARE(run.errors->summary[SumHouseholds]->households, q.value(0).toLongLong());
+        QVERIFY(!worker.busy());
+        worker.start(dir.file(surveyFile), QStringLiteral("WHERE ()"));
+        worker.cancel();
+        worker.wait();
+        QCoreApplication::processEvents();
+        QCOMPARE(spy.size(), 1);
     }
 
     // A zero denominator in the full sample leaves the figure without an error.
