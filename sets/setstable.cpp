@@ -4,7 +4,7 @@
 #include "sets/encoding.h"
 #include "sets/seterrorstable.h"
 #include "survey/datafiles.h"
-#include "survey/numbers.h"
+#include "values/numbers.h"
 
 namespace veska {
 
