@@ -29,8 +29,8 @@ StandardErrors::StandardErrors(QWidget *window) : QObject(window)
     status_ = new QLabel(window);
     status_->setObjectName(QStringLiteral("errorsStatus"));
     status_->setTextFormat(Qt::PlainText);
-    connect(show_, &QAction::toggled, this, &StandardErrors::changed);
-    connect(withhold_, &QAction::toggled, this, &StandardErrors::changed);
+    connect(show_, &QAction::toggled, this, &StandardErrors::viewChanged);
+    connect(withhold_, &QAction::toggled, this, &StandardErrors::viewChanged);
     connect(&worker_, &ErrorWorker::finished, this, &StandardErrors::finished);
 }
 
@@ -43,6 +43,14 @@ void StandardErrors::setStatus(const QString &text)
 {
     status_->setText(text);
     status_->setToolTip(text);
+}
+
+void StandardErrors::clear()
+{
+    worker_.cancel();
+    errors_.reset();
+    setStatus(QString());
+    emit changed();
 }
 
 void StandardErrors::compute(const QString &surveyPath, const QString &clause)

@@ -37,6 +37,8 @@ public:
     const BarErrors *baseBars() const { return baseBars_ ? &*baseBars_ : nullptr; }
     const std::optional<VarianceDesign> &design() const { return design_; }
 
+    // Drops the errors on show (a new run's figures are coming).
+    void clear();
     // A new run: the errors of the set shown before are dropped and these computed.
     void compute(const QString &surveyPath, const QString &clause);
     // The errors kept with a recalled set (none for a set stored without them).
@@ -49,8 +51,10 @@ public:
     void wait();
 
 signals:
-    // The errors on show, or the view, changed.
+    // The errors on show changed.
     void changed();
+    // Show Standard Errors or Withhold Unreliable Figures was switched.
+    void viewChanged();
     // A run's errors arrived: the window stores them with its "Untitled" row.
     void computed();
 
