@@ -28,10 +28,10 @@ using namespace veska;
 void MainWindow::buildErrors(QWidget *area)
 {
     errors_ = new StandardErrors(this);
-    // The status line lies under the grids' tabs, left of the criteria.
+    // The status line lies under the chart, above the criteria tabs.
     QLabel *status = errors_->statusLine();
     status->setParent(area);
-    status->setGeometry(twipsRect(6900, 105, 2900, 240));
+    status->setGeometry(twipsRect(5925, 5475, 5925, 195));
     status->setStyleSheet(QStringLiteral("color: #505050;"));
     QFont small = status->font();
     small.setBold(false);
@@ -51,10 +51,14 @@ void MainWindow::buildErrors(QWidget *area)
         before = help->menuAction();
     bar->insertMenu(before, view);
 
-    // File, Export R Script..., before the commands that end the menu.
+    // File, Export R Script..., after the chart's pictures.
     if (auto *file = bar->findChild<QMenu *>(QStringLiteral("file1"))) {
         const QList<QAction *> actions = file->actions();
-        file->insertAction(actions.isEmpty() ? nullptr : actions.first(), errors_->rScriptAction());
+        QAction *next = nullptr;
+        for (int i = 0; i + 1 < actions.size(); ++i)
+            if (actions.at(i)->objectName() == QLatin1String("saveChartSvg"))
+                next = actions.at(i + 1);
+        file->insertAction(next, errors_->rScriptAction());
     }
     connect(errors_->rScriptAction(), &QAction::triggered, this, &MainWindow::exportRScript);
     connect(errors_, &StandardErrors::changed, this, &MainWindow::applyErrors);
