@@ -19,6 +19,7 @@
 #include "charts/chartpanel_ui.h"
 #include "criteria/criteriapanel_ui.h"
 #include "criteria/describe.h"
+#include "crosstab/crosstab_ui.h"
 #include "export/errortext.h"
 #include "export/exportdialog_ui.h"
 #include "export/gridtext.h"
@@ -150,6 +151,10 @@ void MainWindow::buildMenus()
     bar->addAction(base);
     connect(base, &QAction::triggered, this, &MainWindow::setBaseCase);
 
+    QAction *crossTab = namedAction(this, QStringLiteral("crosstab1"), QStringLiteral("Cross-&Tabulation"));
+    bar->addAction(crossTab);
+    connect(crossTab, &QAction::triggered, this, &MainWindow::showCrossTab);
+
     QMenu *help = namedMenu(bar, QStringLiteral("help1"), QStringLiteral("&Help"));
     QAction *contents = namedAction(this, QStringLiteral("helpsub1(0)"), QStringLiteral("Contents"));
     QAction *about = namedAction(this, QStringLiteral("helpsub1(1)"), QStringLiteral("About Electronic VESKA..."));
@@ -157,6 +162,25 @@ void MainWindow::buildMenus()
     help->addAction(about);
     connect(contents, &QAction::triggered, this, &MainWindow::showHelpContents);
     connect(about, &QAction::triggered, this, &MainWindow::showAbout);
+}
+
+void MainWindow::showCrossTab()
+{
+    if (!crossTab_)
+        crossTab_ = new CrossTabWindow(this);
+    crossTab_->show();
+    updateCrossTab();
+    crossTab_->raise();
+    crossTab_->activateWindow();
+}
+
+void MainWindow::updateCrossTab()
+{
+    // A closed window is made again when it opens.
+    if (!crossTab_ || !crossTab_->isVisible())
+        return;
+    crossTab_->setSurvey(surveyPath());
+    crossTab_->setSet(criteria_->clause(), sets_->selectedName(), describeset());
 }
 
 void MainWindow::showSelectionClause()

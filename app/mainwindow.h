@@ -11,6 +11,7 @@ class QAction;
 class QMenu;
 class QPushButton;
 class About;
+class CrossTabWindow;
 class ExportDialog;
 class HelpWindow;
 
@@ -78,6 +79,8 @@ public slots:
     void copyCurrentSelection();
     void showHelpContents();
     void showAbout();
+    // The cross-tabulation window of the criteria as ticked now, opened or brought to the front.
+    void showCrossTab();
     // File: the set on show printed or written as PDF, the chart as a picture (app/outputcommands.cpp).
     void printShownSet();
     void printShownSetToPdf();
@@ -100,6 +103,8 @@ private:
     QString errorsNoteShown() const;
     void storeComputedErrors();
     void addSetOutputCommands(QMenu *file, QAction *exit);
+    // Hands the cross-tabulation window, when on show, the criteria as ticked now.
+    void updateCrossTab();
 
     veska::ResultsPanel *results_ = nullptr;
     veska::SetsPanel *sets_ = nullptr;
@@ -114,4 +119,5 @@ private:
     QPointer<ExportDialog> exportDialog_;
     QPointer<About> about_;
     QPointer<HelpWindow> help_;
+    QPointer<CrossTabWindow> crossTab_;
 };

@@ -81,6 +81,7 @@ void MainWindow::showNewSet()
             results_->showSetName(untitledName);
             sets_->clearCurrent();
         }
+        updateCrossTab();
         errors_->compute(surveyPath(), criteria_->clause());
         break;
     }
