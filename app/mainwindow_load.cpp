@@ -57,6 +57,8 @@ bool MainWindow::load(QString *error)
     drawgraph();
     gauge(QStringLiteral("Finishing Load"), 90);
     showMaximized();
+    // The first keys typed go to the criteria, never into a figure.
+    criteria_->focusCriteria();
     chart_->setLoading(false);
     gauge(QStringLiteral("end"), 100);
     return true;

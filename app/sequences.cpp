@@ -1,6 +1,9 @@
 // The sequences that span the panels: "Show New Set", the store of a set and
 // its recall.
 #include <QPushButton>
+#include <QDir>
+#include <QEventLoop>
+#include <QThread>
 #include <QTimer>
 
 #include "app/dialogs.h"
@@ -42,20 +45,46 @@ void MainWindow::showNewSet()
     ShowResult result;
     {
         const Hourglass busy; // the default pointer comes back on every way out
-        result = runShowNewSet(
-            surveyPath(), criteria_->clause(), [](int percent, const QString &caption) { gauge(caption, percent); },
-            [this](double surveyed) {
-                const auto answer = messageBox(this, fewHouseholdsMessage(surveyed),
-                                               QStringLiteral("Insufficient Buildings"),
-                                               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                                               QMessageBox::Warning);
-                return answer == QMessageBox::Yes;
-            });
+        // The runs go on a thread of their own while this thread keeps the
+        // window and the gauge painted; the user's input waits until they end.
+        const QString survey = surveyPath();
+        const QString clause = criteria_->clause();
+        QEventLoop waiting;
+        QThread *worker = QThread::create([&] {
+            result = runShowNewSet(
+                survey, clause,
+                [this](int percent, const QString &caption) {
+                    QMetaObject::invokeMethod(this, [percent, caption] { gauge(caption, percent); },
+                                              Qt::QueuedConnection);
+                },
+                [this](double surveyed) {
+                    bool yes = false;
+                    QMetaObject::invokeMethod(
+                        this,
+                        [this, surveyed, &yes] {
+                            const auto answer = messageBox(this, fewHouseholdsMessage(surveyed),
+                                                           QStringLiteral("Insufficient Buildings"),
+                                                           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                                           QMessageBox::Warning);
+                            yes = answer == QMessageBox::Yes;
+                        },
+                        Qt::BlockingQueuedConnection);
+                    return yes;
+                });
+        });
+        // Queued behind the last step of the gauge.
+        connect(worker, &QThread::finished, &waiting, &QEventLoop::quit, Qt::QueuedConnection);
+        worker->start();
+        waiting.exec(QEventLoop::ExcludeUserInputEvents);
+        worker->wait();
+        delete worker;
     }
     switch (result.outcome) {
     case ShowResult::Outcome::Failed:
         // A database that fails is said to fail; nothing on the screen changes.
-        messageBox(this, result.error);
+        messageBox(this, failureMessage(result.error, surveyPath(),
+                                        QStringLiteral("No set was computed: the figures on show and the stored sets "
+                                                       "are as they were.")));
         break;
     case ShowResult::Outcome::NoHouseholds:
         messageBox(this, noHouseholdsMessage);
@@ -74,7 +103,9 @@ void MainWindow::showNewSet()
         // of the set shown before stands beside the new ones or is stored with them.
         for (const QString &error : result.gridErrors)
             if (!error.isEmpty())
-                messageBox(this, error);
+                messageBox(this, failureMessage(error, surveyPath(),
+                                                QStringLiteral("Its grid is left without figures, on the window and in "
+                                                               "the set stored as Untitled.")));
         if (dostore(untitledName) != StoreResult::Stored) {
             // The figures on show are the latest run's, "Untitled", and no
             // entry of the list stands for them (nor names them in an export).
@@ -95,6 +126,14 @@ void MainWindow::storeNewSet()
     if (!showsFigures(results_->summaryTexts(), results_->gridTexts())) {
         messageBox(this, QStringLiteral("No figures are on show, so there is no set to store. "
                                         "Recall a set or run \"Show New Set\" first."));
+        return;
+    }
+    // A figure typed over by hand is not the survey's: the store refuses it
+    // and the boxes show the figures of the set again.
+    if (results_->summaryEdited()) {
+        results_->restoreSummary();
+        messageBox(this, QStringLiteral("A summary box was changed by hand, and only the survey's figures are stored: "
+                                        "the boxes show the figures of the set again, and nothing was stored."));
         return;
     }
     const QString prompt = QStringLiteral("Enter a distinct name for this set of buildings:") + newline + newline
@@ -144,7 +183,9 @@ StoreResult MainWindow::dostore(const QString &name, bool replace)
     if (stored.result != StoreResult::Stored) {
         // The list keeps what it showed.
         defaultPointer();
-        messageBox(this, stored.error);
+        messageBox(this, failureMessage(stored.error, localPath(),
+                                        QStringLiteral("The ") + name
+                                            + QStringLiteral(" data set was not stored; the stored sets are as they were.")));
         return stored.result;
     }
     sets_->showList(stored.entries);
@@ -170,7 +211,7 @@ bool MainWindow::refreshAfterGone(const QString &name)
     QTimer::singleShot(0, this, [this, name] {
         defaultPointer();
         messageBox(this, QStringLiteral("The ") + name + QStringLiteral(" data set is no longer in the local database ")
-                             + localFile + QStringLiteral("; another program may have deleted or renamed it. "
+                             + QDir::toNativeSeparators(localPath()) + QStringLiteral("; another program may have deleted or renamed it. "
                                                           "The list is read again."));
         refilling = true;
         sortsets(sets_->sortKey());
@@ -198,7 +239,10 @@ void MainWindow::showset()
     results_->showSetName(name);
     errors_->recalled(surveyPath(), name);
     if (recalled.failed)
-        messageBox(this, recalled.error);
+        messageBox(this, failureMessage(recalled.error, localPath(),
+                                        QStringLiteral("The ") + name
+                                            + QStringLiteral(" data set could not be read: it is shown without figures "
+                                                             "and is kept in the file as it was.")));
 }
 
 void MainWindow::drawgraph()

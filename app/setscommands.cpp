@@ -1,5 +1,7 @@
 // The sets list's commands: filling it in an order, Rename and Delete.
 #include "app/dialogs.h"
+#include "survey/database.h"
+#include "survey/datafiles.h"
 #include "app/mainwindow.h"
 #include "sets/setspanel_ui.h"
 #include "sets/setstable.h"
@@ -36,7 +38,7 @@ void MainWindow::fillsets(const QString &expression, const QString &direction)
     if (auto db = openLocal(&error))
         names = readSetNames(*db, expression, direction, &error);
     if (!names) {
-        messageBox(this, error);
+        messageBox(this, failureMessage(error, localPath(), QStringLiteral("The list of sets is shown as it was.")));
         return;
     }
     sets_->showList(listEntries(*names, expression == QLatin1String(alphabeticalExpression)));
@@ -86,7 +88,8 @@ void MainWindow::renameSelectedSet()
         messageBox(this, QStringLiteral("The ") + name + QStringLiteral(" data set is no longer in the local database."));
         break;
     case ChangeResult::Failed:
-        messageBox(this, error);
+        messageBox(this, failureMessage(error, localPath(),
+                                        QStringLiteral("The ") + name + QStringLiteral(" data set keeps its name.")));
         return;
     }
     sortsets(sets_->sortKey());
@@ -122,7 +125,8 @@ void MainWindow::deleteSelectedSet()
         messageBox(this, QStringLiteral("The ") + name + QStringLiteral(" data set is no longer in the local database."));
         break;
     case ChangeResult::Failed:
-        messageBox(this, error);
+        messageBox(this, failureMessage(error, localPath(),
+                                        QStringLiteral("The ") + name + QStringLiteral(" data set was not deleted.")));
         return;
     }
     sortsets(sets_->sortKey());

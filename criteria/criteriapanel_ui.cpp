@@ -360,6 +360,16 @@ QStringList CriteriaPanel::restoreColumn(const QString &value, const QString &co
     return errors;
 }
 
+void CriteriaPanel::focusCriteria()
+{
+    QWidget *page = tabs_->currentWidget();
+    const QList<QCheckBox *> boxes = page ? page->findChildren<QCheckBox *>() : QList<QCheckBox *>();
+    if (!boxes.isEmpty())
+        boxes.first()->setFocus(Qt::OtherFocusReason);
+    else
+        tabs_->setFocus(Qt::OtherFocusReason);
+}
+
 void CriteriaPanel::marktabs()
 {
     const QStringList captions = tabMarks(criteria());

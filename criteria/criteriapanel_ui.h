@@ -44,6 +44,8 @@ public:
     QStringList restoreColumn(const QString &value, const QString &column);
     // Marks with "*" the tabs where criteria are set.
     void marktabs();
+    // Gives the keyboard focus to the first box of the front criteria tab.
+    void focusCriteria();
 
     // Opens the zone map (the map picture's click) and the conservation
     // assistant (the "?"), or brings them to the front.

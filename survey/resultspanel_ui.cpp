@@ -159,6 +159,7 @@ void ResultsPanel::gridsetup()
 
 void ResultsPanel::showSummary(const SummaryTexts &s)
 {
+    shown_ = s;
     households_->setText(s.nblds);
     surveyed_->setText(s.nsurvey);
     occupants_->setText(s.noccs);
@@ -220,6 +221,19 @@ SummaryTexts ResultsPanel::summaryTexts() const
 {
     return {households_->text(), surveyed_->text(),           occupants_->text(),
             floorspace_->text(), floorspacePerHousehold_->text(), income_->text()};
+}
+
+bool ResultsPanel::summaryEdited() const
+{
+    const SummaryTexts now = summaryTexts();
+    return now.nblds != shown_.nblds || now.nsurvey != shown_.nsurvey || now.noccs != shown_.noccs
+        || now.floorspace != shown_.floorspace || now.floorspaceperbld != shown_.floorspaceperbld
+        || now.avgincome != shown_.avgincome;
+}
+
+void ResultsPanel::restoreSummary()
+{
+    showSummary(shown_);
 }
 
 int ResultsPanel::currentGrid() const

@@ -43,6 +43,10 @@ public:
     void showErrors(const SetErrors *errors, const ErrorView &view);
 
     SummaryTexts summaryTexts() const;
+    // Whether a summary box shows other than the figure last given to it
+    // (typed over by hand), and the given figures put back.
+    bool summaryEdited() const;
+    void restoreSummary();
     GridTexts gridTexts() const;
     QString cell(int grid, int row, int col) const;
 
@@ -56,6 +60,7 @@ private:
     void setCell(int grid, int row, int col, const QString &text);
 
     QWidget *area_;
+    SummaryTexts shown_;
     std::array<QLabel *, 6> captions_{};
     TextBox *households_ = nullptr, *surveyed_ = nullptr, *occupants_ = nullptr, *floorspace_ = nullptr,
             *floorspacePerHousehold_ = nullptr, *income_ = nullptr;

@@ -492,7 +492,10 @@ private slots:
         vt::clickStore(w.get());
         QCOMPARE(a.unexpected(), 0);
         QCOMPARE(a.seen().size(), 2);
-        QCOMPARE(a.seen().at(1).text, QStringLiteral("table sets has 2 columns instead of 50"));
+        // The database's words, the file, and what became of the set.
+        QCOMPARE(a.seen().at(1).text, QStringLiteral("table sets has 2 columns instead of 50\n\r\n\rFile: ")
+                                          + QFileInfo(local).absoluteFilePath()
+                                          + QStringLiteral("\n\rThe Mine data set was not stored; the stored sets are as they were."));
         QCOMPARE(vt::readBytes(local), bytes);
         QCOMPARE(vt::selected(w.get()), QStringLiteral("Old"));
     }

@@ -5,6 +5,8 @@
 // of letters beyond A to Z are one set, and a window showing no figures
 // neither stores nor exports them.
 #include <QtTest>
+#include <QApplication>
+#include <QCheckBox>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
@@ -249,6 +251,39 @@ private slots:
                  QStringLiteral("race data set already exists.  Do you want to replace it with the current set?"));
         QCOMPARE(vt::value(p.dir, QStringLiteral("Race"), QStringLiteral("nblds")).toDouble(), 1.0);
         QCOMPARE(vt::names(p.dir).filter(QStringLiteral("race"), Qt::CaseInsensitive), QStringList{QStringLiteral("Race")});
+    }
+
+    // The focus starts on the criteria: the first keys typed change no figure.
+    // A summary box typed over by hand is refused by the store, and the
+    // boxes show the set's figures again.
+    void figuresTypedOverAreNeverStored()
+    {
+        vt::Program p;
+        QVERIFY(p.w);
+        QVERIFY(QTest::qWaitForWindowActive(p.w));
+        const QString households = vt::text(p.w, "nblds");
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QVERIFY2(qobject_cast<QCheckBox *>(focus) && vt::find<QTabWidget>(p.w, QStringLiteral("SSTab1"))->isAncestorOf(focus),
+                 focus->metaObject()->className());
+        QTest::keyClicks(focus, QStringLiteral("123"));
+        QCOMPARE(vt::text(p.w, "nblds"), households);
+
+        auto *box = vt::find<QTextEdit>(p.w, QStringLiteral("nblds"));
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_End);
+        QTest::keyClicks(box, QStringLiteral("9"));
+        QCOMPARE(vt::text(p.w, "nblds"), households + QStringLiteral("9"));
+        const QStringList rows = vt::dump(p.dir);
+        vt::ModalAnswerer a;
+        a.button(QMessageBox::Ok);
+        vt::clickStore(p.w);
+        QCOMPARE(a.unexpected(), 0);
+        QCOMPARE(a.seen().size(), 1);
+        QVERIFY2(a.seen().at(0).text.startsWith(QStringLiteral("A summary box was changed by hand")),
+                 qPrintable(a.seen().at(0).text));
+        QCOMPARE(vt::text(p.w, "nblds"), households);
+        QCOMPARE(vt::dump(p.dir), rows);
     }
 
     // A set that could not be read shows no figures: Store New Set and the
