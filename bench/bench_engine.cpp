@@ -5,7 +5,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <QEventLoop>
+#include <QTimer>
+
 #include "bench_selections.h"
+#include "criteria/livecount_ui.h"
 #include "survey/statements.h"
 #include "estimation/livecount.h"
 #include "estimation/pass.h"
@@ -95,6 +99,24 @@ QVector<Row> measureEngine(const Survey &s)
             sink = sink + liveCount(*store, sel.clause)->households;
             return msSince(t);
         });
+    }
+    // The status line from the click to the text shown: off the window's
+    // thread and back, over the copy the program holds.
+    if (StoreCache::get(s.survey)) {
+        LiveCountLabel label;
+        for (const Selection &sel : selections()) {
+            rows << sample(QStringLiteral("h.livelabel.") + sel.key, s.households, runs, [&] {
+                QEventLoop loop;
+                QObject::connect(&label, &LiveCountLabel::counted, &loop, &QEventLoop::quit);
+                QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+                QElapsedTimer t;
+                t.start();
+                label.setClause(s.survey, sel.clause);
+                loop.exec();
+                return msSince(t);
+            });
+        }
+        StoreCache::clear();
     }
     for (int kind = 2; kind <= 5; ++kind) {
         rows << sample(QStringLiteral("h.chart.") + QLatin1String(chartNames[kind]), s.households, runs, [&] {
