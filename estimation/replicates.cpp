@@ -95,7 +95,6 @@ void readRange(const SurveyStore &store, const ReplicateSource &src, RangeRead &
         return;
     }
     sqlite3_busy_timeout(db, 2000);
-    sqlite3_exec(db, "PRAGMA mmap_size=2147483648", nullptr, nullptr, nullptr);
     QStringList cols{quoted(src.key)};
     for (const QString &c : src.columns)
         cols << quoted(c);

@@ -178,7 +178,6 @@ sqlite3 *openReadOnly(const QString &path, QString *error)
         return nullptr;
     }
     sqlite3_busy_timeout(db, 2000);
-    sqlite3_exec(db, "PRAGMA mmap_size=2147483648", nullptr, nullptr, nullptr);
     return db;
 }
 
