@@ -16,7 +16,7 @@ std::optional<std::array<Recordset, 4>> showNewSetRows(const QString &surveyPath
 {
     if (!engineEnabled())
         return std::nullopt;
-    const auto store = StoreCache::current(surveyPath);
+    const auto store = StoreCache::peek(surveyPath);
     if (!store)
         return std::nullopt;
     const auto selection = select(*store, clause);
@@ -35,7 +35,7 @@ std::optional<QVector<QVariantList>> chartRows(const QString &surveyPath, const 
     // The chart statements take a clause of 10 characters, the others do not.
     if (!engineEnabled() || clause.size() == 10)
         return std::nullopt;
-    const auto store = StoreCache::current(surveyPath);
+    const auto store = StoreCache::peek(surveyPath);
     if (!store)
         return std::nullopt;
     const auto selection = select(*store, clause);
