@@ -423,7 +423,8 @@ struct StoreLoader {
                         read.fields.push_back(Field(f));
             }
         }
-        runTasks(int(reads.size()), std::min(int(reads.size()), cores),
+        // One core stays with the window, which runs the statements meanwhile.
+        runTasks(int(reads.size()), std::min(int(reads.size()), std::max(1, cores - 1)),
                  [&](int i) { readTable(path, reads[size_t(i)]); });
         for (const auto &r : reads)
             if (!r.error.isEmpty())
