@@ -13,8 +13,8 @@
 #include "crosstab/crosstab_ui.h"
 #include "support/vt.h"
 #include "survey/database.h"
-#include "survey/modulevalues.h"
-#include "survey/numbers.h"
+#include "values/modulevalues.h"
+#include "values/numbers.h"
 
 using namespace veska;
 

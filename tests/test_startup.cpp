@@ -18,7 +18,7 @@
 #include "app/startup.h"
 #include "support/vt.h"
 #include "survey/database.h"
-#include "survey/numbers.h"
+#include "values/numbers.h"
 
 using namespace veska;
 

@@ -1,7 +1,6 @@
-#include "criteria/boolhelp_ui.h"
+#include "criteria/conservationassistant_ui.h"
 
 #include <QButtonGroup>
-#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -37,7 +36,7 @@ QString explanation(int mode)
 }
 } // namespace
 
-boolhelp::boolhelp(QComboBox *conbool, QWidget *parent) : QDialog(parent), conbool_(conbool)
+ConservationAssistant::ConservationAssistant(int mode, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("boolhelp"));
     setWindowTitle(QStringLiteral("Conservation Query Assistant"));
@@ -62,7 +61,7 @@ boolhelp::boolhelp(QComboBox *conbool, QWidget *parent) : QDialog(parent), conbo
         option->adjustSize();
         option->move(margin, y);
         options->addButton(option, i);
-        Option1[size_t(i)] = option;
+        modeOptions_[size_t(i)] = option;
         y += option->height() + 2;
 
         auto *label = new QLabel(explanation(i), this);
@@ -70,43 +69,37 @@ boolhelp::boolhelp(QComboBox *conbool, QWidget *parent) : QDialog(parent), conbo
         label->setWordWrap(true);
         const int w = width - indent;
         label->setGeometry(margin + indent, y, w, label->heightForWidth(w));
-        Label1[size_t(i)] = label;
+        explanations_[size_t(i)] = label;
         y += label->height() + 10;
     }
 
-    cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    cancelButton->setObjectName(QStringLiteral("Cancel"));
-    selectButton = new QPushButton(QStringLiteral("Select"), this);
-    selectButton->setObjectName(QStringLiteral("Select"));
+    cancelButton_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancelButton_->setObjectName(QStringLiteral("Cancel"));
+    selectButton_ = new QPushButton(QStringLiteral("Select"), this);
+    selectButton_->setObjectName(QStringLiteral("Select"));
     const QSize buttonSize(81, 25);
     y += 2;
-    selectButton->setGeometry(margin + width - buttonSize.width(), y, buttonSize.width(), buttonSize.height());
-    cancelButton->setGeometry(selectButton->x() - 8 - buttonSize.width(), y, buttonSize.width(), buttonSize.height());
-    selectButton->setAutoDefault(false);
-    cancelButton->setAutoDefault(false);
-    connect(selectButton, &QPushButton::clicked, this, &boolhelp::Select_Click);
-    connect(cancelButton, &QPushButton::clicked, this, &boolhelp::Cancel_Click);
+    selectButton_->setGeometry(margin + width - buttonSize.width(), y, buttonSize.width(), buttonSize.height());
+    cancelButton_->setGeometry(selectButton_->x() - 8 - buttonSize.width(), y, buttonSize.width(), buttonSize.height());
+    selectButton_->setAutoDefault(false);
+    cancelButton_->setAutoDefault(false);
+    connect(selectButton_, &QPushButton::clicked, this, &ConservationAssistant::selectMode);
+    connect(cancelButton_, &QPushButton::clicked, this, &QDialog::close);
 
     setFixedSize(width + 2 * margin, y + buttonSize.height() + margin);
-    preselect();
+    preselect(mode);
 }
 
-void boolhelp::preselect()
+void ConservationAssistant::preselect(int mode)
 {
-    const int mode = conbool_ ? conbool_->currentIndex() : 0;
-    if (mode >= 0 && mode < int(Option1.size()))
-        Option1[size_t(mode)]->setChecked(true);
+    if (mode >= 0 && mode < int(modeOptions_.size()))
+        modeOptions_[size_t(mode)]->setChecked(true);
 }
 
-void boolhelp::Select_Click()
+void ConservationAssistant::selectMode()
 {
-    for (int i = 0; i < int(Option1.size()); ++i)
-        if (Option1[size_t(i)]->isChecked() && conbool_)
-            conbool_->setCurrentIndex(i);
-    close();
-}
-
-void boolhelp::Cancel_Click()
-{
+    for (int i = 0; i < int(modeOptions_.size()); ++i)
+        if (modeOptions_[size_t(i)]->isChecked())
+            emit modeSelected(i);
     close();
 }

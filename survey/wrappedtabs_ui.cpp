@@ -1,4 +1,4 @@
-#include "app/wrappedtabs.h"
+#include "survey/wrappedtabs_ui.h"
 
 #include <QStyleOptionTab>
 #include <QStylePainter>

@@ -1,4 +1,4 @@
-#include "criteria/zonemap_ui.h"
+#include "criteria/zonemapdialog_ui.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -118,14 +118,9 @@ MapCheckBox *mapBox(const BoxPlace &place, int index, const QString &group, QWid
 
 } // namespace
 
-zonemap::zonemap(std::vector<QCheckBox *> regionBoxes, std::vector<QCheckBox *> zoneBoxes, QWidget *parent)
+ZoneMapDialog::ZoneMapDialog(const std::vector<int> &regionTicks, const std::vector<int> &zoneTicks, QWidget *parent)
     : QDialog(parent)
 {
-    for (QCheckBox *b : regionBoxes)
-        regionBoxes_.emplace_back(b);
-    for (QCheckBox *b : zoneBoxes)
-        zoneBoxes_.emplace_back(b);
-
     veska::initResources();
     setObjectName(QStringLiteral("zonemap"));
     setWindowTitle(QStringLiteral("Census Region and Climate Zone Selection Map"));
@@ -148,69 +143,51 @@ zonemap::zonemap(std::vector<QCheckBox *> regionBoxes, std::vector<QCheckBox *> 
     heading->setWordWrap(true);
     heading->setGeometry(margin, margin, mapWidth, heading->heightForWidth(mapWidth));
 
-    Picture1 = new QLabel(this);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setGeometry(margin, heading->geometry().bottom() + 1 + 6, mapWidth, mapHeight);
-    Picture1->setPixmap(mapPicture(devicePixelRatioF()));
+    picture_ = new QLabel(this);
+    picture_->setObjectName(QStringLiteral("Picture1"));
+    picture_->setGeometry(margin, heading->geometry().bottom() + 1 + 6, mapWidth, mapHeight);
+    picture_->setPixmap(mapPicture(devicePixelRatioF()));
 
     for (int i = 0; i < 5; ++i) {
-        MapCheckBox *b = mapBox(regionPlaces[i], i, QStringLiteral("check2"), Picture1);
-        connect(b, &MapCheckBox::mouseUp, this, &zonemap::check2_MouseUp);
-        check2.push_back(b);
+        MapCheckBox *b = mapBox(regionPlaces[i], i, QStringLiteral("check2"), picture_);
+        connect(b, &MapCheckBox::mouseUp, this, [this](int k) { emit regionsChanged(applyRule(regionBoxes_, k)); });
+        regionBoxes_.push_back(b);
     }
     for (int i = 0; i < 6; ++i) {
-        MapCheckBox *b = mapBox(zonePlaces[i], i, QStringLiteral("Check1"), Picture1);
-        connect(b, &MapCheckBox::mouseUp, this, &zonemap::Check1_MouseUp);
-        Check1.push_back(b);
+        MapCheckBox *b = mapBox(zonePlaces[i], i, QStringLiteral("Check1"), picture_);
+        connect(b, &MapCheckBox::mouseUp, this, [this](int k) { emit zonesChanged(applyRule(zoneBoxes_, k)); });
+        zoneBoxes_.push_back(b);
     }
 
-    closeButton = new QPushButton(QStringLiteral("Close"), this);
-    closeButton->setObjectName(QStringLiteral("Close"));
-    closeButton->setAutoDefault(false);
+    closeButton_ = new QPushButton(QStringLiteral("Close"), this);
+    closeButton_->setObjectName(QStringLiteral("Close"));
+    closeButton_->setAutoDefault(false);
     const QSize buttonSize(81, 25);
-    const int buttonTop = Picture1->geometry().bottom() + 1 + 8;
-    closeButton->setGeometry(margin + mapWidth - buttonSize.width(), buttonTop, buttonSize.width(),
+    const int buttonTop = picture_->geometry().bottom() + 1 + 8;
+    closeButton_->setGeometry(margin + mapWidth - buttonSize.width(), buttonTop, buttonSize.width(),
                              buttonSize.height());
-    connect(closeButton, &QPushButton::clicked, this, &QDialog::close);
+    connect(closeButton_, &QPushButton::clicked, this, &QDialog::close);
 
     setFixedSize(mapWidth + 2 * margin, buttonTop + buttonSize.height() + margin);
-    load();
+    load(zoneTicks, zoneBoxes_);
+    load(regionTicks, regionBoxes_);
 }
 
-void zonemap::load()
+void ZoneMapDialog::load(const std::vector<int> &ticks, const std::vector<MapCheckBox *> &boxes)
 {
-    auto copyIn = [](const std::vector<QPointer<QCheckBox>> &from, const std::vector<MapCheckBox *> &to) {
-        for (size_t i = 0; i < to.size() && i < from.size(); ++i)
-            if (from[i])
-                to[i]->setChecked(from[i]->isChecked());
-    };
-    copyIn(zoneBoxes_, Check1);
-    copyIn(regionBoxes_, check2);
+    for (size_t i = 0; i < boxes.size() && i < ticks.size(); ++i)
+        boxes[i]->setChecked(ticks[i] != 0);
 }
 
-void zonemap::applyRule(const std::vector<MapCheckBox *> &mapBoxes, const std::vector<QPointer<QCheckBox>> &mainBoxes,
-                        int k)
+std::vector<int> ZoneMapDialog::applyRule(const std::vector<MapCheckBox *> &boxes, int k)
 {
     std::vector<int> values;
-    values.reserve(mapBoxes.size());
-    for (MapCheckBox *b : mapBoxes)
+    values.reserve(boxes.size());
+    for (MapCheckBox *b : boxes)
         values.push_back(b->isChecked() ? 1 : 0);
     // Box 0 stands for the Ignore box: the same rule as the main window's groups.
     veska::tickRule(values, k);
-    for (size_t i = 0; i < mapBoxes.size(); ++i) {
-        mapBoxes[i]->setChecked(values[i] != 0);
-        // Written directly: the main window's own tick rules answer only the mouse.
-        if (i < mainBoxes.size() && mainBoxes[i])
-            mainBoxes[i]->setChecked(values[i] != 0);
-    }
-}
-
-void zonemap::check2_MouseUp(int index)
-{
-    applyRule(check2, regionBoxes_, index);
-}
-
-void zonemap::Check1_MouseUp(int index)
-{
-    applyRule(Check1, zoneBoxes_, index);
+    for (size_t i = 0; i < boxes.size(); ++i)
+        boxes[i]->setChecked(values[i] != 0);
+    return values;
 }

@@ -1,27 +1,28 @@
 // The load sequence of the main window.
-#include <QComboBox>
 #include <QDir>
-#include <QListWidget>
-#include <QMenu>
 
 #include "app/gauge.h"
-#include "app/veskamain.h"
-#include "charts/graph_ui.h"
+#include "app/mainwindow.h"
+#include "charts/chartpanel_ui.h"
+#include "criteria/criteriapanel_ui.h"
+#include "sets/setspanel_ui.h"
 #include "sets/setstable.h"
+#include "sets/sortkeys.h"
 #include "survey/database.h"
+#include "survey/resultspanel_ui.h"
 
 using veska::gauge;
 
-bool veskamain::load(QString *error)
+bool MainWindow::load(QString *error)
 {
     const QString programDir = QDir::currentPath();
-    loading = true;
-    fillincome();
+    chart_->setLoading(true);
+    criteria_->fillincome();
     gauge(QStringLiteral("start"), 10);
     gauge(QStringLiteral("Setting Up..."), 10);
-    gridsetup();
+    results_->gridsetup();
     gauge(QStringLiteral("Beginning Query"), 15);
-    conbool->setCurrentIndex(0);
+    criteria_->setConservationMode(0);
     QDir::setCurrent(programDir);
 
     // The local database must open and hold table sets; otherwise the load fails.
@@ -33,7 +34,7 @@ bool veskamain::load(QString *error)
             names = db->snapshot(QStringLiteral("Select [setname] from sets order by [setname]"), &reason);
         if (!names) {
             gauge(QStringLiteral("end"), 100);
-            loading = false;
+            chart_->setLoading(false);
             if (error)
                 *error = reason;
             return false;
@@ -42,26 +43,21 @@ bool veskamain::load(QString *error)
         names->moveFirst();
     }
 
-    SetsList->clear();
+    sets_->showList({});
     fillsets(QStringLiteral("[setname]"), QStringLiteral(" asc"));
-    sort1->setTitle(QStringLiteral("&Sort by (Alphabetical)"));
-    Combo1->clear();
-    Combo1->addItems({QStringLiteral("Fuel Comparison"), QStringLiteral("End-Use Comparison"), QStringLiteral("By Region"),
-                      QStringLiteral("By Zone"), QStringLiteral("By Region and Zone"), QStringLiteral("By Vintage")});
-    Combo1->setCurrentIndex(0);
+    sets_->showSortTitle(0);
+    chart_->fillKinds();
     gauge(QStringLiteral("Scanning Tables"), 50);
-    fillunits(QStringLiteral("energy"));
-    copybase();
-    basecase.setCaption(QStringLiteral("Base = All Houses"));
+    chart_->fillunits(QStringLiteral("energy"));
+    chart_->copybase(results_->gridTexts());
+    chart_->setBaseCaption(QStringLiteral("Base = All Houses"));
     gauge(QStringLiteral("Scanning Tables"), 70);
-    Graph1->setPointCount(8);
-    for (int p = 1; p <= 8; ++p)
-        Graph1->setPointColour(p, p % 2 == 1 ? 1 : 9);
+    chart_->preparePoints();
     gauge(QStringLiteral("Creating Graphs"), 80);
     drawgraph();
     gauge(QStringLiteral("Finishing Load"), 90);
     showMaximized();
-    loading = false;
+    chart_->setLoading(false);
     gauge(QStringLiteral("end"), 100);
     return true;
 }

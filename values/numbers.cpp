@@ -1,4 +1,4 @@
-#include "survey/numbers.h"
+#include "values/numbers.h"
 
 #include <charconv>
 #include <cmath>
