@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStatusBar>
 
 #include "app/about.h"
 #include "app/dialogs.h"
@@ -18,9 +19,11 @@
 #include "charts/chartpanel_ui.h"
 #include "criteria/criteriapanel_ui.h"
 #include "criteria/describe.h"
+#include "criteria/livecount_ui.h"
 #include "export/exportdialog_ui.h"
 #include "export/gridtext.h"
 #include "sets/setspanel_ui.h"
+#include "survey/datafiles.h"
 #include "survey/resultspanel_ui.h"
 #include "values/modulevalues.h"
 #include "values/twips.h"
@@ -96,6 +99,16 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     connect(sets_, &SetsPanel::deleteRequested, this, &MainWindow::deleteSelectedSet);
     connect(sets_, &SetsPanel::sortRequested, this, &MainWindow::sortsets);
     connect(chart_, &ChartPanel::chartWanted, this, &MainWindow::drawgraph);
+
+    // The status line: the households the criteria as ticked now select,
+    // counted again at each change of the criteria. The window grows by the
+    // line, so that the area keeps its size.
+    liveCount_ = new LiveCountLabel(this);
+    statusBar()->setObjectName(QStringLiteral("statusLine"));
+    statusBar()->addWidget(liveCount_, 1);
+    resize(width(), height() + statusBar()->sizeHint().height());
+    connect(criteria_, &CriteriaPanel::criteriaChanged, this,
+            [this] { liveCount_->setClause(surveyPath(), criteria_->clause()); });
 
     buildMenus();
 

@@ -15,6 +15,7 @@ class ExportDialog;
 class HelpWindow;
 
 namespace veska {
+class LiveCountLabel;
 enum class StoreResult;
 class ChartPanel;
 class CriteriaPanel;
@@ -97,6 +98,7 @@ private:
     QPushButton *showButton_ = nullptr;    // objectName showblds
     QPushButton *storeButton_ = nullptr;   // objectName store
     QPushButton *showSqlButton_ = nullptr; // objectName Command1
+    veska::LiveCountLabel *liveCount_ = nullptr; // objectName liveCount, on the status line
 
     // Secondary windows, created on first use.
     QPointer<ExportDialog> exportDialog_;

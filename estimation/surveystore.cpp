@@ -54,7 +54,8 @@ Fingerprint fingerprintOf(const QString &path)
     Fingerprint f;
     struct stat st {};
     const QByteArray local = QFile::encodeName(path);
-    if (::stat(local.constData(), &st) != 0)
+    // Only a regular file is read: a FIFO or a device would block or never end.
+    if (::stat(local.constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return f;
     f.size = st.st_size;
     f.mtimeNs = nanoseconds(st.st_mtim);
