@@ -16,10 +16,13 @@
 #include "app/about.h"
 #include "app/dialogs.h"
 #include "app/helpwindow.h"
+#include "app/standarderrors.h"
 #include "charts/chartpanel_ui.h"
 #include "criteria/criteriapanel_ui.h"
 #include "criteria/describe.h"
 #include "criteria/livecount_ui.h"
+#include "crosstab/crosstab_ui.h"
+#include "export/errortext.h"
 #include "export/exportdialog_ui.h"
 #include "export/gridtext.h"
 #include "sets/setspanel_ui.h"
@@ -111,6 +114,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
             [this] { liveCount_->setClause(surveyPath(), criteria_->clause()); });
 
     buildMenus();
+    buildErrors(area);
 
     auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     f1->setObjectName(QStringLiteral("helpKey"));
@@ -159,6 +163,10 @@ void MainWindow::buildMenus()
     bar->addAction(base);
     connect(base, &QAction::triggered, this, &MainWindow::setBaseCase);
 
+    QAction *crossTab = namedAction(this, QStringLiteral("crosstab1"), QStringLiteral("Cross-&Tabulation"));
+    bar->addAction(crossTab);
+    connect(crossTab, &QAction::triggered, this, &MainWindow::showCrossTab);
+
     QMenu *help = namedMenu(bar, QStringLiteral("help1"), QStringLiteral("&Help"));
     QAction *contents = namedAction(this, QStringLiteral("helpsub1(0)"), QStringLiteral("Contents"));
     QAction *about = namedAction(this, QStringLiteral("helpsub1(1)"), QStringLiteral("About Electronic VESKA..."));
@@ -166,6 +174,25 @@ void MainWindow::buildMenus()
     help->addAction(about);
     connect(contents, &QAction::triggered, this, &MainWindow::showHelpContents);
     connect(about, &QAction::triggered, this, &MainWindow::showAbout);
+}
+
+void MainWindow::showCrossTab()
+{
+    if (!crossTab_)
+        crossTab_ = new CrossTabWindow(this);
+    crossTab_->show();
+    updateCrossTab();
+    crossTab_->raise();
+    crossTab_->activateWindow();
+}
+
+void MainWindow::updateCrossTab()
+{
+    // A closed window is made again when it opens.
+    if (!crossTab_ || !crossTab_->isVisible())
+        return;
+    crossTab_->setSurvey(surveyPath());
+    crossTab_->setSet(criteria_->clause(), sets_->selectedName(), describeset());
 }
 
 void MainWindow::showSelectionClause()
@@ -190,6 +217,7 @@ void MainWindow::setBaseCase()
         return;
     chart_->setBaseCaption(QStringLiteral("Base = ") + answer);
     chart_->copybase(results_->gridTexts());
+    errors_->makeBase(surveyPath(), criteria_->clause());
     drawgraph();
 }
 
@@ -201,7 +229,10 @@ QString MainWindow::describeset() const
 
 QString MainWindow::getgrids(int section)
 {
-    const GridText out = gridText(section, results_->summaryTexts(), results_->gridTexts());
+    // With the standard errors shown, each line carries them after the figures.
+    const ErrorView view = errors_->view();
+    const GridText out = gridTextWithErrors(section, results_->summaryTexts(), results_->gridTexts(),
+                                            {view.show ? errors_->errors() : nullptr, view.withhold});
     for (const QString &error : out.errors)
         messageBox(this, error, QStringLiteral("getgrids"));
     return out.text;
@@ -225,12 +256,13 @@ void MainWindow::copyAllData()
     QString text = describeset();
     for (int section = 0; section <= gridCount; ++section)
         text += getgrids(section);
+    text += errorsNoteShown();
     QGuiApplication::clipboard()->setText(text);
 }
 
 void MainWindow::copyCurrentGrid()
 {
-    const QString text = describeset() + getgrids(0) + getgrids(results_->currentGrid() + 1);
+    const QString text = describeset() + getgrids(0) + getgrids(results_->currentGrid() + 1) + errorsNoteShown();
     QGuiApplication::clipboard()->setText(text);
 }
 

@@ -11,6 +11,7 @@ class QAction;
 class QMenu;
 class QPushButton;
 class About;
+class CrossTabWindow;
 class ExportDialog;
 class HelpWindow;
 
@@ -21,6 +22,7 @@ class ChartPanel;
 class CriteriaPanel;
 class ResultsPanel;
 class SetsPanel;
+class StandardErrors;
 } // namespace veska
 
 class MainWindow : public QMainWindow {
@@ -78,18 +80,32 @@ public slots:
     void copyCurrentSelection();
     void showHelpContents();
     void showAbout();
+    // The cross-tabulation window of the criteria as ticked now, opened or brought to the front.
+    void showCrossTab();
     // File: the set on show printed or written as PDF, the chart as a picture (app/outputcommands.cpp).
     void printShownSet();
     void printShownSetToPdf();
     void saveChartPng();
     void saveChartSvg();
+    // File, Export R Script: the script that reproduces the set's figures and errors with R.
+    void exportRScript();
+    // The standard errors shown on the grids, the boxes and the chart (app/errorcommands.cpp).
+    veska::StandardErrors *standardErrors() const { return errors_; }
     // The criteria in words and the texts of one section of the figures on show.
     QString describeset() const;
     QString getgrids(int section);
 
 private:
     void buildMenus();
+    // The standard errors: their actions, status line and wiring (app/errorcommands.cpp).
+    void buildErrors(QWidget *area);
+    void applyErrors();
+    // The closing note of a copy or export with the errors shown; empty otherwise.
+    QString errorsNoteShown() const;
+    void storeComputedErrors();
     void addSetOutputCommands(QMenu *file, QAction *exit);
+    // Hands the cross-tabulation window, when on show, the criteria as ticked now.
+    void updateCrossTab();
 
     veska::ResultsPanel *results_ = nullptr;
     veska::SetsPanel *sets_ = nullptr;
@@ -99,9 +115,11 @@ private:
     QPushButton *storeButton_ = nullptr;   // objectName store
     QPushButton *showSqlButton_ = nullptr; // objectName Command1
     veska::LiveCountLabel *liveCount_ = nullptr; // objectName liveCount, on the status line
+    veska::StandardErrors *errors_ = nullptr;
 
     // Secondary windows, created on first use.
     QPointer<ExportDialog> exportDialog_;
     QPointer<About> about_;
     QPointer<HelpWindow> help_;
+    QPointer<CrossTabWindow> crossTab_;
 };

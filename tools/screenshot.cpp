@@ -74,6 +74,9 @@ int main(int argc, char *argv[])
     w->findChild<QAction *>(QStringLiteral("helpsub1(1)"))->trigger();
     QApplication::processEvents();
     save("About", "about.png");
+    w->findChild<QAction *>(QStringLiteral("crosstab1"))->trigger();
+    QApplication::processEvents();
+    save("crosstab", "crosstab.png");
     delete w;
     return 0;
 }
