@@ -11,7 +11,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QShortcut>
-#include <QStatusBar>
 
 #include "app/about.h"
 #include "app/dialogs.h"
@@ -103,17 +102,16 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     connect(sets_, &SetsPanel::sortRequested, this, &MainWindow::sortsets);
     connect(chart_, &ChartPanel::chartWanted, this, &MainWindow::drawgraph);
 
-    // The status line: the households the criteria as ticked now select,
-    // counted again at each change of the criteria. The window grows by the
-    // line, so that the area keeps its size.
+    // The live count: the households the criteria as ticked now select,
+    // counted again at each change of the criteria, at the right of the menu
+    // line (where it takes nothing from the area the controls are laid on).
     liveCount_ = new LiveCountLabel(this);
-    statusBar()->setObjectName(QStringLiteral("statusLine"));
-    statusBar()->addWidget(liveCount_, 1);
-    resize(width(), height() + statusBar()->sizeHint().height());
+    liveCount_->setContentsMargins(0, 0, 8, 0);
     connect(criteria_, &CriteriaPanel::criteriaChanged, this,
             [this] { liveCount_->setClause(surveyPath(), criteria_->clause()); });
 
     buildMenus();
+    menuBar()->setCornerWidget(liveCount_, Qt::TopRightCorner);
     buildErrors(area);
 
     auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
