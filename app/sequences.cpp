@@ -46,39 +46,15 @@ void MainWindow::showNewSet()
     ShowResult result;
     {
         const Hourglass busy; // the default pointer comes back on every way out
-        // The runs go on a thread of their own while this thread keeps the
-        // window and the gauge painted; the user's input waits until they end.
-        const QString survey = surveyPath();
-        const QString clause = criteria_->clause();
-        QEventLoop waiting;
-        QThread *worker = QThread::create([&] {
-            result = runShowNewSet(
-                survey, clause,
-                [this](int percent, const QString &caption) {
-                    QMetaObject::invokeMethod(this, [percent, caption] { gauge(caption, percent); },
-                                              Qt::QueuedConnection);
-                },
-                [this](double surveyed) {
-                    bool yes = false;
-                    QMetaObject::invokeMethod(
-                        this,
-                        [this, surveyed, &yes] {
-                            const auto answer = messageBox(this, fewHouseholdsMessage(surveyed),
-                                                           QStringLiteral("Insufficient Buildings"),
-                                                           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                                                           QMessageBox::Warning);
-                            yes = answer == QMessageBox::Yes;
-                        },
-                        Qt::BlockingQueuedConnection);
-                    return yes;
-                });
-        });
-        // Queued behind the last step of the gauge.
-        connect(worker, &QThread::finished, &waiting, &QEventLoop::quit, Qt::QueuedConnection);
-        worker->start();
-        waiting.exec(QEventLoop::ExcludeUserInputEvents);
-        worker->wait();
-        delete worker;
+        result = runShowNewSet(
+            surveyPath(), criteria_->clause(), [](int percent, const QString &caption) { gauge(caption, percent); },
+            [this](double surveyed) {
+                const auto answer = messageBox(this, fewHouseholdsMessage(surveyed),
+                                               QStringLiteral("Insufficient Buildings"),
+                                               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                               QMessageBox::Warning);
+                return answer == QMessageBox::Yes;
+            });
     }
     switch (result.outcome) {
     case ShowResult::Outcome::Failed:
