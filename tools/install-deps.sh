@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config
           qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6sql6-sqlite libqt6opengl6-dev libgl1-mesa-dev
-          libsqlite3-dev sqlite3 libxlsxwriter-dev fonts-liberation xvfb xauth clang-14 libclang-rt-14-dev
+          libsqlite3-dev sqlite3 libxlsxwriter-dev fonts-liberation xvfb xauth clang-14 libclang-rt-14-dev clang-format-14 clang-tidy-14
           dpkg-dev desktop-file-utils appstream python3
           r-base-core r-cran-survey r-cran-rsqlite)
 missing=()
