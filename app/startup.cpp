@@ -37,8 +37,9 @@ veskamain *startup(const StartOptions &options)
     files.local = options.local;
     if (files.local.isEmpty()) {
         // A local database beside the program is an earlier version's: copied once, left in place.
-        const veska::UserLocal user = veska::prepareUserLocal(
-            veska::userDataDir(), QDir(dir).filePath(veska::seedFile), QDir(exeDir).filePath(veska::localFile));
+        const bool buildTree = QDir(dir) == QDir(exeDir);
+        const veska::UserLocal user = veska::prepareUserLocal(veska::userDataDir(), QDir(dir).filePath(veska::seedFile),
+                                                              veska::earlierLocals(exeDir, buildTree));
         if (!user.error.isEmpty()) {
             veska::messageBox(nullptr, QStringLiteral("The program cannot start: ") + user.error);
             return nullptr;

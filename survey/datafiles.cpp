@@ -50,7 +50,15 @@ QString userDataDir()
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 
-UserLocal prepareUserLocal(const QString &userDir, const QString &seed, const QString &earlier)
+QStringList earlierLocals(const QString &exeDir, bool buildTree)
+{
+    QStringList out{QDir(exeDir).filePath(localFile)};
+    if (buildTree)
+        out << QDir::cleanPath(QDir(exeDir).filePath(QStringLiteral("../../bin/")) + QLatin1Char('/') + localFile);
+    return out;
+}
+
+UserLocal prepareUserLocal(const QString &userDir, const QString &seed, const QStringList &earlier)
 {
     UserLocal r;
     r.path = QDir(userDir).filePath(localFile);
@@ -60,8 +68,13 @@ UserLocal prepareUserLocal(const QString &userDir, const QString &seed, const QS
         r.error = QStringLiteral("The folder ") + userDir + QStringLiteral(" cannot be made.");
         return r;
     }
-    const bool fromEarlier = !earlier.isEmpty() && QFileInfo(earlier).isFile();
-    const QString source = fromEarlier ? earlier : seed;
+    QString source = seed;
+    for (const QString &e : earlier)
+        if (QFileInfo(e).isFile()) {
+            source = e;
+            break;
+        }
+    const bool fromEarlier = source != seed;
     r.from = fromEarlier ? UserLocal::From::EarlierVersion : UserLocal::From::Seed;
     // Copied under a temporary name first, so that a copy cut short is never taken for the database.
     const QString part = r.path + QStringLiteral(".part");

@@ -4,6 +4,7 @@
 // executable's own folder in a build tree. The analyst's local database lives
 // in the per-user data folder. Nothing here shows a dialog.
 #include <QString>
+#include <QStringList>
 
 #include "survey/database.h"
 
@@ -30,13 +31,18 @@ QString shippedDir(const QString &exeDir);
 QString userDataDir();
 
 // The per-user local database, made ready: kept when it exists; else a copy of
-// an earlier version's database (left where it is), else of the seed.
+// the first earlier version's database found (left where it is), else of the seed.
 struct UserLocal {
     enum class From { Existing, EarlierVersion, Seed };
     QString path;
     From from = From::Existing;
     QString error;   // set when no file could be made ready
 };
-UserLocal prepareUserLocal(const QString &userDir, const QString &seed, const QString &earlier);
+UserLocal prepareUserLocal(const QString &userDir, const QString &seed, const QStringList &earlier);
+
+// Where earlier versions kept the local database for an executable in exeDir:
+// beside it, and in a build tree also the build folder's bin/ of before the
+// build presets (build/bin for build/<preset>/bin).
+QStringList earlierLocals(const QString &exeDir, bool buildTree);
 
 } // namespace veska

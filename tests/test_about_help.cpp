@@ -1,4 +1,4 @@
-// The About box and the help window on their own.
+// The About box and the help window, opened from the main window.
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -18,11 +18,7 @@
 #include <QtTest>
 
 #include "app/fonts.h"
-#include "app/about.h"
-#include "app/helpwindow.h"
-#include "app/veskamain.h"
-#include "support/fixture.h"
-#include "support/modalanswer.h"
+#include "support/vt.h"
 
 class TestAboutHelp : public QObject {
     Q_OBJECT
@@ -47,12 +43,33 @@ QString shippedHelp()
 }
 } // namespace
 
+QPointer<QWidget> openAbout(QWidget *w)
+{
+    vt::trigger(w, QStringLiteral("helpsub1(1)"));
+    QPointer<QWidget> about = vt::window(QStringLiteral("About"));
+    if (!QTest::qWaitForWindowExposed(about))
+        qWarning("About not shown");
+    return about;
+}
+
+// The help as Help, Contents shows it, and its text browser.
+QPointer<QWidget> openHelp(QWidget *w)
+{
+    vt::trigger(w, QStringLiteral("helpsub1(0)"));
+    return vt::window(QStringLiteral("HelpWindow"));
+}
+
+QTextBrowser *browserOf(QWidget *help)
+{
+    return vt::find<QTextBrowser>(help, QStringLiteral("helpText"));
+}
+
 void TestAboutHelp::aboutBox()
 {
-    QWidget owner;
-    QPointer<About> about = new About(&owner);
-    about->show();
-    QVERIFY(QTest::qWaitForWindowExposed(about));
+    vt::Program p;
+    QVERIFY(p.w);
+    QPointer<QWidget> about = openAbout(p.w);
+    QVERIFY(about);
     QCOMPARE(about->objectName(), QStringLiteral("About"));
     QCOMPARE(about->windowTitle(), QStringLiteral("About Electronic VESKA..."));
     QVERIFY(!about->isModal());
@@ -93,27 +110,26 @@ void TestAboutHelp::aboutBox()
 
 void TestAboutHelp::aboutOpensAgainAndAgain()
 {
-    QWidget owner;
+    vt::Program p;
+    QVERIFY(p.w);
     for (int round = 0; round < 3; ++round) {
-        QPointer<About> about = new About(&owner);
-        about->show();
-        QVERIFY(QTest::qWaitForWindowExposed(about));
+        QPointer<QWidget> about = openAbout(p.w);
+        QVERIFY(about);
         QTest::mouseClick(about->findChild<QPushButton *>(QStringLiteral("Continue")), Qt::LeftButton);
         QTRY_VERIFY(about.isNull());
     }
-    QVERIFY(owner.findChildren<About *>().isEmpty());
+    QVERIFY(vt::windowsNamed(QStringLiteral("About")).isEmpty());
 }
 
 void TestAboutHelp::helpOpensAtContents()
 {
-    HelpWindow help(shippedHelp());
-    QVERIFY(QFile::exists(help.indexFile()));
-    help.show();
-    help.showContents();
-    QVERIFY(QTest::qWaitForWindowExposed(&help));
-    QTextBrowser *browser = help.findChild<QTextBrowser *>(QStringLiteral("helpText"));
-    QVERIFY(browser);
+    vt::Program p;
+    QVERIFY(p.w);
+    QPointer<QWidget> help = openHelp(p.w);
+    QVERIFY(QTest::qWaitForWindowExposed(help));
+    QTextBrowser *browser = browserOf(help);
     QCOMPARE(browser->source().fileName(), QStringLiteral("index.html"));
+    QVERIFY(QFile::exists(browser->source().toLocalFile()));
     const QString text = browser->toPlainText();
     QVERIFY(text.contains(QStringLiteral("Contents")));
     QVERIFY(text.contains(QStringLiteral("Show New Set")));
@@ -123,7 +139,7 @@ void TestAboutHelp::helpOpensAtContents()
     // Scrolled away, Contents brings the top back.
     browser->verticalScrollBar()->setValue(browser->verticalScrollBar()->maximum());
     QVERIFY(browser->verticalScrollBar()->value() > 0);
-    help.showContents();
+    openHelp(p.w);
     QCOMPARE(browser->verticalScrollBar()->value(), 0);
 }
 
@@ -150,39 +166,37 @@ void TestAboutHelp::helpNamesWhatTheWindowShows()
 {
     vt::Program p;
     QVERIFY(p.w);
-    HelpWindow help(shippedHelp());
-    help.showContents();
-    const QString text = help.browser->toPlainText().simplified();
+    const QString text = browserOf(openHelp(p.w))->toPlainText().simplified();
 
     // Captions as the running window shows them (tab markers and shortcut marks left out).
     QStringList tabs;
-    for (int t = 0; t < p.w->SSTab1->count(); ++t) {
-        QString caption = p.w->SSTab1->tabText(t);
+    for (int t = 0; t < vt::find<QTabWidget>(p.w, QStringLiteral("SSTab1"))->count(); ++t) {
+        QString caption = vt::find<QTabWidget>(p.w, QStringLiteral("SSTab1"))->tabText(t);
         if (caption.endsWith(QLatin1Char('*')))
             caption.chop(1);
         tabs << caption;
     }
     QStringList shown = tabs;
-    for (QAction *top : p.w->menuBar()->actions()) {
-        if (top->menu() != p.w->sort1)   // the sort menu's title names the current order
+    for (QAction *top : vt::find<QMenuBar>(p.w, QStringLiteral("menuBar"))->actions()) {
+        if (top->menu() != vt::find<QMenu>(p.w, QStringLiteral("sort1")))   // the sort menu's title names the current order
             shown << top->text();
         if (top->menu())
             for (QAction *item : top->menu()->actions())
                 shown << item->text();
     }
-    for (QAction *item : p.w->popupmsg2->actions())
+    for (QAction *item : vt::find<QMenu>(p.w, QStringLiteral("popupmsg2"))->actions())
         shown << item->text();
-    for (int i = 0; i < p.w->Combo1->count(); ++i)
-        shown << p.w->Combo1->itemText(i);
-    for (int t = 0; t < p.w->SSTab2->count(); ++t)
-        shown << p.w->SSTab2->tabText(t);
-    shown << p.w->showblds->text() << p.w->store->text() << p.w->Command1->text();
+    for (int i = 0; i < vt::find<QComboBox>(p.w, QStringLiteral("Combo1"))->count(); ++i)
+        shown << vt::find<QComboBox>(p.w, QStringLiteral("Combo1"))->itemText(i);
+    for (int t = 0; t < vt::find<QTabWidget>(p.w, QStringLiteral("SSTab2"))->count(); ++t)
+        shown << vt::find<QTabWidget>(p.w, QStringLiteral("SSTab2"))->tabText(t);
+    shown << vt::find<QPushButton>(p.w, QStringLiteral("showblds"))->text() << vt::find<QPushButton>(p.w, QStringLiteral("store"))->text() << vt::find<QPushButton>(p.w, QStringLiteral("Command1"))->text();
     for (int i = 0; i < 6; ++i) {
         auto *label = p.w->findChild<QLabel *>(QStringLiteral("Label1(%1)").arg(i));
         QVERIFY(label);
         shown << label->text().chopped(1);   // without its colon
     }
-    QCOMPARE(p.w->sort1->actions().size(), 14);
+    QCOMPARE(vt::find<QMenu>(p.w, QStringLiteral("sort1"))->actions().size(), 14);
     for (QString caption : shown) {
         caption.remove(QLatin1Char('&'));
         QVERIFY2(text.contains(caption), qPrintable(caption));
@@ -204,10 +218,10 @@ void TestAboutHelp::helpNamesWhatTheWindowShows()
 
 void TestAboutHelp::helpMissingSaysSo()
 {
-    QTemporaryDir empty;
-    HelpWindow help(empty.path());
-    help.showContents();
-    const QString text = help.browser->toPlainText();
+    vt::Program p;
+    QVERIFY(p.w);
+    QVERIFY(QDir(p.dir.file(QStringLiteral("help"))).removeRecursively());
+    const QString text = browserOf(openHelp(p.w))->toPlainText();
     QVERIFY(text.contains(QStringLiteral("not found")));
     QVERIFY(text.contains(QStringLiteral("index.html")));
 }
@@ -220,13 +234,12 @@ void TestAboutHelp::aboutFromTheHelpMenu()
     QVERIFY(item);
     for (int round = 0; round < 3; ++round) {
         item->trigger();
-        QPointer<About> about = p.w->findChild<About *>(QStringLiteral("About"));
-        QVERIFY(about);
+        QPointer<QWidget> about = vt::window(QStringLiteral("About"));
         QVERIFY(QTest::qWaitForWindowExposed(about));
         QVERIFY(!QApplication::activeModalWidget());
         // Asked again while open: still one box.
         item->trigger();
-        QCOMPARE(p.w->findChildren<About *>().size(), 1);
+        QCOMPARE(vt::windowsNamed(QStringLiteral("About")), QList<QWidget *>{about.data()});
         QTest::mouseClick(about->findChild<QPushButton *>(QStringLiteral("Continue")), Qt::LeftButton);
         QTRY_VERIFY(about.isNull());
     }
@@ -241,28 +254,26 @@ void TestAboutHelp::helpFromTheMenuAndF1()
 
     // F1 anywhere in the main window.
     QTest::keyClick(p.w, Qt::Key_F1);
-    QPointer<HelpWindow> help = p.w->findChild<HelpWindow *>(QStringLiteral("HelpWindow"));
-    QVERIFY(help);
+    QPointer<QWidget> help = vt::window(QStringLiteral("HelpWindow"));
     QVERIFY(help->isVisible());
     // The help beside the program, in its own directory.
-    QCOMPARE(QFileInfo(help->indexFile()).canonicalFilePath(),
+    QCOMPARE(QFileInfo(browserOf(help)->source().toLocalFile()).canonicalFilePath(),
              QFileInfo(p.dir.file(QStringLiteral("help/index.html"))).canonicalFilePath());
-    QCOMPARE(help->browser->source().fileName(), QStringLiteral("index.html"));
-    QVERIFY(help->browser->toPlainText().contains(QStringLiteral("Contents")));
+    QCOMPARE(browserOf(help)->source().fileName(), QStringLiteral("index.html"));
+    QVERIFY(browserOf(help)->toPlainText().contains(QStringLiteral("Contents")));
     help->close();
 
     // Help, Contents does what F1 does.
-    help->browser->verticalScrollBar()->setValue(help->browser->verticalScrollBar()->maximum());
+    browserOf(help)->verticalScrollBar()->setValue(browserOf(help)->verticalScrollBar()->maximum());
     p.w->findChild<QAction *>(QStringLiteral("helpsub1(0)"))->trigger();
     QVERIFY(help->isVisible());
-    QCOMPARE(help->browser->verticalScrollBar()->value(), 0);
-    QCOMPARE(p.w->findChildren<HelpWindow *>().size(), 1);
+    QCOMPARE(browserOf(help)->verticalScrollBar()->value(), 0);
+    QCOMPARE(vt::windowsNamed(QStringLiteral("HelpWindow")), QList<QWidget *>{help.data()});
     help->close();
 
     // F1 in a secondary window opens the help too.
     p.w->findChild<QAction *>(QStringLiteral("helpsub1(1)"))->trigger();
-    QPointer<About> about = p.w->findChild<About *>(QStringLiteral("About"));
-    QVERIFY(about);
+    QPointer<QWidget> about = vt::window(QStringLiteral("About"));
     about->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(about));
     QTest::keyClick(about, Qt::Key_F1);
@@ -276,12 +287,8 @@ void TestAboutHelp::exitEndsAtOnceWithAboutOpen()
     vt::Program p;
     QVERIFY(p.w);
     p.w->findChild<QAction *>(QStringLiteral("helpsub1(1)"))->trigger();
-    QPointer<QWidget> about = p.w->findChild<QWidget *>(QStringLiteral("About"));
-    if (!about)
-        for (QWidget *t : QApplication::topLevelWidgets())
-            if (t->objectName() == QLatin1String("About") && t->isVisible())
-                about = t;
-    QVERIFY(about && about->isVisible());
+    QPointer<QWidget> about = vt::window(QStringLiteral("About"));
+    QVERIFY(about->isVisible());
     vt::ModalAnswerer answers;
     QTimer::singleShot(0, p.w, [&] { p.w->findChild<QAction *>(QStringLiteral("file1sub1(0)"))->trigger(); });
     QTimer watchdog;

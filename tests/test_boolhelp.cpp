@@ -1,4 +1,5 @@
-// The conservation query assistant on its own, over a stand-in conbool list.
+// The conservation query assistant, opened with "?" (Command3) beside the
+// main window's conservation mode list (conbool).
 #include <QComboBox>
 #include <QLabel>
 #include <QPointer>
@@ -6,10 +7,8 @@
 #include <QRadioButton>
 #include <QtTest>
 
-#include "criteria/boolhelp_ui.h"
-#include "app/veskamain.h"
 #include "criteria/groups.h"
-#include "support/fixture.h"
+#include "support/vt.h"
 
 class TestBoolhelp : public QObject {
     Q_OBJECT
@@ -26,28 +25,36 @@ private slots:
     void openedFromTheMainWindow();
 
 private:
+    std::unique_ptr<vt::Program> program;
     QComboBox *conbool = nullptr;
-    QPointer<boolhelp> open(int mode);
+    // The main window's mode set to this one, then "?" clicked.
+    QPointer<QWidget> open(int mode);
+    void question() { vt::click(program->w, QStringLiteral("Command3")); }
 };
+
+QRadioButton *option(QWidget *w, int i)
+{
+    return vt::find<QRadioButton>(w, QStringLiteral("Option1"), i);
+}
 
 void TestBoolhelp::init()
 {
-    conbool = new QComboBox;
-    conbool->addItems(veska::conservationModes());
-    conbool->setCurrentIndex(0);
+    program = std::make_unique<vt::Program>();
+    QVERIFY(program->w);
+    conbool = vt::find<QComboBox>(program->w, QStringLiteral("conbool"));
 }
 
 void TestBoolhelp::cleanup()
 {
-    delete conbool;
+    program.reset();
     conbool = nullptr;
 }
 
-QPointer<boolhelp> TestBoolhelp::open(int mode)
+QPointer<QWidget> TestBoolhelp::open(int mode)
 {
     conbool->setCurrentIndex(mode);
-    QPointer<boolhelp> w = new boolhelp(conbool, conbool);
-    w->show();
+    question();
+    QPointer<QWidget> w = vt::window(QStringLiteral("boolhelp"));
     if (!QTest::qWaitForWindowExposed(w))
         qWarning("boolhelp not shown");
     return w;
@@ -55,7 +62,7 @@ QPointer<boolhelp> TestBoolhelp::open(int mode)
 
 void TestBoolhelp::window()
 {
-    QPointer<boolhelp> w = open(0);
+    QPointer<QWidget> w = open(0);
     QCOMPARE(w->objectName(), QStringLiteral("boolhelp"));
     QCOMPARE(w->windowTitle(), QStringLiteral("Conservation Query Assistant"));
     QVERIFY(!w->isModal());
@@ -73,7 +80,7 @@ void TestBoolhelp::window()
         QVERIFY(label->height() >= label->heightForWidth(label->width()));
         QVERIFY(label->text().contains(QStringLiteral("checked.  For example")));
     }
-    QCOMPARE(w->Label1[3]->text(),
+    QCOMPARE(vt::find<QLabel>(w, QStringLiteral("Label1"), 3)->text(),
              QStringLiteral("Select this option if you want to see only houses that DO NOT have ANY of the conservation "
                             "factors you have checked.  For example, if you want to see houses that may be "
                             "only partially insultated, select this option and then check all of the various "
@@ -84,7 +91,7 @@ void TestBoolhelp::window()
     QVERIFY(cancel && select);
     QCOMPARE(cancel->y(), select->y());
     QVERIFY(cancel->geometry().right() < select->x());
-    QVERIFY(cancel->y() > w->Label1[3]->geometry().bottom());
+    QVERIFY(cancel->y() > vt::find<QLabel>(w, QStringLiteral("Label1"), 3)->geometry().bottom());
     QVERIFY(w->rect().contains(select->geometry()));
     w->close();
 }
@@ -99,17 +106,17 @@ void TestBoolhelp::preselect_data()
 void TestBoolhelp::preselect()
 {
     QFETCH(int, mode);
-    QPointer<boolhelp> w = open(mode);
+    QPointer<QWidget> w = open(mode);
     for (int i = 0; i < 4; ++i)
-        QCOMPARE(w->Option1[size_t(i)]->isChecked(), i == mode);
+        QCOMPARE(option(w, i)->isChecked(), i == mode);
     w->close();
 }
 
 void TestBoolhelp::selectSetsMode()
 {
-    QPointer<boolhelp> w = open(1);
-    QTest::mouseClick(w->Option1[3], Qt::LeftButton);
-    QVERIFY(w->Option1[3]->isChecked());
+    QPointer<QWidget> w = open(1);
+    QTest::mouseClick(option(w, 3), Qt::LeftButton);
+    QVERIFY(option(w, 3)->isChecked());
     QCOMPARE(conbool->currentIndex(), 1);  // nothing changes before "Select"
     QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("Select")), Qt::LeftButton);
     QCOMPARE(conbool->currentIndex(), 3);
@@ -126,9 +133,9 @@ void TestBoolhelp::leaveUnchanged_data()
 void TestBoolhelp::leaveUnchanged()
 {
     QFETCH(bool, escape);
-    QPointer<boolhelp> w = open(2);
-    QTest::mouseClick(w->Option1[0], Qt::LeftButton);
-    QVERIFY(w->Option1[0]->isChecked());
+    QPointer<QWidget> w = open(2);
+    QTest::mouseClick(option(w, 0), Qt::LeftButton);
+    QVERIFY(option(w, 0)->isChecked());
     if (escape)
         QTest::keyClick(w, Qt::Key_Escape);
     else
@@ -140,34 +147,33 @@ void TestBoolhelp::leaveUnchanged()
 void TestBoolhelp::preselectDropsUnconfirmedChoice()
 {
     // "?" clicked again while the assistant is open.
-    QPointer<boolhelp> w = open(0);
-    QTest::mouseClick(w->Option1[2], Qt::LeftButton);
-    w->preselect();
-    QVERIFY(w->Option1[0]->isChecked());
-    QVERIFY(!w->Option1[2]->isChecked());
+    QPointer<QWidget> w = open(0);
+    QTest::mouseClick(option(w, 2), Qt::LeftButton);
+    question();
+    QVERIFY(option(w, 0)->isChecked());
+    QVERIFY(!option(w, 2)->isChecked());
     // After a change of mode in the main window, "?" follows it.
     conbool->setCurrentIndex(3);
-    w->preselect();
-    QVERIFY(w->Option1[3]->isChecked());
+    question();
+    QVERIFY(option(w, 3)->isChecked());
     w->close();
 }
 
 void TestBoolhelp::openedFromTheMainWindow()
 {
-    vt::Program p;
-    QVERIFY(p.w);
+    vt::Program &p = *program;
     auto *question = p.w->findChild<QPushButton *>(QStringLiteral("Command3"));
     auto *modes = p.w->findChild<QComboBox *>(QStringLiteral("conbool"));
     QVERIFY(question && modes);
     QCOMPARE(modes->currentIndex(), 0);
 
     QTest::mouseClick(question, Qt::LeftButton);
-    QPointer<boolhelp> w = p.w->findChild<boolhelp *>(QStringLiteral("boolhelp"));
+    QPointer<QWidget> w = vt::window(QStringLiteral("boolhelp"));
     QVERIFY(w);
     QVERIFY(QTest::qWaitForWindowExposed(w));
     QVERIFY(!QApplication::activeModalWidget());
-    QVERIFY(w->Option1[0]->isChecked());
-    QTest::mouseClick(w->Option1[3], Qt::LeftButton);
+    QVERIFY(option(w, 0)->isChecked());
+    QTest::mouseClick(option(w, 3), Qt::LeftButton);
     QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("Select")), Qt::LeftButton);
     QCOMPARE(modes->currentIndex(), 3);
     QTRY_VERIFY(w.isNull());
@@ -175,13 +181,13 @@ void TestBoolhelp::openedFromTheMainWindow()
     // "?" again: the current mode is selected; a choice left unconfirmed is
     // dropped by the next "?", in the same window.
     QTest::mouseClick(question, Qt::LeftButton);
-    w = p.w->findChild<boolhelp *>(QStringLiteral("boolhelp"));
+    w = vt::window(QStringLiteral("boolhelp"));
     QVERIFY(w);
-    QVERIFY(w->Option1[3]->isChecked());
-    QTest::mouseClick(w->Option1[1], Qt::LeftButton);
+    QVERIFY(option(w, 3)->isChecked());
+    QTest::mouseClick(option(w, 1), Qt::LeftButton);
     QTest::mouseClick(question, Qt::LeftButton);
-    QCOMPARE(p.w->findChildren<boolhelp *>().size(), 1);
-    QVERIFY(w->Option1[3]->isChecked());
+    QCOMPARE(vt::windowsNamed(QStringLiteral("boolhelp")), QList<QWidget *>{w.data()});
+    QVERIFY(option(w, 3)->isChecked());
     QTest::keyClick(w, Qt::Key_Escape);
     QTRY_VERIFY(w.isNull());
     QCOMPARE(modes->currentIndex(), 3);

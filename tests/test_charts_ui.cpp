@@ -11,25 +11,18 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
-#include "app/veskamain.h"
-#include "charts/graph_ui.h"
+#include <QGraphicsView>
 #include "charts/measures.h"
-#include "support/fixture.h"
-#include "support/modalanswer.h"
+#include "support/vt.h"
 #include "survey/database.h"
 
 using namespace veska;
 
 namespace {
 
-QComboBox *combo(veskamain *w, const char *name)
+QComboBox *combo(QWidget *w, const char *name)
 {
     return w->findChild<QComboBox *>(QLatin1String(name));
-}
-
-Graph *graph(veskamain *w)
-{
-    return w->findChild<Graph *>(QStringLiteral("Graph1"));
 }
 
 QStringList items(QComboBox *c)
@@ -38,13 +31,6 @@ QStringList items(QComboBox *c)
     for (int i = 0; i < c->count(); ++i)
         out.append(c->itemText(i));
     return out;
-}
-
-void tick(veskamain *w, const QString &box)
-{
-    auto *b = w->findChild<QCheckBox *>(box);
-    QVERIFY2(b, qPrintable(box));
-    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
 }
 
 double sum(const ChartContent &s)
@@ -93,7 +79,7 @@ void TestChartsUi::startupComparesAllHousesWithItself()
     QCOMPARE(items(combo(p.w, "Combo3")), (QStringList{"KBtus Per SqFt", "Mbtus Per Household", "MBtus Per Occupant",
                                                        "TBtus Total Energy", "Energy Cost Per SqFt"}));
     QCOMPARE(combo(p.w, "Combo3")->currentIndex(), 0);
-    const ChartContent &s = graph(p.w)->content();
+    const ChartContent &s = vt::chart(p.w);
     QCOMPARE(s.title, QString("Energy Use by Fuel Type (KBtus Per SqFt)"));
     QCOMPARE(s.secondTitle, QString("Base = All Houses").leftJustified(50));
     QCOMPARE(s.groupStyle(1), int(TextBold));
@@ -103,7 +89,7 @@ void TestChartsUi::startupComparesAllHousesWithItself()
         QVERIFY(s.value(1, 2 * i + 1).value_or(0) > 0);
         QCOMPARE(s.value(1, 2 * i + 1), s.value(1, 2 * i + 2));
     }
-    QCOMPARE(graph(p.w)->size(), QSize(px(6045), px(4050)));
+    QCOMPARE(vt::find<QWidget>(p.w, QStringLiteral("Graph1"))->size(), QSize(px(6045), px(4050)));
 }
 
 void TestChartsUi::choosingAKindResetsTheMeasure_data()
@@ -136,29 +122,29 @@ void TestChartsUi::choosingAKindResetsTheMeasure()
     units->setCurrentIndex(fromMeasure);
     QCOMPARE(units->currentIndex(), fromMeasure);
 
-    QSignalSpy builds(graph(p.w), &Graph::redrawn);
+    QSignalSpy builds(vt::find<QWidget>(p.w, QStringLiteral("Graph1")), SIGNAL(redrawn()));
     kinds->setCurrentIndex(toKind);
     QCOMPARE(builds.count(), 1);
     QCOMPARE(units->count(), measures);
     QCOMPARE(units->currentIndex(), 0);
-    QCOMPARE(graph(p.w)->content().title, title);
+    QCOMPARE(vt::chart(p.w).title, title);
 
     // A measure chosen afterwards builds again, once.
     units->setCurrentIndex(1);
     QCOMPARE(builds.count(), 2);
-    QVERIFY(graph(p.w)->content().title.contains(units->itemText(1)));
+    QVERIFY(vt::chart(p.w).title.contains(units->itemText(1)));
 }
 
 // Only South and West ticked: two groups in points 1 and 2, the others empty.
 void TestChartsUi::regionChartOfTickedRegions()
 {
     vt::Program p;
-    p.w->SSTab1->setCurrentIndex(2);
-    tick(p.w, "theRegion(3)");
-    tick(p.w, "theRegion(4)");
-    QVERIFY(!p.w->groupBoxes[TheRegion][0]->isChecked());
+    vt::find<QTabWidget>(p.w, QStringLiteral("SSTab1"))->setCurrentIndex(2);
+    QVERIFY(vt::tick(p.w, QStringLiteral("theRegion(3)")));
+    QVERIFY(vt::tick(p.w, QStringLiteral("theRegion(4)")));
+    QVERIFY(!vt::groupBox(p.w, TheRegion, 0)->isChecked());
     combo(p.w, "Combo1")->setCurrentIndex(ByRegion);
-    const ChartContent &s = graph(p.w)->content();
+    const ChartContent &s = vt::chart(p.w);
     QCOMPARE(s.title, QString("Distribution of Houses By Region (Number of Households)"));
     QVERIFY(s.secondTitle.isEmpty());
     QCOMPARE(s.pointCount, 4);
@@ -172,9 +158,9 @@ void TestChartsUi::regionChartOfTickedRegions()
 
     // The vintage chart of the same households has its fourteen labelled groups.
     combo(p.w, "Combo1")->setCurrentIndex(ByVintage);
-    QCOMPARE(graph(p.w)->content().pointCount, 14);
-    QCOMPARE(graph(p.w)->content().label(1), QString("1939 or Before"));
-    QCOMPARE(graph(p.w)->content().label(14), QString("1993"));
+    QCOMPARE(vt::chart(p.w).pointCount, 14);
+    QCOMPARE(vt::chart(p.w).label(1), QString("1939 or Before"));
+    QCOMPARE(vt::chart(p.w).label(14), QString("1993"));
 }
 
 // "By Region" counts households, "By Region and Zone" thousands of them.
@@ -183,11 +169,11 @@ void TestChartsUi::regionAndZoneInThousandsWithStatementOnClipboard()
     vt::Program p;
     QApplication::clipboard()->clear();
     combo(p.w, "Combo1")->setCurrentIndex(ByRegion);
-    const double households = sum(graph(p.w)->content());
+    const double households = sum(vt::chart(p.w));
     QVERIFY(qAbs(households - 96601000) < 1);
 
     combo(p.w, "Combo1")->setCurrentIndex(ByRegionAndZone);
-    const ChartContent &s = graph(p.w)->content();
+    const ChartContent &s = vt::chart(p.w);
     QCOMPARE(s.style, ChartStyle::RegionZone);
     QCOMPARE(s.seriesCount, 5);
     QCOMPARE(s.pointCount, 4);
@@ -204,13 +190,13 @@ void TestChartsUi::regionAndZoneInThousandsWithStatementOnClipboard()
 void TestChartsUi::comparisonFollowsTheGrids()
 {
     vt::Program p;
-    const std::optional<double> base = graph(p.w)->content().value(1, 7);
-    p.w->setCell(0, 5, 3, "1,000.5");
-    p.w->setCell(0, 6, 3, "");
+    const std::optional<double> base = vt::chart(p.w).value(1, 7);
+    vt::setCell(p.w, 0, 5, 3, "1,000.5");
+    vt::setCell(p.w, 0, 6, 3, "");
     combo(p.w, "Combo3")->setCurrentIndex(1);
     combo(p.w, "Combo3")->setCurrentIndex(0);
-    QCOMPARE(graph(p.w)->content().value(1, 7), base);
-    QCOMPARE(graph(p.w)->content().value(1, 8), std::optional<double>(1000.5));
+    QCOMPARE(vt::chart(p.w).value(1, 7), base);
+    QCOMPARE(vt::chart(p.w).value(1, 8), std::optional<double>(1000.5));
 }
 
 void TestChartsUi::setBaseCase_data()
@@ -230,7 +216,7 @@ void TestChartsUi::setBaseCase()
     QFETCH(QString, secondTitle);
     vt::Program p;
     combo(p.w, "Combo1")->setCurrentIndex(kind);
-    p.w->setCell(0, 2, 3, "12.5");
+    vt::setCell(p.w, 0, 2, 3, "12.5");
     vt::ModalAnswerer answers;
     if (answer)
         answers.text("Changed grids");
@@ -241,11 +227,11 @@ void TestChartsUi::setBaseCase()
     QCOMPARE(answers.seen()[0].title, QString("New Base Case"));
     QCOMPARE(answers.seen()[0].text, QString("Enter a name for the new base case:"));
     QCOMPARE(answers.seen()[0].defaultText, QString("All Houses"));
-    QCOMPARE(p.w->basecase.basecaption.trimmed(), answer ? QString("Base = Changed grids") : QString("Base = All Houses"));
-    QCOMPARE(p.w->basecase.basefuelsqft[0] == 12.5, answer);
-    QCOMPARE(graph(p.w)->content().secondTitle, secondTitle);
-    if (kind == 0)
-        QCOMPARE(graph(p.w)->content().value(1, 1) == 12.5, answer);
+    QCOMPARE(vt::chart(p.w).secondTitle, secondTitle);
+    // The comparison, shown now or later, compares with the new base.
+    combo(p.w, "Combo1")->setCurrentIndex(0);
+    QCOMPARE(vt::chart(p.w).secondTitle.trimmed(), answer ? QString("Base = Changed grids") : QString("Base = All Houses"));
+    QCOMPARE(vt::chart(p.w).value(1, 1) == 12.5, answer);
 }
 
 void TestChartsUi::zoomToggles_data()
@@ -260,14 +246,14 @@ void TestChartsUi::zoomToggles()
 {
     QFETCH(bool, byDoubleClick);
     vt::Program p;
-    Graph *g = graph(p.w);
+    QWidget *g = vt::find<QWidget>(p.w, QStringLiteral("Graph1"));
     auto toggle = [&] {
         if (byDoubleClick)
-            QTest::mouseDClick(g->chartView()->viewport(), Qt::LeftButton, {}, QPoint(50, 50));
+            QTest::mouseDClick(vt::find<QGraphicsView>(g, QStringLiteral("graphView"))->viewport(), Qt::LeftButton, {}, QPoint(50, 50));
         else
             p.w->findChild<QAction *>(QStringLiteral("zoom1"))->trigger();
     };
-    QSignalSpy builds(g, &Graph::redrawn);
+    QSignalSpy builds(g, SIGNAL(redrawn()));
     const QString shots = qEnvironmentVariable("VESKA_SHOT_DIR");
     if (!shots.isEmpty())
         p.w->grab().save(shots + "/window-normal.png");
@@ -275,18 +261,18 @@ void TestChartsUi::zoomToggles()
     if (!shots.isEmpty())
         p.w->grab().save(shots + "/window-large.png");
     QCOMPARE(g->geometry(), QRect(px(1), px(1635), px(12000), px(6800)));
-    QCOMPARE(g->content().groupSize(2), 200);
+    QCOMPARE(vt::chart(p.w).groupSize(2), 200);
     QVERIFY(g->isVisible());
     QCOMPARE(builds.count(), 0);
 
     combo(p.w, "Combo1")->setCurrentIndex(ByZone);
     QCOMPARE(g->width(), px(12000));
-    QCOMPARE(g->content().groupSize(2), 200);
+    QCOMPARE(vt::chart(p.w).groupSize(2), 200);
 
     toggle();
     QCOMPARE(g->geometry(), QRect(px(5870), px(1635), px(6045), px(4050)));
-    QCOMPARE(g->content().groupSize(2), 100);
-    QCOMPARE(g->content().groupSize(1), 100);
+    QCOMPARE(vt::chart(p.w).groupSize(2), 100);
+    QCOMPARE(vt::chart(p.w).groupSize(1), 100);
 }
 
 // Without the survey database a distribution chart tells why, once, and
@@ -302,7 +288,7 @@ void TestChartsUi::missingSurveyIsReportedOnce()
     QCOMPARE(answers.seen()[0].title, QString("VESKA95"));
     QVERIFY(!answers.seen()[0].text.isEmpty());
     QCOMPARE(answers.unexpected(), 0);
-    const ChartContent &s = graph(p.w)->content();
+    const ChartContent &s = vt::chart(p.w);
     QCOMPARE(s.title, QString("Distribution of Houses By Zone (Number of Households)"));
     QCOMPARE(sum(s), 0.0);
     QVERIFY(!QApplication::overrideCursor());

@@ -7,10 +7,7 @@
 #include <QTableWidget>
 #include <QtTest>
 
-#include "app/textbox.h"
-#include "app/veskamain.h"
-#include "support/fixture.h"
-#include "support/modalanswer.h"
+#include "support/vt.h"
 
 namespace {
 const QString nl = QStringLiteral("\n\r");
@@ -21,17 +18,10 @@ QString clipboardText()
     return QGuiApplication::clipboard()->text();
 }
 
-void trigger(veskamain *w, int item)
-{
-    QAction *action = w->findChild<QAction *>(QStringLiteral("copy2sub1(%1)").arg(item));
-    QVERIFY(action);
-    action->trigger();
-}
-
 // Selects the block of grid g from (r1, c1) to (r2, c2), as a drag would.
-void selectBlock(veskamain *w, int g, int r1, int c1, int r2, int c2)
+void selectBlock(QWidget *w, int g, int r1, int c1, int r2, int c2)
 {
-    QTableWidget *grid = w->Grid1[size_t(g)];
+    QTableWidget *grid = vt::grid(w, g);
     grid->clearSelection();
     grid->setCurrentCell(r1, c1);
     grid->setRangeSelected(QTableWidgetSelectionRange(r1, c1, r2, c2), true);
@@ -51,7 +41,7 @@ private slots:
         vt::Program p;
         QVERIFY(p.w);
         QStringList captions;
-        for (QAction *a : p.w->copy2->actions())
+        for (QAction *a : vt::find<QMenu>(p.w, QStringLiteral("copy2"))->actions())
             captions << a->text();
         QCOMPARE(captions, (QStringList{"&All Data", "&Current Grid", "Current &Selection"}));
     }
@@ -61,15 +51,15 @@ private slots:
         vt::Program p;
         QVERIFY(p.w);
         vt::ModalAnswerer a;
-        trigger(p.w, 0);
+        vt::trigger(p.w, QStringLiteral("copy2sub1(0)"));
         const QString text = clipboardText();
-        QCOMPARE(text, p.w->describeset() + p.w->getgrids(0) + p.w->getgrids(1) + p.w->getgrids(2)
-                           + p.w->getgrids(3) + p.w->getgrids(4));
+        QCOMPARE(text, vt::description(p.w) + vt::gridsText(p.w, 0) + vt::gridsText(p.w, 1) + vt::gridsText(p.w, 2)
+                           + vt::gridsText(p.w, 3) + vt::gridsText(p.w, 4));
         QVERIFY(text.startsWith("This data set includes all of the houses in VESKA." + nl + nl
                                 + "General Household Data:" + nl));
-        QVERIFY(text.contains(nl + "End-Use: Expenditures" + nl + p.w->cell(3, 0, 0) + tab + "Total Energy ($Million)" + tab));
-        QVERIFY(text.endsWith(nl + "Total End-Uses" + tab + p.w->cell(3, 7, 1) + tab + p.w->cell(3, 7, 2) + tab
-                              + p.w->cell(3, 7, 3) + tab + p.w->cell(3, 7, 4) + tab + nl));
+        QVERIFY(text.contains(nl + "End-Use: Expenditures" + nl + vt::cell(p.w, 3, 0, 0) + tab + "Total Energy ($Million)" + tab));
+        QVERIFY(text.endsWith(nl + "Total End-Uses" + tab + vt::cell(p.w, 3, 7, 1) + tab + vt::cell(p.w, 3, 7, 2) + tab
+                              + vt::cell(p.w, 3, 7, 3) + tab + vt::cell(p.w, 3, 7, 4) + tab + nl));
         QVERIFY(text.contains(nl + "Main Fuels: Consumption" + nl));
         QCOMPARE(a.unexpected(), 0);
     }
@@ -90,14 +80,14 @@ private slots:
         QFETCH(QString, title);
         vt::Program p;
         QVERIFY(p.w);
-        p.w->SSTab2->setCurrentIndex(tab);
-        p.w->setCell(tab, 7, 1, "4,321.09");
-        trigger(p.w, 1);
+        vt::find<QTabWidget>(p.w, QStringLiteral("SSTab2"))->setCurrentIndex(tab);
+        vt::setCell(p.w, tab, 7, 1, "4,321.09");
+        vt::trigger(p.w, QStringLiteral("copy2sub1(1)"));
         const QString text = clipboardText();
-        QCOMPARE(text, p.w->describeset() + p.w->getgrids(0) + p.w->getgrids(tab + 1));
+        QCOMPARE(text, vt::description(p.w) + vt::gridsText(p.w, 0) + vt::gridsText(p.w, tab + 1));
         const QString section = text.mid(text.indexOf(nl + title + nl));
-        QCOMPARE(section, p.w->getgrids(tab + 1));
-        QVERIFY(section.contains(nl + p.w->cell(tab, 7, 0) + "\t4,321.09\t"));
+        QCOMPARE(section, vt::gridsText(p.w, tab + 1));
+        QVERIFY(section.contains(nl + vt::cell(p.w, tab, 7, 0) + "\t4,321.09\t"));
         QCOMPARE(text.count(QRegularExpression("(Consumption|Expenditures)\n\r")), 1);
     }
 
@@ -128,18 +118,18 @@ private slots:
         vt::Program p;
         QVERIFY(p.w);
         const int g = block[0];
-        p.w->setCell(g, 0, 0, QStringLiteral("g%1r0c0").arg(g));
+        vt::setCell(p.w, g, 0, 0, QStringLiteral("g%1r0c0").arg(g));
         for (int r = 1; r < 8; ++r)
             for (int c = 1; c < 5; ++c)
-                p.w->setCell(g, r, c, QStringLiteral("g%1r%2c%3").arg(g).arg(r).arg(c));
-        p.w->SSTab2->setCurrentIndex(g);
+                vt::setCell(p.w, g, r, c, QStringLiteral("g%1r%2c%3").arg(g).arg(r).arg(c));
+        vt::find<QTabWidget>(p.w, QStringLiteral("SSTab2"))->setCurrentIndex(g);
         if (block[1] == block[3] && block[2] == block[4]) {
-            p.w->Grid1[size_t(g)]->clearSelection();
-            p.w->Grid1[size_t(g)]->setCurrentCell(block[1], block[2], QItemSelectionModel::NoUpdate);
+            vt::grid(p.w, g)->clearSelection();
+            vt::grid(p.w, g)->setCurrentCell(block[1], block[2], QItemSelectionModel::NoUpdate);
         } else {
             selectBlock(p.w, g, block[1], block[2], block[3], block[4]);
         }
-        trigger(p.w, 2);
+        vt::trigger(p.w, QStringLiteral("copy2sub1(2)"));
         QCOMPARE(clipboardText(), expected.join(nl) + nl);
     }
 
@@ -148,17 +138,17 @@ private slots:
     {
         vt::Program p;
         QVERIFY(p.w);
-        p.w->SSTab2->setCurrentIndex(0);
-        QTableWidget *grid = p.w->Grid1[0];
-        p.w->setCell(0, 4, 3, "12.3");
+        vt::find<QTabWidget>(p.w, QStringLiteral("SSTab2"))->setCurrentIndex(0);
+        QTableWidget *grid = vt::grid(p.w, 0);
+        vt::setCell(p.w, 0, 4, 3, "12.3");
         const QRect r = grid->visualRect(grid->model()->index(4, 3));
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, r.center());
-        trigger(p.w, 2);
+        vt::trigger(p.w, QStringLiteral("copy2sub1(2)"));
         const QStringList lines = clipboardText().split(nl);
         QCOMPARE(lines.size(), 4);
         QCOMPARE(lines.at(0), QString());
         QCOMPARE(lines.at(1), tab + "All Houses" + tab + "Total Energy (TBtus)" + tab + "Per Sq.Ft. (KBtus)");
-        QCOMPARE(lines.at(2), tab + "Fuel Oil" + tab + p.w->cell(0, 4, 1) + tab + "12.3");
+        QCOMPARE(lines.at(2), tab + "Fuel Oil" + tab + vt::cell(p.w, 0, 4, 1) + tab + "12.3");
         QCOMPARE(lines.at(3), QString());
     }
 
@@ -167,9 +157,9 @@ private slots:
     {
         vt::Program p;
         QVERIFY(p.w);
-        p.w->SSTab2->setCurrentIndex(2);
-        trigger(p.w, 2);
-        const QString total = p.w->cell(2, 1, 1);
+        vt::find<QTabWidget>(p.w, QStringLiteral("SSTab2"))->setCurrentIndex(2);
+        vt::trigger(p.w, QStringLiteral("copy2sub1(2)"));
+        const QString total = vt::cell(p.w, 2, 1, 1);
         QVERIFY(!total.isEmpty());
         QCOMPARE(clipboardText(), QStringList({"", tab + "All Houses" + tab + "Total Energy (TBtus)" + tab + "Total Energy (TBtus)",
                                                tab + "Space Heating" + tab + total + tab + total})

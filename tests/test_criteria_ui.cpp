@@ -11,10 +11,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 
-#include "app/veskamain.h"
 #include "criteria/groups.h"
-#include "support/fixture.h"
-#include "support/modalanswer.h"
+#include "support/vt.h"
 
 using namespace veska;
 
@@ -78,11 +76,11 @@ class TestCriteriaUi : public QObject {
     Q_OBJECT
 
     std::unique_ptr<vt::Program> program;
-    veskamain *w = nullptr;
+    QWidget *w = nullptr;
 
     QCheckBox *box(const QString &name) const { return w->findChild<QCheckBox *>(name); }
     QListWidget *list(int i) const { return w->findChild<QListWidget *>(QStringLiteral("mpy(%1)").arg(i)); }
-    QTabBar *tabBar() const { return w->SSTab1->tabBar(); }
+    QTabBar *tabBar() const { return vt::find<QTabWidget>(w, QStringLiteral("SSTab1"))->tabBar(); }
 
     static int selected(QListWidget *l)
     {
@@ -107,14 +105,14 @@ class TestCriteriaUi : public QObject {
     // The user picks a tab.
     void showTab(int tab)
     {
-        if (w->SSTab1->currentIndex() != tab)
+        if (vt::find<QTabWidget>(w, QStringLiteral("SSTab1"))->currentIndex() != tab)
             QTest::mouseClick(tabBar(), Qt::LeftButton, {}, tabBar()->tabRect(tab).center());
     }
 
     void showTabOf(QWidget *control)
     {
-        for (int t = 0; t < w->SSTab1->count(); ++t)
-            if (w->SSTab1->widget(t)->isAncestorOf(control))
+        for (int t = 0; t < vt::find<QTabWidget>(w, QStringLiteral("SSTab1"))->count(); ++t)
+            if (vt::find<QTabWidget>(w, QStringLiteral("SSTab1"))->widget(t)->isAncestorOf(control))
                 showTab(t);
     }
 
@@ -181,9 +179,9 @@ class TestCriteriaUi : public QObject {
         for (int g = 0; g < GroupCount; ++g)
             setInCode(QStringLiteral("%1=0").arg(QLatin1String(group(Group(g)).control)));
         setInCode(QStringLiteral("income=1"));
-        w->conbool->setCurrentIndex(0);
+        vt::find<QComboBox>(w, QStringLiteral("conbool"))->setCurrentIndex(0);
         showTab(0);
-        QCOMPARE(w->SSTab1->currentIndex(), 0);
+        QCOMPARE(vt::find<QTabWidget>(w, QStringLiteral("SSTab1"))->currentIndex(), 0);
     }
 
     // Clicks "Show SQL" and returns what the box showed.
@@ -191,7 +189,7 @@ class TestCriteriaUi : public QObject {
     {
         vt::ModalAnswerer a;
         a.button(QMessageBox::Ok);
-        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QTest::mouseClick(vt::find<QPushButton>(w, QStringLiteral("Command1")), Qt::LeftButton);
         if (a.seen().size() != 1 || a.unexpected() != 0)
             return {};
         return a.seen().first();
@@ -222,7 +220,7 @@ private slots:
                 QVERIFY(!b->isChecked());
                 QCOMPARE(b->text(), QString::fromLatin1(def.boxes[size_t(i - 1)].caption));
                 QCOMPARE(b->property("tag").toString(), QString::fromLatin1(def.boxes[size_t(i - 1)].tag));
-                QCOMPARE(w->SSTab1->indexOf(b->parentWidget()), def.tab);
+                QCOMPARE(vt::find<QTabWidget>(w, QStringLiteral("SSTab1"))->indexOf(b->parentWidget()), def.tab);
             }
             QVERIFY(!box(QStringLiteral("%1(%2)").arg(control).arg(def.count() + 1)));
         }
@@ -241,20 +239,20 @@ private slots:
         QCOMPARE(conbool->count(), 4);
         QCOMPARE(conbool->currentIndex(), 0);
         QCOMPARE(conbool->itemText(2), QStringLiteral("Show Houses which do NOT have ANY checked factors"));
-        QCOMPARE(w->SSTab1->count(), 8);
-        QCOMPARE(w->SSTab1->currentIndex(), 0);
-        QCOMPARE(w->makewhere(), QStringLiteral("WHERE ()"));
+        QCOMPARE(vt::find<QTabWidget>(w, QStringLiteral("SSTab1"))->count(), 8);
+        QCOMPARE(vt::find<QTabWidget>(w, QStringLiteral("SSTab1"))->currentIndex(), 0);
+        QCOMPARE(vt::clause(w), QStringLiteral("WHERE ()"));
     }
 
     void layout()
     {
-        QCOMPARE(w->SSTab1->size(), QSize(782, 178));
+        QCOMPARE(vt::find<QTabWidget>(w, QStringLiteral("SSTab1"))->size(), QSize(782, 178));
         QCOMPARE(QFontInfo(box("Building(1)")->font()).family(), QStringLiteral("Liberation Sans"));
         QVERIFY(box("Building(1)")->font().bold());
-        QWidget *central = w->centralWidget();
+        QWidget *central = vt::find<QWidget>(w, QStringLiteral("centralArea"));
         for (int t = 0; t < 8; ++t) {
             showTab(t);
-            QWidget *page = w->SSTab1->widget(t);
+            QWidget *page = vt::find<QTabWidget>(w, QStringLiteral("SSTab1"))->widget(t);
             const auto kids = page->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
             for (QWidget *a : kids) {
                 const QRect r = a->geometry();
@@ -267,8 +265,8 @@ private slots:
                 }
                 for (QWidget *b : kids)
                     QVERIFY2(a == b || !r.intersects(b->geometry()), qPrintable(name + " over " + b->objectName()));
-                for (QWidget *button : {static_cast<QWidget *>(w->showblds), static_cast<QWidget *>(w->store),
-                                        static_cast<QWidget *>(w->Command1)}) {
+                for (QWidget *button : {static_cast<QWidget *>(vt::find<QPushButton>(w, QStringLiteral("showblds"))), static_cast<QWidget *>(vt::find<QPushButton>(w, QStringLiteral("store"))),
+                                        static_cast<QWidget *>(vt::find<QPushButton>(w, QStringLiteral("Command1")))}) {
                     const QRect under(page->mapFrom(central, button->geometry().topLeft()), button->size());
                     QVERIFY2(!r.intersects(under), qPrintable(name + " under " + button->objectName()));
                 }
@@ -330,7 +328,7 @@ private slots:
         const char *labels[2] = {"From (Select Lowest Income)", "To (Select Highest Income)"};
         for (int i = 0; i < 2; ++i) {
             QLabel *label = nullptr;
-            for (QLabel *l : w->SSTab1->widget(6)->findChildren<QLabel *>())
+            for (QLabel *l : vt::find<QTabWidget>(w, QStringLiteral("SSTab1"))->widget(6)->findChildren<QLabel *>())
                 if (l->text() == QLatin1String(labels[i]))
                     label = l;
             QVERIFY(label);
@@ -341,11 +339,13 @@ private slots:
         // All eight tabs in one row, every caption whole even when marked.
         reset();
         setInCode("Building=1;size=1;zone=1;conserve=1;ac=1;wall=1;equip=1;mpy=1,2;income=0");
-        w->marktabs();
+        // The markers follow a change of tab.
+        showTab(1);
+        showTab(0);
         for (int t = 0; t < 8; ++t) {
-            QCOMPARE(w->SSTab1->tabText(t), plainCaptions[t] + "*");
-            QVERIFY(tabBar()->tabRect(t).right() < w->SSTab1->width());
-            QVERIFY(tabBar()->tabRect(t).width() >= tabBar()->fontMetrics().horizontalAdvance(w->SSTab1->tabText(t)));
+            QCOMPARE(vt::find<QTabWidget>(w, QStringLiteral("SSTab1"))->tabText(t), plainCaptions[t] + "*");
+            QVERIFY(tabBar()->tabRect(t).right() < vt::find<QTabWidget>(w, QStringLiteral("SSTab1"))->width());
+            QVERIFY(tabBar()->tabRect(t).width() >= tabBar()->fontMetrics().horizontalAdvance(vt::find<QTabWidget>(w, QStringLiteral("SSTab1"))->tabText(t)));
         }
         reset();
     }
@@ -433,10 +433,10 @@ private slots:
             act(a);
         if (QTest::currentDataTag() == QLatin1String("South, factors lacking all")) {
             // The third mode, chosen from the keyboard.
-            w->conbool->setFocus();
-            QTest::keyClick(w->conbool, Qt::Key_Down);
-            QTest::keyClick(w->conbool, Qt::Key_Down);
-            QCOMPARE(w->conbool->currentIndex(), 2);
+            vt::find<QComboBox>(w, QStringLiteral("conbool"))->setFocus();
+            QTest::keyClick(vt::find<QComboBox>(w, QStringLiteral("conbool")), Qt::Key_Down);
+            QTest::keyClick(vt::find<QComboBox>(w, QStringLiteral("conbool")), Qt::Key_Down);
+            QCOMPARE(vt::find<QComboBox>(w, QStringLiteral("conbool"))->currentIndex(), 2);
         }
         const vt::SeenBox seen = clickShowSql();
         QCOMPARE(seen.title, clauseTitle);
@@ -477,8 +477,8 @@ private slots:
             QCOMPARE(a.seen().first().text, inverted);
             QCOMPARE(a.seen().first().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         }
-        QCOMPARE(w->SSTab1->currentIndex(), refused ? 6 : 7);
-        QCOMPARE(w->SSTab1->tabText(6), QStringLiteral("Income*"));
+        QCOMPARE(vt::find<QTabWidget>(w, QStringLiteral("SSTab1"))->currentIndex(), refused ? 6 : 7);
+        QCOMPARE(vt::find<QTabWidget>(w, QStringLiteral("SSTab1"))->tabText(6), QStringLiteral("Income*"));
         // The range is kept as chosen.
         QCOMPARE(selected(list(0)), lo);
         QCOMPARE(selected(list(1)), hi);
@@ -491,22 +491,22 @@ private slots:
         showTab(1);
         showTab(0);
         for (int t = 0; t < 8; ++t)
-            QCOMPARE(w->SSTab1->tabText(t), plainCaptions[t]);
+            QCOMPARE(vt::find<QTabWidget>(w, QStringLiteral("SSTab1"))->tabText(t), plainCaptions[t]);
         act("owner(2):left");
-        QCOMPARE(w->SSTab1->tabText(0), QStringLiteral("Type/Occupnt"));   // a tick refreshes nothing
+        QCOMPARE(vt::find<QTabWidget>(w, QStringLiteral("SSTab1"))->tabText(0), QStringLiteral("Type/Occupnt"));   // a tick refreshes nothing
         showTab(1);
-        QCOMPARE(w->SSTab1->tabText(0), QStringLiteral("Type/Occupnt*"));
+        QCOMPARE(vt::find<QTabWidget>(w, QStringLiteral("SSTab1"))->tabText(0), QStringLiteral("Type/Occupnt*"));
         act("owner(0):left");
-        QCOMPARE(w->SSTab1->tabText(0), QStringLiteral("Type/Occupnt*"));  // until the next change of tab
+        QCOMPARE(vt::find<QTabWidget>(w, QStringLiteral("SSTab1"))->tabText(0), QStringLiteral("Type/Occupnt*"));  // until the next change of tab
         showTab(5);
-        QCOMPARE(w->SSTab1->tabText(0), QStringLiteral("Type/Occupnt"));
+        QCOMPARE(vt::find<QTabWidget>(w, QStringLiteral("SSTab1"))->tabText(0), QStringLiteral("Type/Occupnt"));
         act("wall(1):left");
         showTab(6);   // arriving on Income refreshes nothing
-        QCOMPARE(w->SSTab1->tabText(5), QStringLiteral("Walls/Windows"));
+        QCOMPARE(vt::find<QTabWidget>(w, QStringLiteral("SSTab1"))->tabText(5), QStringLiteral("Walls/Windows"));
         act("liheap(1):left");
         showTab(7);
-        QCOMPARE(w->SSTab1->tabText(5), QStringLiteral("Walls/Windows*"));
-        QCOMPARE(w->SSTab1->tabText(6), QStringLiteral("Income*"));   // LIHEAP alone marks Income
+        QCOMPARE(vt::find<QTabWidget>(w, QStringLiteral("SSTab1"))->tabText(5), QStringLiteral("Walls/Windows*"));
+        QCOMPARE(vt::find<QTabWidget>(w, QStringLiteral("SSTab1"))->tabText(6), QStringLiteral("Income*"));   // LIHEAP alone marks Income
         reset();
     }
 
@@ -522,10 +522,10 @@ private slots:
         int refusals = 0;
 
         auto goTo = [&](int tab) {
-            if (w->SSTab1->currentIndex() == 6 && tab != 6 && model.hi < model.lo) {
+            if (vt::find<QTabWidget>(w, QStringLiteral("SSTab1"))->currentIndex() == 6 && tab != 6 && model.hi < model.lo) {
                 answers.button(QMessageBox::Ok);
                 showTab(tab);
-                QCOMPARE(w->SSTab1->currentIndex(), 6);
+                QCOMPARE(vt::find<QTabWidget>(w, QStringLiteral("SSTab1"))->currentIndex(), 6);
                 ++refusals;
                 QCOMPARE(answers.seen().size(), refusals);
                 QCOMPARE(answers.seen().last().text, inverted);
@@ -534,7 +534,7 @@ private slots:
                 model.lo = model.hi = -1;
             }
             showTab(tab);
-            QCOMPARE(w->SSTab1->currentIndex(), tab);
+            QCOMPARE(vt::find<QTabWidget>(w, QStringLiteral("SSTab1"))->currentIndex(), tab);
         };
 
         for (int step = 0; step < 400; ++step) {
@@ -575,8 +575,8 @@ private slots:
             } else {
                 goTo(3);
                 const bool down = rng.bounded(2) == 1;
-                w->conbool->setFocus();
-                QTest::keyClick(w->conbool, down ? Qt::Key_Down : Qt::Key_Up);
+                vt::find<QComboBox>(w, QStringLiteral("conbool"))->setFocus();
+                QTest::keyClick(vt::find<QComboBox>(w, QStringLiteral("conbool")), down ? Qt::Key_Down : Qt::Key_Up);
                 model.mode = std::clamp(model.mode + (down ? 1 : -1), 0, 3);
                 did = QStringLiteral("conbool");
             }
@@ -587,7 +587,7 @@ private slots:
                 const auto &v = now.boxes[size_t(g)];
                 QCOMPARE(bool(v[0]), std::count(v.begin() + 1, v.end(), 1) == 0);
             }
-            QCOMPARE(w->makewhere(), expectedClause(now));
+            QCOMPARE(vt::clause(w), expectedClause(now));
         }
         QCOMPARE(answers.unexpected(), 0);
         reset();

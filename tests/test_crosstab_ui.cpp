@@ -11,25 +11,12 @@
 #include "charts/graph_ui.h"
 #include "crosstab/crossgroups.h"
 #include "crosstab/crosstab_ui.h"
-#include "support/fixture.h"
+#include "support/vt.h"
 #include "survey/database.h"
 #include "survey/modulevalues.h"
 #include "survey/numbers.h"
 
 using namespace veska;
-
-namespace {
-
-template <typename T>
-T *control(QWidget *w, const char *name)
-{
-    T *c = w->findChild<T *>(QString::fromLatin1(name));
-    if (!c)
-        qFatal("no control %s", name);
-    return c;
-}
-
-} // namespace
 
 class TestCrosstabUi : public QObject {
     Q_OBJECT
@@ -42,14 +29,14 @@ private slots:
         const QString description = QStringLiteral("The Untitled data set is defined by the following criteria:")
             + newline + QStringLiteral("Region: South") + newline + newline;
         w.setSet(QStringLiteral("WHERE ((bldchar.regionc = 3))"), QStringLiteral("Untitled"), description);
-        auto *rows = control<QComboBox>(&w, "rowGroup");
-        auto *cols = control<QComboBox>(&w, "colGroup");
-        auto *grid = control<QTableWidget>(&w, "crossGrid");
+        auto *rows = vt::find<QComboBox>(&w, QStringLiteral("rowGroup"));
+        auto *cols = vt::find<QComboBox>(&w, QStringLiteral("colGroup"));
+        auto *grid = vt::find<QTableWidget>(&w, QStringLiteral("crossGrid"));
         QCOMPARE(rows->count(), 16);
         QCOMPARE(cols->count(), 17);
         QCOMPARE(cols->itemText(0), QStringLiteral("(none)"));
-        QCOMPARE(control<QComboBox>(&w, "crossMeasure")->count(), 26);
-        QCOMPARE(control<QComboBox>(&w, "crossPercent")->count(), 4);
+        QCOMPARE(vt::find<QComboBox>(&w, QStringLiteral("crossMeasure"))->count(), 26);
+        QCOMPARE(vt::find<QComboBox>(&w, QStringLiteral("crossPercent"))->count(), 4);
         QVERIFY(w.windowTitle().contains(QLatin1String("Untitled")));
 
         rows->setCurrentIndex(0);  // type of house
@@ -80,7 +67,7 @@ private slots:
         QVERIFY(grid->item(5, 2)->data(Qt::UserRole + 1).toDouble() > 0);
 
         // The chart: a group of bars per row category, a bar per column category.
-        const ChartContent &chart = control<Graph>(&w, "crossChart")->content();
+        const ChartContent &chart = vt::find<Graph>(&w, QStringLiteral("crossChart"))->content();
         QCOMPARE(chart.pointCount, 5);
         QCOMPARE(chart.seriesCount, 2);
         QCOMPARE(chart.legend(2), QStringLiteral("Renter"));
@@ -90,7 +77,7 @@ private slots:
         cols->setCurrentIndex(0);
         QCOMPARE(grid->columnCount(), 1);
         QCOMPARE(grid->item(5, 0)->data(Qt::UserRole + 3).toInt(), surveyed);
-        QCOMPARE(control<Graph>(&w, "crossChart")->content().seriesCount, 1);
+        QCOMPARE(vt::find<Graph>(&w, QStringLiteral("crossChart"))->content().seriesCount, 1);
 
         // Copy: the description, the measure, the headers and the rows.
         w.copyTable();
@@ -113,10 +100,10 @@ private slots:
         }
         w.setSurvey(dir.file(QStringLiteral("veska95.mdb")));
         w.setSet(QStringLiteral("WHERE ()"), QStringLiteral("All Houses"), QString());
-        auto *rows = control<QComboBox>(&w, "rowGroup");
-        auto *cols = control<QComboBox>(&w, "colGroup");
-        auto *grid = control<QTableWidget>(&w, "crossGrid");
-        auto *note = control<QLabel>(&w, "crossNote");
+        auto *rows = vt::find<QComboBox>(&w, QStringLiteral("rowGroup"));
+        auto *cols = vt::find<QComboBox>(&w, QStringLiteral("colGroup"));
+        auto *grid = vt::find<QTableWidget>(&w, QStringLiteral("crossGrid"));
+        auto *note = vt::find<QLabel>(&w, QStringLiteral("crossNote"));
         QVERIFY(grid->rowCount() > 0);
         QVERIFY(!grid->item(0, 0)->data(Qt::UserRole + 1).isValid());
         QVERIFY(!w.table()->withErrors);

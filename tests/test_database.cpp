@@ -2,7 +2,7 @@
 #include <QtTest>
 
 #include "sets/setstable.h"
-#include "support/fixture.h"
+#include "support/vt.h"
 #include "survey/database.h"
 #include "survey/statements.h"
 

@@ -2,6 +2,7 @@
 #include <QtTest>
 
 #include "criteria/describe.h"
+#include "support/criteria.h"
 
 using namespace veska;
 
@@ -11,27 +12,6 @@ namespace {
 const QString nl = QStringLiteral("\n\r");
 
 // All houses, then the listed groups restricted to the listed boxes.
-Criteria ticks(std::initializer_list<std::pair<Group, std::initializer_list<int>>> groups, int mode = 0)
-{
-    Criteria c = Criteria::allHouses();
-    for (const auto &[g, boxes] : groups) {
-        auto &v = c.boxes[size_t(g)];
-        v[0] = 0;
-        for (int b : boxes)
-            v[size_t(b)] = 1;
-    }
-    c.mode = mode;
-    return c;
-}
-
-Criteria withIncome(Criteria c, int lo, int hi)
-{
-    c.incomeIgnored = false;
-    c.lo = lo;
-    c.hi = hi;
-    return c;
-}
-
 // The text for a restricted set: the heading line, the sections, the closing empty line.
 QString restricted(const QString &name, const QStringList &sections)
 {
@@ -54,37 +34,36 @@ private slots:
         QTest::newRow("all houses") << Criteria::allHouses() << "Untitled"
                                     << "This data set includes all of the houses in VESKA." + nl + nl;
         QTest::newRow("example: type, income, conservation ALL")
-            << withIncome(ticks({{Building, {1, 2}}, {Conserve, {3, 5}}}, 0), 4, 11) << "Untitled"
+            << vt::withIncome(vt::ticked({{Building, {1, 2}}, {Conserve, {3, 5}}}, 0), 4, 11) << "Untitled"
             << restricted("Untitled", {"House Type: Single Family - Detached OR Single Family - Attached",
                                        "Income Level: Between $ 6,000 - $ 7,499 AND $15,000 - $17,499",
                                        "Conservation Factors: Roof/Ceiling Insulated AND Outside Walls Insulated"});
-        QTest::newRow("captions as shown") << ticks({{Size, {4, 7}}}) << "Big"
+        QTest::newRow("captions as shown") << vt::ticked({{Size, {4, 7}}}) << "Big"
             << restricted("Big", {"Size of House ('000 sq ft): 2000 to 2999 OR 5000 to 5999 sqftt"});
-        QTest::newRow("index order, not screen order") << ticks({{Heating, {9, 1, 5}}}) << "Heat"
+        QTest::newRow("index order, not screen order") << vt::ticked({{Heating, {9, 1, 5}}}) << "Heat"
             << restricted("Heat", {"Main Heating Fuel: Piped Gas OR Electricity OR Wood"});
         for (int mode = 0; mode < 4; ++mode) {
             const char *joiner = (mode == 1 || mode == 3) ? " OR " : " AND ";
             QTest::addRow("conservation mode %d", mode)
-                << ticks({{Conserve, {2, 5}}}, mode) << "C"
+                << vt::ticked({{Conserve, {2, 5}}}, mode) << "C"
                 << restricted("C", {QStringLiteral("Conservation Factors: Heating and Cooling Ducts Insulated")
                                     + joiner + "Outside Walls Insulated"});
         }
-        QTest::newRow("income low end only") << withIncome(Criteria::allHouses(), 4, -1) << "Low"
+        QTest::newRow("income low end only") << vt::withIncome(Criteria::allHouses(), 4, -1) << "Low"
             << restricted("Low", {"Income Level: Between $ 6,000 - $ 7,499 AND "});
-        QTest::newRow("income high end only") << withIncome(Criteria::allHouses(), -1, 24) << "High"
+        QTest::newRow("income high end only") << vt::withIncome(Criteria::allHouses(), -1, 24) << "High"
             << restricted("High", {"Income Level: Between  AND $100,000 OR MORE"});
         QTest::newRow("income lists set but ignored") << [] {
-            Criteria c = withIncome(ticks({{Owner, {2}}}), 1, 2);
+            Criteria c = vt::withIncome(vt::ticked({{Owner, {2}}}), 1, 2);
             c.incomeIgnored = true;
             return c;
         }() << "R" << restricted("R", {"Householder Status: Renter"});
-        QTest::newRow("no set selected") << ticks({{Owner, {1}}}) << ""
+        QTest::newRow("no set selected") << vt::ticked({{Owner, {1}}}) << ""
             << restricted("", {"Householder Status: Owner"});
         QTest::newRow("every section in clause order")
-            << withIncome(ticks({{Liheap, {1}}, {Zone, {5}}, {Equip, {3}}, {Conserve, {1}}, {Owner, {2}},
+            << vt::withIncome(vt::ticked({{Liheap, {1}}, {Zone, {5}}, {Equip, {3}}, {Conserve, {1}}, {Owner, {2}},
                                  {Cooking, {5}}, {Hotwater, {4}}, {Ac, {2}}, {Heating, {8}}, {Wall, {7}},
-                                 {Size, {1}}, {TheRegion, {4}}, {Windows, {3}}, {Theyr, {14}}, {Building, {3}}}),
-                          0, 0)
+                                 {Size, {1}}, {TheRegion, {4}}, {Windows, {3}}, {Theyr, {14}}, {Building, {3}}}), 0, 0)
             << "Every"
             << restricted("Every", {"House Type: Mobile Home", "Vintage: 1993",
                                     "Income Level: Between LESS THAN $ 3,000 AND LESS THAN $ 3,000",
@@ -96,20 +75,20 @@ private slots:
                                     "Main Heating Equipment: Heat Pump", "Climate Zone: Zone 5",
                                     "LIHEAP: Eligible for LIHEAP"});
         // A set restricted by energy assistance alone is not all houses.
-        QTest::newRow("liheap alone, both parts") << ticks({{Liheap, {1, 4}}}) << "Help"
+        QTest::newRow("liheap alone, both parts") << vt::ticked({{Liheap, {1, 4}}}) << "Help"
             << restricted("Help", {"LIHEAP: Eligible for LIHEAP AND Did NOT Recieve LIHEAP"});
-        QTest::newRow("liheap eligibility only") << ticks({{Liheap, {1, 2}}}) << "E"
+        QTest::newRow("liheap eligibility only") << vt::ticked({{Liheap, {1, 2}}}) << "E"
             << restricted("E", {"LIHEAP: Eligible for LIHEAP OR NOT Eligible for LIHEAP"});
-        QTest::newRow("liheap receipt only") << ticks({{Liheap, {3, 4}}}) << "R"
+        QTest::newRow("liheap receipt only") << vt::ticked({{Liheap, {3, 4}}}) << "R"
             << restricted("R", {"LIHEAP: Recieved LIHEAP OR Did NOT Recieve LIHEAP"});
-        QTest::newRow("liheap three boxes") << ticks({{Liheap, {1, 2, 3}}}) << "3"
+        QTest::newRow("liheap three boxes") << vt::ticked({{Liheap, {1, 2, 3}}}) << "3"
             << restricted("3", {"LIHEAP: Eligible for LIHEAP OR NOT Eligible for LIHEAP AND Recieved LIHEAP"});
-        QTest::newRow("liheap after zone") << ticks({{Zone, {1, 2}}, {Liheap, {2, 3}}}) << "Z"
+        QTest::newRow("liheap after zone") << vt::ticked({{Zone, {1, 2}}, {Liheap, {2, 3}}}) << "Z"
             << restricted("Z", {"Climate Zone: Zone 1 OR Zone 2", "LIHEAP: NOT Eligible for LIHEAP AND Recieved LIHEAP"});
         // A damaged stored set can leave a group with neither Ignore nor any box
         // ticked: it restricts nothing, as in the clause, so it has no line.
         QTest::newRow("group with nothing ticked") << [] {
-            Criteria c = ticks({{Owner, {2}}});
+            Criteria c = vt::ticked({{Owner, {2}}});
             c.boxes[size_t(Building)][0] = 0;
             return c;
         }() << "D" << restricted("D", {"Householder Status: Renter"});

@@ -4,22 +4,12 @@
 
 #include "sets/encoding.h"
 #include "sets/setstable.h"
-#include "support/fixture.h"
+#include "support/criteria.h"
+#include "support/vt.h"
 
 using namespace veska;
 
 namespace {
-
-Criteria with(std::initializer_list<std::pair<Group, QList<int>>> ticks)
-{
-    Criteria c = Criteria::allHouses();
-    for (const auto &[g, boxes] : ticks) {
-        c.boxes[size_t(g)].assign(size_t(c.count(g) + 1), 0);
-        for (int b : boxes)
-            c.boxes[size_t(g)][size_t(b)] = 1;
-    }
-    return c;
-}
 
 // The state of the part of the criteria a column restores, as a short text:
 // ticked boxes ("1 10"), income ("ignore" or "lo hi"), conservation ("m3 1").
@@ -108,15 +98,15 @@ private slots:
             QTest::newRow(name) << k << QString::fromLatin1(v);
             encoded()[QString::fromLatin1(name)] = encodeCriteria(c);
         };
-        row("detached and mobile home", with({{Building, {1, 3}}}), 0, " 1, 3");
+        row("detached and mobile home", vt::ticked({{Building, {1, 3}}}), 0, " 1, 3");
         row("house type ignored", Criteria::allHouses(), 0, "0");
-        row("attached only", with({{Building, {2}}}), 0, " 2");
-        row("ignore wins over ticks", with({{Building, {0, 2}}}), 0, "0");
-        row("nothing ticked", with({{Building, {}}}), 0, "");
-        row("two-digit index", with({{Theyr, {1, 3, 12}}}), 1, " 1, 3, 12");
-        row("size box 10", with({{Size, {10}}}), 5, " 10");
+        row("attached only", vt::ticked({{Building, {2}}}), 0, " 2");
+        row("ignore wins over ticks", vt::ticked({{Building, {0, 2}}}), 0, "0");
+        row("nothing ticked", vt::ticked({{Building, {}}}), 0, "");
+        row("two-digit index", vt::ticked({{Theyr, {1, 3, 12}}}), 1, " 1, 3, 12");
+        row("size box 10", vt::ticked({{Size, {10}}}), 5, " 10");
         {
-            Criteria c = with({{Wall, {1}}});
+            Criteria c = vt::ticked({{Wall, {1}}});
             c.boxes[Wall][3] = 2; // a greyed box counts as ticked
             row("greyed box", c, 6, " 1, 3");
         }
@@ -137,13 +127,13 @@ private slots:
             row("income ignored despite ranges", c, 2, "0");
         }
         {
-            Criteria c = with({{Conserve, {2, 5}}});
+            Criteria c = vt::ticked({{Conserve, {2, 5}}});
             c.mode = 1;
             row("conservation any of 2 and 5", c, 12, " 1, 2, 5");
-            c = with({{Conserve, {}}});
+            c = vt::ticked({{Conserve, {}}});
             c.mode = 3;
             row("conservation mode without boxes", c, 12, " 3");
-            c = with({{Conserve, {0, 4}}});
+            c = vt::ticked({{Conserve, {0, 4}}});
             c.mode = 2;
             row("conservation ignored", c, 12, "0");
         }
@@ -223,7 +213,7 @@ private slots:
         QFETCH(QString, state);
         QFETCH(int, errors);
         // Start from a state that the decode must replace entirely.
-        Criteria c = with({{Building, {1, 2, 3, 4, 5}}, {Theyr, {1, 2, 3}}, {Size, {1, 2}}, {Conserve, {1, 3}},
+        Criteria c = vt::ticked({{Building, {1, 2, 3, 4, 5}}, {Theyr, {1, 2, 3}}, {Size, {1, 2}}, {Conserve, {1, 3}},
                            {Equip, {1}}});
         c.incomeIgnored = true;
         c.lo = 4;
@@ -266,7 +256,7 @@ private slots:
     {
         QList<Criteria> cases;
         cases << Criteria::allHouses();
-        Criteria c = with({{Building, {1, 3}}, {Theyr, {2, 12, 14}}, {Size, {10}}, {Heating, {1, 9}},
+        Criteria c = vt::ticked({{Building, {1, 3}}, {Theyr, {2, 12, 14}}, {Size, {10}}, {Heating, {1, 9}},
                            {Conserve, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}}, {Zone, {5}}, {Liheap, {}}});
         c.incomeIgnored = false;
         c.lo = 0;

@@ -11,11 +11,7 @@
 #include <csignal>
 #include <sys/resource.h>
 
-#include "app/textbox.h"
-#include "app/veskamain.h"
-#include "export/exportdialog_ui.h"
-#include "support/fixture.h"
-#include "support/modalanswer.h"
+#include "support/vt.h"
 
 namespace {
 const QString nl = QStringLiteral("\n\r");
@@ -25,14 +21,14 @@ const QString criteriaQuestion =
     + "Do you want to add the Criteria before continuing the export?";
 
 // Summary boxes with known figures, and the section they give.
-void showKnownSummary(veskamain *w)
+void showKnownSummary(QWidget *w)
 {
-    w->nblds->setText("96,601");
-    w->nsurvey->setText("7,111");
-    w->noccs->setText("253,144");
-    w->floorspace->setText("168,003.7");
-    w->floorspaceperbld->setText("1.7");
-    w->avgincome->setText("$25,000 - $27,499");
+    vt::find<QTextEdit>(w, QStringLiteral("nblds"))->setPlainText("96,601");
+    vt::find<QTextEdit>(w, QStringLiteral("nsurvey"))->setPlainText("7,111");
+    vt::find<QTextEdit>(w, QStringLiteral("noccs"))->setPlainText("253,144");
+    vt::find<QTextEdit>(w, QStringLiteral("floorspace"))->setPlainText("168,003.7");
+    vt::find<QTextEdit>(w, QStringLiteral("floorspaceperbld"))->setPlainText("1.7");
+    vt::find<QTextEdit>(w, QStringLiteral("avgincome"))->setPlainText("$25,000 - $27,499");
 }
 const QString knownSummary = "General Household Data:" + nl
     + "Estimated Number of Households (Thousands)\t 96601" + nl
@@ -44,24 +40,18 @@ const QString knownSummary = "General Household Data:" + nl
     + "Estimated Household Income Range ($)\t$25,000 - $27,499" + nl + nl;
 const QString allHousesCriteria = "This data set includes all of the houses in VESKA." + nl + nl;
 
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // The program with known figures and its export dialog open.
 struct ExportFixture {
     vt::Program p;
     QTemporaryDir out;
-    setupexport *dlg = nullptr;
+    QWidget *dlg = nullptr;
     ExportFixture()
     {
         if (!p.w)
             return;
         showKnownSummary(p.w);
-        p.w->copy1->trigger();
-        dlg = p.w->findChild<setupexport *>(QStringLiteral("setupexport"));
+        vt::find<QAction>(p.w, QStringLiteral("copy1"))->trigger();
+        dlg = vt::window(QStringLiteral("setupexport"));
     }
     template <typename T> T *control(const char *name) { return dlg->findChild<T *>(QString::fromLatin1(name)); }
     QListWidget *list() { return control<QListWidget>("List2"); }
@@ -80,7 +70,7 @@ struct ExportFixture {
                 rows << r;
         return rows;
     }
-    QString shownSet() { return p.w->SetsList->currentItem() ? p.w->SetsList->currentItem()->text() : QString(); }
+    QString shownSet() { return vt::find<QListWidget>(p.w, QStringLiteral("SetsList"))->currentItem() ? vt::find<QListWidget>(p.w, QStringLiteral("SetsList"))->currentItem()->text() : QString(); }
 };
 } // namespace
 
@@ -140,8 +130,8 @@ private slots:
         f.select({2, 4});
         f.click("cancel");
         QVERIFY(!f.dlg->isVisible());
-        f.p.w->copy1->trigger();
-        QCOMPARE(f.p.w->findChildren<setupexport *>().size(), 1);
+        vt::find<QAction>(f.p.w, QStringLiteral("copy1"))->trigger();
+        QCOMPARE(vt::windowsNamed(QStringLiteral("setupexport")), QList<QWidget *>{f.dlg});
         QVERIFY(f.dlg->isVisible());
         QCOMPARE(f.selected(), (QList<int>{2, 4}));
 
@@ -159,7 +149,11 @@ private slots:
         }
         QCOMPARE(a.seen().at(0).defaultText, QString());
         QCOMPARE(a.seen().at(1).defaultText, QStringLiteral("first note"));
-        QCOMPARE(f.dlg->exportnote, QString());
+        // The note is gone: its box opens empty again.
+        a.cancel();
+        f.click("AddNote");
+        QCOMPARE(a.seen().size(), 3);
+        QCOMPARE(a.seen().at(2).defaultText, QString());
 
         f.click("Command1");
         QCOMPARE(f.selected(), (QList<int>{0, 1, 2, 3, 4, 5}));
@@ -196,7 +190,7 @@ private slots:
         f.select(entries);
         a.button(QMessageBox::No).file(path).button(QMessageBox::Ok);
         f.click("export");
-        QCOMPARE(readBytes(path), expected.toUtf8());
+        QCOMPARE(vt::readBytes(path), expected.toUtf8());
         QCOMPARE(a.unexpected(), 0);
         const int first = note.isEmpty() ? 0 : 1;
         QCOMPARE(a.seen().size(), first + 3);
@@ -254,13 +248,13 @@ private slots:
         f.select({1});
         a.button(QMessageBox::Yes).file(first).button(QMessageBox::Ok);
         f.click("export");
-        QCOMPARE(readBytes(first), ("Export Note: " + nl + nl + allHousesCriteria + knownSummary + "\r\n").toUtf8());
+        QCOMPARE(vt::readBytes(first), ("Export Note: " + nl + nl + allHousesCriteria + knownSummary + "\r\n").toUtf8());
         QCOMPARE(f.selected(), (QList<int>{0, 1}));
 
-        f.p.w->copy1->trigger();
+        vt::find<QAction>(f.p.w, QStringLiteral("copy1"))->trigger();
         a.file(second).button(QMessageBox::Ok);
         f.click("export");
-        QCOMPARE(readBytes(second), readBytes(first));
+        QCOMPARE(vt::readBytes(second), vt::readBytes(first));
         QCOMPARE(a.seen().size(), 5);
         QCOMPARE(a.unexpected(), 0);
     }
@@ -274,10 +268,10 @@ private slots:
         f.click("Command1");
         a.file(f.out.filePath("all")).button(QMessageBox::Ok);   // the default suffix is added
         f.click("export");
-        const QByteArray bytes = readBytes(f.out.filePath("all.xls"));
+        const QByteArray bytes = vt::readBytes(f.out.filePath("all.xls"));
         QCOMPARE(bytes,
-                 (QStringLiteral("Export Note: ") + nl + nl + f.p.w->describeset() + knownSummary
-                  + f.p.w->getgrids(1) + f.p.w->getgrids(2) + f.p.w->getgrids(3) + f.p.w->getgrids(4) + "\r\n")
+                 (QStringLiteral("Export Note: ") + nl + nl + vt::description(f.p.w) + knownSummary
+                  + vt::gridsText(f.p.w, 1) + vt::gridsText(f.p.w, 2) + vt::gridsText(f.p.w, 3) + vt::gridsText(f.p.w, 4) + "\r\n")
                      .toUtf8());
         QVERIFY(bytes.endsWith("\t\n\r\r\n"));
         const QByteArray body = bytes.chopped(2);
@@ -367,7 +361,7 @@ private slots:
         QCOMPARE(a.seen().at(2).title, QStringLiteral("export"));
         QVERIFY(!a.seen().at(2).text.contains("exported to"));
         QCOMPARE(a.unexpected(), 0);
-        QCOMPARE(readBytes(path), old);
+        QCOMPARE(vt::readBytes(path), old);
         QCOMPARE(QDir(f.out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"set.xls"});
         QVERIFY(f.dlg->isVisible());
     }
@@ -387,7 +381,7 @@ private slots:
         f.select({1});
         a.button(QMessageBox::No).file(path).button(QMessageBox::Yes).button(QMessageBox::Ok);
         f.click("export");
-        QCOMPARE(readBytes(path), ("Export Note: " + nl + nl + knownSummary + "\r\n").toUtf8());
+        QCOMPARE(vt::readBytes(path), ("Export Note: " + nl + nl + knownSummary + "\r\n").toUtf8());
         QCOMPARE(a.pending(), 0);
         QCOMPARE(a.unexpected(), 0);
     }
@@ -405,11 +399,11 @@ private slots:
         QVERIFY(QFile::exists(f.out.filePath("set.xls")));
         QCOMPARE(QDir::currentPath(), QDir(f.p.dir.path()).canonicalPath());
 
-        f.p.w->nblds->setText(QString());
-        QTest::mouseClick(f.p.w->showblds, Qt::LeftButton);
+        vt::find<QTextEdit>(f.p.w, QStringLiteral("nblds"))->setPlainText(QString());
+        QTest::mouseClick(vt::find<QPushButton>(f.p.w, QStringLiteral("showblds")), Qt::LeftButton);
         QCOMPARE(a.unexpected(), 0);
         QCOMPARE(a.seen().size(), 2);
-        QVERIFY(!f.p.w->nblds->text().isEmpty());
+        QVERIFY(!vt::text(f.p.w, QStringLiteral("nblds")).isEmpty());
         QCOMPARE(f.shownSet(), QStringLiteral("Untitled"));
     }
 };

@@ -16,17 +16,13 @@
 #include <QtTest>
 
 #include "app/dialogs.h"
-#include "app/textbox.h"
-#include "app/veskamain.h"
 #include "charts/graph_ui.h"
 #include "export/csvfile.h"
 #include "export/exportbook.h"
-#include "export/exportdialog_ui.h"
 #include "export/sethtml.h"
 #include "export/setpictures_ui.h"
 #include "export/xlsxfile.h"
-#include "support/fixture.h"
-#include "support/modalanswer.h"
+#include "support/vt.h"
 #include "survey/numbers.h"
 
 using namespace veska;
@@ -215,7 +211,7 @@ private slots:
         QTemporaryDir dir;
         auto action = [&](const char *name) { return p.w->findChild<QAction *>(QString::fromLatin1(name)); };
         for (const char *name : {"printSet", "printPdf", "saveChartPng", "saveChartSvg"})
-            QVERIFY2(action(name) && p.w->file1->actions().contains(action(name)), name);
+            QVERIFY2(action(name) && vt::find<QMenu>(p.w, QStringLiteral("file1"))->actions().contains(action(name)), name);
         QCOMPARE(action("printSet")->shortcut(), QKeySequence(QKeySequence::Print));
 
         vt::ModalAnswerer a;
@@ -230,7 +226,7 @@ private slots:
 
         QImage png(dir.filePath("chart.png"));
         QVERIFY(!png.isNull());
-        QCOMPARE(png.size(), p.w->Graph1->size() * 2);
+        QCOMPARE(png.size(), vt::find<QWidget>(p.w, QStringLiteral("Graph1"))->size() * 2);
         QSet<QRgb> colours;
         for (int y = 0; y < png.height(); y += 7)
             for (int x = 0; x < png.width(); x += 7)
@@ -239,7 +235,7 @@ private slots:
 
         QSvgRenderer svg(dir.filePath("chart.svg"));
         QVERIFY(svg.isValid());
-        QCOMPARE(svg.viewBox(), QRect(QPoint(0, 0), p.w->Graph1->size()));
+        QCOMPARE(svg.viewBox(), QRect(QPoint(0, 0), vt::find<QWidget>(p.w, QStringLiteral("Graph1"))->size()));
         QFile svgFile(dir.filePath("chart.svg"));
         QVERIFY(svgFile.open(QIODevice::ReadOnly));
         const QByteArray svgText = svgFile.readAll();
@@ -270,13 +266,13 @@ private slots:
         vt::Program p;
         QVERIFY(p.w);
         QTemporaryDir dir;
-        p.w->copy1->trigger();
-        auto *dlg = p.w->findChild<setupexport *>(QStringLiteral("setupexport"));
+        vt::find<QAction>(p.w, QStringLiteral("copy1"))->trigger();
+        QWidget *dlg = vt::window(QStringLiteral("setupexport"));
         QVERIFY(dlg);
-        dlg->List2->selectAll();
+        vt::find<QListWidget>(dlg, QStringLiteral("List2"))->selectAll();
         vt::ModalAnswerer a;
         a.file(dir.filePath(name)).button(QMessageBox::Ok);
-        QTest::mouseClick(dlg->exportButton, Qt::LeftButton);
+        QTest::mouseClick(vt::find<QPushButton>(dlg, QStringLiteral("export")), Qt::LeftButton);
         QCOMPARE(a.unexpected(), 0);
         QFile f(dir.filePath(name));
         QVERIFY(f.open(QIODevice::ReadOnly));

@@ -6,11 +6,8 @@
 #include <QThread>
 
 #include "app/startup.h"
-#include "app/veskamain.h"
 #include "sets/setstable.h"
-#include "sets_helpers.h"
-#include "support/fixture.h"
-#include "support/modalanswer.h"
+#include "support/vt.h"
 #include "survey/database.h"
 #include "survey/numbers.h"
 #include "test_faults_common.h"
@@ -166,7 +163,7 @@ private slots:
         QVERIFY(child.waitForFinished(10000));
         const Expected e = expect(state, child.readAllStandardOutput(), 99000);
         vt::ModalAnswerer a;
-        std::unique_ptr<veskamain> w(startup(dir.path()));
+        std::unique_ptr<QWidget> w(vt::start(dir.path()));
         QVERIFY(w);
         QCOMPARE(a.seen().size(), 0);
         const Contents now = contents(file);
@@ -178,8 +175,10 @@ private slots:
         QCOMPARE(vt::entries(w.get()), QStringList{allHousesName} + names);
         QCOMPARE(vt::integrity(file), QStringLiteral("ok"));
         // It stores there as before (the "All Houses" figures on show).
-        w->dostore(QStringLiteral("After"));
-        QCOMPARE(a.seen().size(), 0);
+        a.text(QStringLiteral("After"));
+        vt::clickStore(w.get());
+        QCOMPARE(a.seen().size(), 1);
+        QCOMPARE(a.pending(), 0);
         QCOMPARE(vt::selected(w.get()), QStringLiteral("After"));
         QCOMPARE(vt::value(dir, QStringLiteral("After"), QStringLiteral("nblds")),
                  vt::value(dir, allHousesName, QStringLiteral("nblds")));
@@ -209,7 +208,7 @@ void TestFaultsKill::halfDoneWriteOfAnotherProcessWhileRunning()
     if (!halfDone)
         QSKIP("no child died inside a write");
     vt::ModalAnswerer a;
-    p.w->sortsets(0);
+    vt::trigger(p.w, QStringLiteral("sortsub1(0)"));
     QCOMPARE(a.seen().size(), 0);
     QVERIFY(vt::clickEntry(p.w, allHousesName));
     QCOMPARE(a.seen().size(), 0);

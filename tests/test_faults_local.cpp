@@ -22,10 +22,7 @@
 
 #include "app/gauge.h"
 #include "app/startup.h"
-#include "app/veskamain.h"
-#include "sets_helpers.h"
-#include "support/fixture.h"
-#include "support/modalanswer.h"
+#include "support/vt.h"
 #include "test_faults_common.h"
 
 using namespace veska;
@@ -253,11 +250,12 @@ public:
     {
         timer_.setInterval(10);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
-            for (QWidget *top : QApplication::topLevelWidgets())
-                if (auto *w = qobject_cast<veskamain *>(top); w && w->isVisible() && !w->loading) {
+            // The window is shown at the end of its load.
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("veskamain") && w->isVisible()) {
                     timer_.stop();
                     shown = true;
-                    w->file1sub1[0]->trigger();
+                    vt::find<QAction>(w, QStringLiteral("file1sub1"), 0)->trigger();
                 }
         });
         timer_.start();
@@ -328,7 +326,7 @@ private slots:
         QCOMPARE(rc, status);
         QCOMPARE(exit.shown, status == 0);
         QCOMPARE(a.unexpected(), 0);
-        QVERIFY(!gaugeWindow());
+        QVERIFY(!vt::gaugeWindow());
         if (status != 0) {
             QCOMPARE(a.seen().size(), 1);
             const vt::SeenBox &box = a.seen().first();
@@ -371,12 +369,12 @@ private slots:
         QVERIFY(p.w);
         QVERIFY(vt::addSet(p.dir, QStringLiteral("Keep"), {{QStringLiteral("nblds"), 1234.0},
                                                           {QStringLiteral("totel"), 5.5}}));
-        p.w->sortsub1[0]->trigger();
+        vt::find<QAction>(p.w, QStringLiteral("sortsub1"), 0)->trigger();
         QVERIFY(vt::clickEntry(p.w, QStringLiteral("Keep")));
         // Other ticks than the stored ones, for the store and the new set.
-        p.w->SSTab1->setCurrentIndex(group(TheRegion).tab);
-        QTest::mouseClick(p.w->groupBoxes[TheRegion][4], Qt::LeftButton, {}, QPoint(6, 6));
-        QVERIFY(p.w->groupBoxes[TheRegion][4]->isChecked());
+        vt::find<QTabWidget>(p.w, QStringLiteral("SSTab1"))->setCurrentIndex(group(TheRegion).tab);
+        QTest::mouseClick(vt::groupBox(p.w, TheRegion, 4), Qt::LeftButton, {}, QPoint(6, 6));
+        QVERIFY(vt::groupBox(p.w, TheRegion, 4)->isChecked());
 
         const QString local = p.dir.file(localFile);
         const QStringList rows = vt::dump(p.dir);
@@ -403,7 +401,7 @@ private slots:
             if (command.startsWith(QLatin1String("store")))
                 vt::clickStore(p.w);
             else if (command == QLatin1String("show new set"))
-                QTest::mouseClick(p.w->showblds, Qt::LeftButton);
+                QTest::mouseClick(vt::find<QPushButton>(p.w, QStringLiteral("showblds")), Qt::LeftButton);
             else
                 vt::popUp(p.w, command == QLatin1String("rename") ? 0 : 1);
         };
@@ -424,7 +422,7 @@ private slots:
             if (command == QLatin1String("store replace"))
                 QCOMPARE(a.seen().size(), fault == QLatin1String("locked") ? 2 : 3);
             QVERIFY(!QApplication::overrideCursor());
-            QVERIFY(!gaugeWindow());
+            QVERIFY(!vt::gaugeWindow());
             QVERIFY(!QApplication::activeModalWidget());
             QCOMPARE(vt::entries(p.w), entries);
             if (command == QLatin1String("show new set")) {
@@ -434,7 +432,7 @@ private slots:
                 for (int g = 0; g < gridCount; ++g)
                     QCOMPARE(vt::corner(p.w, g), untitledName);
                 QCOMPARE(vt::selected(p.w), QString());
-                QVERIFY(!p.w->describeset().contains(QStringLiteral("Keep")));
+                QVERIFY(!vt::description(p.w).contains(QStringLiteral("Keep")));
             } else {
                 QCOMPARE(vt::selected(p.w), QStringLiteral("Keep"));
                 QCOMPARE(vt::corner(p.w), QStringLiteral("Keep"));
@@ -476,7 +474,7 @@ private slots:
         QVERIFY(vt::execOn(local, QStringLiteral("CREATE TABLE sets (setname TEXT UNIQUE COLLATE NOCASE, nblds REAL)")));
         QVERIFY(vt::execOn(local, QStringLiteral("INSERT INTO sets VALUES ('All Houses', 96601), ('Old', 12)")));
         vt::ModalAnswerer a;
-        std::unique_ptr<veskamain> w(::startup(dir.path()));
+        std::unique_ptr<QWidget> w(vt::start(dir.path()));
         QVERIFY(w);
         QCOMPARE(a.seen().size(), 0);
         QCOMPARE(vt::entries(w.get()), QStringList({allHousesName, QStringLiteral("Old")}));
@@ -501,7 +499,7 @@ private slots:
         vt::Program p;
         QVERIFY(p.w);
         QVERIFY(vt::addSet(p.dir, QStringLiteral("Other"), {{QStringLiteral("nblds"), 1234.0}}));
-        p.w->sortsub1[0]->trigger();
+        vt::find<QAction>(p.w, QStringLiteral("sortsub1"), 0)->trigger();
         const QStringList rows = vt::dump(p.dir);
         vt::LockHolder lock(p.dir.file(localFile));
         QVERIFY(lock.locked());
@@ -516,12 +514,12 @@ private slots:
             for (int g = 0; g < gridCount; ++g)
                 for (int r = 1; r < gridRows; ++r)
                     for (int c = 1; c < gridCols; ++c)
-                        QCOMPARE(p.w->cell(g, r, c), QString());
+                        QCOMPARE(vt::cell(p.w, g, r, c), QString());
         }
         {
             vt::ModalAnswerer a;
             a.button(QMessageBox::Ok);
-            p.w->sortsub1[1]->trigger();
+            vt::find<QAction>(p.w, QStringLiteral("sortsub1"), 1)->trigger();
             QCOMPARE(a.seen().size(), 1);
             QVERIFY(a.seen().at(0).text.contains(QStringLiteral("database is locked")));
             QCOMPARE(vt::entries(p.w), QStringList({allHousesName, QStringLiteral("Other")}));

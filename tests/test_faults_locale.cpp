@@ -9,12 +9,8 @@
 #include <QTemporaryDir>
 #include <clocale>
 
-#include "app/textbox.h"
-#include "app/veskamain.h"
-#include "sets_helpers.h"
-#include "support/fixture.h"
-#include "support/modalanswer.h"
-#include "support/probes.h"
+#include "support/vt.h"
+#include "sets/setstable.h"
 #include "survey/numbers.h"
 #include "test_faults_common.h"
 
@@ -37,9 +33,9 @@ Run runProgram()
         return r;
     r.recalled = vt::shownTexts(p.w);
     vt::ModalAnswerer a;
-    p.w->groupBoxes[TheRegion][0]->setChecked(false);
-    p.w->groupBoxes[TheRegion][2]->setChecked(true);
-    QTest::mouseClick(p.w->showblds, Qt::LeftButton);
+    vt::find<QCheckBox>(p.w, QStringLiteral("theRegion(0)"))->setChecked(false);
+    vt::find<QCheckBox>(p.w, QStringLiteral("theRegion(2)"))->setChecked(true);
+    vt::clickShow(p.w);
     r.shownNew = vt::shownTexts(p.w);
     for (const QString &c : setsColumns())
         r.stored << vt::value(p.dir, untitledName, c);

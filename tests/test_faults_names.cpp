@@ -12,13 +12,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-#include "app/textbox.h"
-#include "app/veskamain.h"
-#include "export/exportdialog_ui.h"
-#include "sets_helpers.h"
-#include "support/fixture.h"
-#include "support/probes.h"
-#include "support/modalanswer.h"
+#include "support/vt.h"
 #include "test_faults_common.h"
 
 using namespace veska;
@@ -88,12 +82,12 @@ private slots:
         QVERIFY(p.w);
         QVERIFY(vt::addSet(p.dir, QStringLiteral("Bystander"), {{QStringLiteral("nblds"), 5.0},
                                                                {QStringLiteral("total"), 1.0}}));
-        p.w->sortsub1[0]->trigger();
+        vt::find<QAction>(p.w, QStringLiteral("sortsub1"), 0)->trigger();
         const QStringList before = untouched(p.dir);
         // The set's own ticks: mobile homes and single family attached.
-        vt::box(p.w, QStringLiteral("Building(0)"))->setChecked(false);
-        vt::box(p.w, QStringLiteral("Building(1)"))->setChecked(true);
-        vt::box(p.w, QStringLiteral("Building(3)"))->setChecked(true);
+        vt::find<QCheckBox>(p.w, QStringLiteral("Building(0)"))->setChecked(false);
+        vt::find<QCheckBox>(p.w, QStringLiteral("Building(1)"))->setChecked(true);
+        vt::find<QCheckBox>(p.w, QStringLiteral("Building(3)"))->setChecked(true);
 
         // Stored through the dialog, no other box on the way.
         {
@@ -114,18 +108,18 @@ private slots:
         {
             vt::ModalAnswerer a;
             QVERIFY(vt::clickEntry(p.w, allHousesName));
-            QVERIFY(vt::box(p.w, QStringLiteral("Building(0)"))->isChecked());
+            QVERIFY(vt::find<QCheckBox>(p.w, QStringLiteral("Building(0)"))->isChecked());
             QVERIFY(vt::clickEntry(p.w, name));
             QCOMPARE(a.seen().size(), 0);
         }
         QCOMPARE(vt::corner(p.w), name);
-        QVERIFY(vt::box(p.w, QStringLiteral("Building(3)"))->isChecked());
+        QVERIFY(vt::find<QCheckBox>(p.w, QStringLiteral("Building(3)"))->isChecked());
         QCOMPARE(vt::text(p.w, "nblds"), QStringLiteral("96,601"));
 
         // Sorted by name and by figures: still listed once, still selected.
         for (int key : {0, 1, 4, 13, 0}) {
             vt::ModalAnswerer a;
-            p.w->sortsub1[size_t(key)]->trigger();
+            vt::find<QAction>(p.w, QStringLiteral("sortsub1"), key)->trigger();
             QCOMPARE(a.seen().size(), 0);
             QCOMPARE(occurrences(vt::entries(p.w), name), 1);
             QCOMPARE(vt::entries(p.w).size(), 3);
@@ -137,8 +131,8 @@ private slots:
         // Exported with the name as its note: both in the file as typed.
         QTemporaryDir out;
         const QString path = out.filePath(QStringLiteral("set.xls"));
-        p.w->copy1->trigger();
-        auto *dlg = p.w->findChild<setupexport *>(QStringLiteral("setupexport"));
+        vt::find<QAction>(p.w, QStringLiteral("copy1"))->trigger();
+        QWidget *dlg = vt::window(QStringLiteral("setupexport"));
         QVERIFY(dlg);
         dlg->findChild<QListWidget *>(QStringLiteral("List2"))->selectAll();
         {

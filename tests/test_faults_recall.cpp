@@ -14,17 +14,11 @@
 #include <cmath>
 
 #include "app/gauge.h"
-#include "app/textbox.h"
-#include "app/veskamain.h"
 #include "charts/chartbuild.h"
-#include "charts/graph_ui.h"
 #include "charts/measures.h"
 #include "criteria/tickrules.h"
-#include "export/exportdialog_ui.h"
 #include "sets/encoding.h"
-#include "sets_helpers.h"
-#include "support/fixture.h"
-#include "support/modalanswer.h"
+#include "support/vt.h"
 #include "survey/numbers.h"
 #include "survey/statements.h"
 #include "test_faults_common.h"
@@ -38,30 +32,15 @@ QVariant blob()
     return QByteArray("\x00\xff\x01 1, 2", 8);
 }
 
-std::vector<int> boxStates(veskamain *w, Group g)
-{
-    std::vector<int> out;
-    for (QCheckBox *b : w->groupBoxes[size_t(g)])
-        out.push_back(b->isChecked() ? 1 : 0);
-    return out;
-}
-
-void clickBox(veskamain *w, Group g, int i)
-{
-    QCheckBox *b = w->groupBoxes[size_t(g)][size_t(i)];
-    w->SSTab1->setCurrentIndex(group(g).tab);
-    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
-}
-
 // Every statement the criteria on the window give, run on the survey: "" when
 // SQLite takes them all, else the first that it refuses, with its reason.
-QString statementsRefused(veskamain *w, const QString &survey)
+QString statementsRefused(QWidget *w, const QString &survey)
 {
     QString error;
     auto db = Database::open(survey, Database::Mode::ReadOnly, &error);
     if (!db)
         return error;
-    const QString clause = w->makewhere();
+    const QString clause = vt::clause(w);
     QStringList statements = {mfusesql(clause), mfcostsql(clause), euusesql(clause), eucostsql(clause),
                               regionZoneStatement(0, clause)};
     for (int kind : {ByRegion, ByZone, ByVintage})
@@ -74,31 +53,33 @@ QString statementsRefused(veskamain *w, const QString &survey)
 
 // Box states, lists and mode as the controls hold them; anything outside their
 // own ranges would show here.
-QString controlsInRange(veskamain *w)
+QString controlsInRange(QWidget *w)
 {
-    for (int g = 0; g < GroupCount; ++g)
-        if (int(w->groupBoxes[size_t(g)].size()) != group(Group(g)).count() + 1)
-            return QStringLiteral("group %1 has %2 boxes").arg(g).arg(w->groupBoxes[size_t(g)].size());
-    for (QListWidget *list : w->mpy)
+    for (int g = 0; g < GroupCount; ++g) {
+        const auto boxes = vt::findArray<QCheckBox>(w, QString::fromLatin1(group(Group(g)).control));
+        if (int(boxes.size()) != group(Group(g)).count() + 1)
+            return QStringLiteral("group %1 has %2 boxes").arg(g).arg(boxes.size());
+    }
+    for (QListWidget *list : vt::findArray<QListWidget>(w, QStringLiteral("mpy")))
         if (list->count() != incomeRanges().size() || list->currentRow() < -1 || list->currentRow() >= list->count()
             || list->selectedItems().size() > 1)
             return list->objectName() + QStringLiteral(" at ") + QString::number(list->currentRow());
-    if (w->conbool->currentIndex() < 0 || w->conbool->currentIndex() >= conservationModes().size())
-        return QStringLiteral("conbool at %1").arg(w->conbool->currentIndex());
+    if (vt::find<QComboBox>(w, QStringLiteral("conbool"))->currentIndex() < 0 || vt::find<QComboBox>(w, QStringLiteral("conbool"))->currentIndex() >= conservationModes().size())
+        return QStringLiteral("conbool at %1").arg(vt::find<QComboBox>(w, QStringLiteral("conbool"))->currentIndex());
     return QString();
 }
 
 // Shown texts are empty or numbers that read back.
-QString shownTextsReadable(veskamain *w)
+QString shownTextsReadable(QWidget *w)
 {
-    const SummaryTexts s = w->summaryTexts();
+    const SummaryTexts s = vt::summary(w);
     for (const QString &t : {s.nblds, s.nsurvey, s.noccs, s.floorspace, s.floorspaceperbld})
         if (!t.isEmpty() && !readNumber(t))
             return QStringLiteral("box shows '%1'").arg(t.left(60));
     for (int g = 0; g < gridCount; ++g)
         for (int r = 1; r < gridRows; ++r)
             for (int c = 1; c < gridCols; ++c) {
-                const QString t = w->cell(g, r, c);
+                const QString t = vt::cell(w, g, r, c);
                 const auto v = readNumber(t);
                 if (!t.isEmpty() && (!v || !std::isfinite(*v)))
                     return QStringLiteral("grid %1 (%2,%3) shows '%4'").arg(g).arg(r).arg(c).arg(t.left(60));
@@ -156,7 +137,7 @@ private slots:
         vt::Program p;
         QVERIFY(p.w);
         QVERIFY(vt::addSet(p.dir, QStringLiteral("Damaged"), {{column, value}}));
-        p.w->sortsub1[0]->trigger();
+        vt::find<QAction>(p.w, QStringLiteral("sortsub1"), 0)->trigger();
         vt::ModalAnswerer a;
         for (int i = 0; i < boxes; ++i)
             a.button(QMessageBox::Ok);
@@ -177,35 +158,35 @@ private slots:
 
         // The analyst's clicks follow the tick rules from the restored state.
         if (column == QLatin1String("income")) {
-            p.w->SSTab1->setCurrentIndex(incomeTab);
-            p.w->mpy[0]->scrollToItem(p.w->mpy[0]->item(1));
-            QTest::mouseClick(p.w->mpy[0]->viewport(), Qt::LeftButton, {},
-                              p.w->mpy[0]->visualItemRect(p.w->mpy[0]->item(1)).center());
-            QVERIFY(!p.w->income->isChecked());
-            QCOMPARE(p.w->mpy[0]->currentRow(), 1);
+            vt::find<QTabWidget>(p.w, QStringLiteral("SSTab1"))->setCurrentIndex(incomeTab);
+            vt::find<QListWidget>(p.w, QStringLiteral("mpy"), 0)->scrollToItem(vt::find<QListWidget>(p.w, QStringLiteral("mpy"), 0)->item(1));
+            QTest::mouseClick(vt::find<QListWidget>(p.w, QStringLiteral("mpy"), 0)->viewport(), Qt::LeftButton, {},
+                              vt::find<QListWidget>(p.w, QStringLiteral("mpy"), 0)->visualItemRect(vt::find<QListWidget>(p.w, QStringLiteral("mpy"), 0)->item(1)).center());
+            QVERIFY(!vt::find<QCheckBox>(p.w, QStringLiteral("income"))->isChecked());
+            QCOMPARE(vt::find<QListWidget>(p.w, QStringLiteral("mpy"), 0)->currentRow(), 1);
         } else {
             const Group g = criterionColumn(column).group;
             for (int k : {1, 2, 1, 0}) {
-                std::vector<int> expected = boxStates(p.w, g);
+                std::vector<int> expected = vt::criteria(p.w).boxes[size_t(g)];
                 expected[size_t(k)] = expected[size_t(k)] ? 0 : 1;
                 tickRule(expected, k);
-                clickBox(p.w, g, k);
-                QCOMPARE(boxStates(p.w, g), expected);
+                vt::clickBox(vt::groupBox(p.w, g, k));
+                QCOMPARE(vt::criteria(p.w).boxes[size_t(g)], expected);
                 QCOMPARE(statementsRefused(p.w, survey), QString());
             }
-            QCOMPARE(boxStates(p.w, g)[0], 1);
+            QCOMPARE(vt::criteria(p.w).boxes[size_t(g)][0], 1);
         }
         QCOMPARE(statementsRefused(p.w, survey), QString());
         // "Show New Set" runs on these criteria like on any other.
         vt::ModalAnswerer run;
         run.button(QMessageBox::Yes);   // should the selection be small
-        QTest::mouseClick(p.w->showblds, Qt::LeftButton);
+        QTest::mouseClick(vt::find<QPushButton>(p.w, QStringLiteral("showblds")), Qt::LeftButton);
         QCOMPARE(run.unexpected(), 0);
         for (const vt::SeenBox &box : run.seen())
             QVERIFY2(box.title == QLatin1String("Insufficient Buildings")
                          || box.text == QLatin1String("Sorry, there are no buildings that meet your criteria."),
                      qPrintable(box.text));
-        QVERIFY(!gaugeWindow());
+        QVERIFY(!vt::gaugeWindow());
     }
 
     // Number columns holding text, bytes or numbers too large for the boxes:
@@ -239,7 +220,7 @@ private slots:
         vt::Program p;
         QVERIFY(p.w);
         QVERIFY(vt::addSet(p.dir, QStringLiteral("Odd"), changes));
-        p.w->sortsub1[0]->trigger();
+        vt::find<QAction>(p.w, QStringLiteral("sortsub1"), 0)->trigger();
         auto a = std::make_unique<vt::ModalAnswerer>();
         QVERIFY(vt::clickEntry(p.w, QStringLiteral("Odd")));
         QCOMPARE(a->seen().size(), 0);
@@ -248,26 +229,26 @@ private slots:
         for (const QString &e : empty) {
             if (e.contains(QLatin1Char(','))) {
                 const int g = e.section(',', 0, 0).toInt(), r = e.section(',', 1).toInt();
-                QVERIFY2(p.w->cell(g, r, 1).isEmpty(), qPrintable(e + ": " + p.w->cell(g, r, 1)));
+                QVERIFY2(vt::cell(p.w, g, r, 1).isEmpty(), qPrintable(e + ": " + vt::cell(p.w, g, r, 1)));
             } else {
                 QVERIFY2(vt::text(p.w, qPrintable(e)).isEmpty(), qPrintable(e + ": " + vt::text(p.w, qPrintable(e))));
             }
         }
         // The criteria of the row are sound: every group ignored.
         QCOMPARE(statementsRefused(p.w, p.dir.file(surveyFile)), QString());
-        QCOMPARE(p.w->makewhere(), QStringLiteral("WHERE ()"));
+        QCOMPARE(vt::clause(p.w), QStringLiteral("WHERE ()"));
         if (changes.contains(QStringLiteral("avgmpy")))
             QCOMPARE(vt::text(p.w, "avgincome"), changes.value(QStringLiteral("avgmpy")).toString());
 
         // The comparison charts read the cells; the distributions the survey.
-        for (int kind = 0; kind < p.w->Combo1->count(); ++kind) {
-            p.w->Combo1->setCurrentIndex(kind);
-            const ChartContent &c = p.w->Graph1->content();
+        for (int kind = 0; kind < vt::find<QComboBox>(p.w, QStringLiteral("Combo1"))->count(); ++kind) {
+            vt::find<QComboBox>(p.w, QStringLiteral("Combo1"))->setCurrentIndex(kind);
+            const ChartContent &c = vt::chart(p.w);
             for (int s = 1; s <= c.seriesCount; ++s)
                 for (int pt = 1; pt <= c.pointCount; ++pt)
                     QVERIFY(!c.value(s, pt) || !std::isnan(*c.value(s, pt)));
         }
-        p.w->Combo1->setCurrentIndex(0);
+        vt::find<QComboBox>(p.w, QStringLiteral("Combo1"))->setCurrentIndex(0);
         QCOMPARE(a->seen().size(), 0);
         a.reset();
 
@@ -275,12 +256,12 @@ private slots:
         // ("getgrids"), the rest is written.
         QTemporaryDir out;
         const QString path = out.filePath(QStringLiteral("odd.xls"));
-        p.w->copy1->trigger();
-        auto *dlg = p.w->findChild<setupexport *>(QStringLiteral("setupexport"));
+        vt::find<QAction>(p.w, QStringLiteral("copy1"))->trigger();
+        QWidget *dlg = vt::window(QStringLiteral("setupexport"));
         QVERIFY(dlg);
         dlg->findChild<QListWidget *>(QStringLiteral("List2"))->selectAll();
         // One box for each line of the household data whose box shows no number.
-        const SummaryTexts shown = p.w->summaryTexts();
+        const SummaryTexts shown = vt::summary(p.w);
         int mismatches = 0;
         for (const QString &t : {shown.nblds, shown.nsurvey, shown.floorspace, shown.floorspaceperbld, shown.noccs,
                                  shown.floorspaceperbld})
@@ -304,12 +285,12 @@ private slots:
 
         // "Show New Set" replaces all of it with the survey's figures.
         vt::ModalAnswerer run;
-        QTest::mouseClick(p.w->showblds, Qt::LeftButton);
+        QTest::mouseClick(vt::find<QPushButton>(p.w, QStringLiteral("showblds")), Qt::LeftButton);
         QCOMPARE(run.seen().size(), 0);
         QCOMPARE(vt::text(p.w, "nblds"), QStringLiteral("96,601"));
         QCOMPARE(shownTextsReadable(p.w), QString());
         for (int g = 0; g < gridCount; ++g)
-            QVERIFY(!p.w->cell(g, 7, 1).isEmpty());
+            QVERIFY(!vt::cell(p.w, g, 7, 1).isEmpty());
     }
 
     // Every column of one row damaged at once: sixteen "setpbas" boxes at
@@ -324,7 +305,7 @@ private slots:
                                               : c % 3 == 1 ? QVariant(QString(" 999,").repeated(100))
                                                            : QVariant(QStringLiteral("-x")));
         QVERIFY(vt::addSet(p.dir, QStringLiteral("Wreck"), changes));
-        p.w->sortsub1[0]->trigger();
+        vt::find<QAction>(p.w, QStringLiteral("sortsub1"), 0)->trigger();
         vt::ModalAnswerer a;
         for (int i = 0; i < 16; ++i)
             a.button(QMessageBox::Ok);
@@ -341,7 +322,7 @@ private slots:
         QVERIFY(vt::clickEntry(p.w, allHousesName));
         QCOMPARE(none.seen().size(), 0);
         QCOMPARE(vt::text(p.w, "nblds"), QStringLiteral("96,601"));
-        QCOMPARE(p.w->makewhere(), QStringLiteral("WHERE ()"));
+        QCOMPARE(vt::clause(p.w), QStringLiteral("WHERE ()"));
     }
 };
 

@@ -12,15 +12,9 @@
 #include <QTabWidget>
 
 #include "app/gauge.h"
-#include "app/textbox.h"
-#include "app/veskamain.h"
-#include "charts/graph_ui.h"
 #include "charts/measures.h"
 #include "sets/setstable.h"
-#include "sets_helpers.h"
-#include "support/fixture.h"
-#include "support/modalanswer.h"
-#include "support/probes.h"
+#include "support/vt.h"
 #include "survey/numbers.h"
 #include "test_faults_common.h"
 
@@ -52,19 +46,6 @@ bool repair(const QString &survey, std::unique_ptr<vt::LockHolder> *lock)
     lock->reset();
     QFile::remove(survey);
     return QFile::copy(vt::ProgramDir::builtSurvey(), survey);
-}
-
-bool tickBox(veskamain *w, Group g, int i)
-{
-    QCheckBox *b = w->groupBoxes[size_t(g)][size_t(i)];
-    w->SSTab1->setCurrentIndex(group(g).tab);
-    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
-    return b->isChecked();
-}
-
-Graph *graph(veskamain *w)
-{
-    return w->findChild<Graph *>(QStringLiteral("Graph1"));
 }
 
 int valuesShown(const ChartContent &c)
@@ -134,15 +115,15 @@ private slots:
         QVERIFY(p.w);
         const QString survey = p.dir.file(surveyFile);
         // An earlier "Untitled" of other figures, then the ticks of the new set.
-        QVERIFY(tickBox(p.w, Size, 3));
+        QVERIFY(vt::tick(p.w, vt::groupBox(p.w, Size, 3)->objectName()));
         {
             vt::ModalAnswerer none;
-            QTest::mouseClick(p.w->showblds, Qt::LeftButton);
+            QTest::mouseClick(vt::find<QPushButton>(p.w, QStringLiteral("showblds")), Qt::LeftButton);
             QCOMPARE(none.seen().size(), 0);
         }
-        QVERIFY(tickBox(p.w, Size, 0));
+        QVERIFY(vt::tick(p.w, vt::groupBox(p.w, Size, 0)->objectName()));
         if (regionTicked)
-            QVERIFY(tickBox(p.w, TheRegion, 2));
+            QVERIFY(vt::tick(p.w, vt::groupBox(p.w, TheRegion, 2)->objectName()));
         std::unique_ptr<vt::LockHolder> lock;
         QVERIFY(damage(survey, fault, &lock));
         const QStringList before = vt::screenState(p.w);
@@ -158,7 +139,7 @@ private slots:
         vt::ModalAnswerer a;
         for (int i = 0; i < failing.size(); ++i)
             a.button(QMessageBox::Ok);
-        QTest::mouseClick(p.w->showblds, Qt::LeftButton);
+        QTest::mouseClick(vt::find<QPushButton>(p.w, QStringLiteral("showblds")), Qt::LeftButton);
 
         QCOMPARE(a.unexpected(), 0);
         QCOMPARE(a.seen().size(), failing.size());
@@ -167,9 +148,9 @@ private slots:
             QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
             QVERIFY2(box.text.contains(reason, Qt::CaseInsensitive), qPrintable(box.text));
         }
-        QVERIFY(!gaugeWindow());
+        QVERIFY(!vt::gaugeWindow());
         QVERIFY(!QApplication::overrideCursor());
-        QVERIFY(p.w->isEnabled() && p.w->showblds->isEnabled());
+        QVERIFY(p.w->isEnabled() && vt::find<QPushButton>(p.w, QStringLiteral("showblds"))->isEnabled());
         if (failing.contains(0)) {
             // Nothing shown, nothing stored.
             QCOMPARE(vt::screenState(p.w), before);
@@ -182,7 +163,7 @@ private slots:
                 for (int r = firstValueRow(g); r < gridRows; ++r) {
                     const QVariant now = vt::value(p.dir, untitledName, setsColumns().at(firstTotalColumn + 7 * g + r - 1));
                     QCOMPARE(now.isNull(), failing.contains(g));
-                    QCOMPARE(p.w->cell(g, r, 1).isEmpty(), failing.contains(g));
+                    QCOMPARE(vt::cell(p.w, g, r, 1).isEmpty(), failing.contains(g));
                     if (!failing.contains(g) && g != 0)
                         QVERIFY(now != earlier.at(firstTotalColumn + 7 * g + r - 1));
                 }
@@ -192,11 +173,11 @@ private slots:
         // The sound file again: the same click shows and stores the new set.
         QVERIFY(repair(survey, &lock));
         vt::ModalAnswerer again;
-        QTest::mouseClick(p.w->showblds, Qt::LeftButton);
+        QTest::mouseClick(vt::find<QPushButton>(p.w, QStringLiteral("showblds")), Qt::LeftButton);
         QCOMPARE(again.seen().size(), 0);
         QCOMPARE(vt::selected(p.w), untitledName);
         for (int g = 0; g < gridCount; ++g) {
-            QVERIFY(!p.w->cell(g, 7, 1).isEmpty());
+            QVERIFY(!vt::cell(p.w, g, 7, 1).isEmpty());
             QVERIFY(!vt::value(p.dir, untitledName, setsColumns().at(firstTotalColumn + 7 * g + 6)).isNull());
         }
     }
@@ -225,8 +206,8 @@ private slots:
         QVERIFY(damage(survey, fault, &lock));
         const QStringList before = vt::screenState(p.w);
         const QStringList stored = vt::dump(p.dir);
-        QComboBox *kinds = p.w->Combo1;
-        QComboBox *measures = p.w->Combo3;
+        QComboBox *kinds = vt::find<QComboBox>(p.w, QStringLiteral("Combo1"));
+        QComboBox *measures = vt::find<QComboBox>(p.w, QStringLiteral("Combo3"));
 
         for (int kind : {ByRegion, ByZone, ByRegionAndZone, ByVintage}) {
             for (int measure : {0, 1}) {
@@ -241,7 +222,7 @@ private slots:
                     measures->setCurrentIndex(measure);
                 QCOMPARE(a.unexpected(), 0);
                 QVERIFY2(a.seen().size() == (fails ? 1 : 0), qPrintable(build));
-                const ChartContent &chart = graph(p.w)->content();
+                const ChartContent &chart = vt::chart(p.w);
                 QVERIFY2(chart.title.startsWith(QStringLiteral("Distribution of Houses ") + kinds->itemText(kind)),
                          qPrintable(chart.title));
                 if (fails) {
@@ -265,14 +246,14 @@ private slots:
             vt::ModalAnswerer a;
             kinds->setCurrentIndex(0);
             QCOMPARE(a.seen().size(), 0);
-            QCOMPARE(valuesShown(graph(p.w)->content()), 8);
+            QCOMPARE(valuesShown(vt::chart(p.w)), 8);
         }
         // The sound file again: the distributions have their values.
         QVERIFY(repair(survey, &lock));
         vt::ModalAnswerer a;
         for (int kind : {ByRegion, ByZone, ByRegionAndZone, ByVintage}) {
             kinds->setCurrentIndex(kind);
-            QVERIFY(valuesShown(graph(p.w)->content()) >= 4);
+            QVERIFY(valuesShown(vt::chart(p.w)) >= 4);
         }
         QCOMPARE(a.seen().size(), 0);
     }
@@ -296,23 +277,23 @@ private slots:
         const QStringList stored = vt::dump(p.dir);
 
         vt::ModalAnswerer a;
-        QTest::mouseClick(p.w->showblds, Qt::LeftButton);
+        QTest::mouseClick(vt::find<QPushButton>(p.w, QStringLiteral("showblds")), Qt::LeftButton);
         QCOMPARE(a.seen().size(), 0);
         QCOMPARE(vt::selected(p.w), untitledName);
         for (int g = 0; g < gridCount; ++g)
             for (int r = 1; r < gridRows; ++r)
                 for (int c = 1; c < gridCols; ++c) {
-                    const QString t = p.w->cell(g, r, c);
+                    const QString t = vt::cell(p.w, g, r, c);
                     QVERIFY2(t.isEmpty() || readNumber(t), qPrintable(QStringLiteral("%1,%2,%3: %4").arg(g).arg(r).arg(c).arg(t)));
                 }
         // Site electricity summed past the largest number: no figure at all.
-        QCOMPARE(p.w->cell(0, 2, 1), QString());
+        QCOMPARE(vt::cell(p.w, 0, 2, 1), QString());
         QVERIFY(vt::value(p.dir, untitledName, QStringLiteral("totel")).isNull());
-        QVERIFY(!p.w->cell(0, 3, 1).isEmpty());
+        QVERIFY(!vt::cell(p.w, 0, 3, 1).isEmpty());
 
         for (int kind : {ByRegion, ByZone, ByRegionAndZone, ByVintage}) {
-            p.w->Combo1->setCurrentIndex(kind);
-            const ChartContent &c = graph(p.w)->content();
+            vt::find<QComboBox>(p.w, QStringLiteral("Combo1"))->setCurrentIndex(kind);
+            const ChartContent &c = vt::chart(p.w);
             for (int s = 1; s <= c.seriesCount; ++s)
                 for (int pt = 1; pt <= c.pointCount; ++pt)
                     QVERIFY(!c.value(s, pt) || std::isfinite(*c.value(s, pt)));

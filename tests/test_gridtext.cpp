@@ -1,11 +1,10 @@
 // The figures on show as tab-separated text: the summary section and the four grids.
 #include <QtTest>
+#include <QClipboard>
+#include <QTextEdit>
 
-#include "app/textbox.h"
-#include "app/veskamain.h"
 #include "export/gridtext.h"
-#include "support/fixture.h"
-#include "support/modalanswer.h"
+#include "support/vt.h"
 
 using namespace veska;
 
@@ -126,26 +125,25 @@ private slots:
         QVERIFY(text.contains("Estimated Floorspace per Household (Sq. Ft.)\t .9" + nl));
     }
 
-    // The window's getgrids reports each line it leaves out in a box titled "getgrids".
+    // Copying the figures reports each line it leaves out in a box titled "getgrids".
     void windowReportsMissingNumber()
     {
         vt::Program p;
         QVERIFY(p.w);
-        p.w->nblds->setText(QString());
-        p.w->nsurvey->setText("7,111");
+        vt::find<QTextEdit>(p.w, QStringLiteral("nblds"))->setPlainText(QString());
+        vt::find<QTextEdit>(p.w, QStringLiteral("nsurvey"))->setPlainText("7,111");
+        vt::setCell(p.w, 0, 4, 1, "1,234.57");
         vt::ModalAnswerer a;
         a.button(QMessageBox::Ok);
-        const QString text = p.w->getgrids(0);
-        QCOMPARE(a.seen().size(), 1);
+        vt::trigger(p.w, QStringLiteral("copy2sub1(0)"));
+        QTRY_COMPARE(a.seen().size(), 1);
         QCOMPARE(a.seen().at(0).title, QStringLiteral("getgrids"));
         QCOMPARE(a.seen().at(0).buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        const QString text = QGuiApplication::clipboard()->text();
         QVERIFY(!text.contains("Estimated Number of Households"));
-        QVERIFY(text.contains("Number of Households in Survey\t 7111" + nl));
-        QVERIFY(text.endsWith(nl + nl));
-
-        p.w->setCell(0, 4, 1, "1,234.57");
-        QVERIFY(p.w->getgrids(1).contains(nl + "Fuel Oil\t1,234.57\t"));
-        QCOMPARE(p.w->getgrids(7), QString());
+        QVERIFY(text.contains(nl + "Number of Households in Survey\t 7111" + nl));
+        QVERIFY(text.contains(nl + nl + "Main Fuels: Consumption"));
+        QVERIFY(text.contains(nl + "Fuel Oil\t1,234.57\t"));
         QCOMPARE(a.unexpected(), 0);
     }
 };

@@ -12,13 +12,8 @@
 
 #include <sys/resource.h>
 
-#include "app/veskamain.h"
-#include "export/exportdialog_ui.h"
 #include "sets/encoding.h"
 #include "sets/setstable.h"
-#include "sets_helpers.h"
-#include "support/fixture.h"
-#include "support/modalanswer.h"
 #include "test_faults_common.h"
 
 using namespace veska;
@@ -202,7 +197,7 @@ private slots:
         vt::Program p;
         QVERIFY(p.w);
         QVERIFY(vt::addSet(p.dir, QStringLiteral("Other")));
-        p.w->sortsub1[0]->trigger();
+        vt::find<QAction>(p.w, QStringLiteral("sortsub1"), 0)->trigger();
         {
             vt::LockHolder lock(p.dir.file(localFile));
             QVERIFY(lock.locked());
@@ -226,8 +221,8 @@ private slots:
         QCOMPARE(vt::dump(p.dir), rows);
         QTemporaryDir out;
         const QString path = out.filePath(QStringLiteral("empty.xls"));
-        p.w->copy1->trigger();
-        auto *dlg = p.w->findChild<setupexport *>(QStringLiteral("setupexport"));
+        vt::find<QAction>(p.w, QStringLiteral("copy1"))->trigger();
+        QWidget *dlg = vt::window(QStringLiteral("setupexport"));
         QVERIFY(dlg);
         vt::ModalAnswerer a;
         a.button(QMessageBox::Ok).file(path).button(QMessageBox::Ok);

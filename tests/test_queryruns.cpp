@@ -12,13 +12,9 @@
 #include <cmath>
 
 #include "app/gauge.h"
-#include "app/textbox.h"
-#include "app/veskamain.h"
+#include "support/vt.h"
 #include "criteria/groups.h"
 #include "sets/setstable.h"
-#include "support/fixture.h"
-#include "support/probes.h"
-#include "support/modalanswer.h"
 #include "survey/database.h"
 #include "survey/numbers.h"
 
@@ -30,46 +26,6 @@ const QString sorry = QStringLiteral("Sorry, there are no buildings that meet yo
 const QString tail = QStringLiteral("  This is an insufficient number to ensure statistical validity "
                                     "(10 is the minimum survey size recommended by TAVIR).\n\r\n\r"
                                     "Do want to continue anyway?");
-
-// Ticks the box with this caption in the group with this control name, by a
-// click on its tab as the user does.
-bool tick(veskamain *w, const QString &control, const QString &caption)
-{
-    for (int g = 0; g < GroupCount; ++g) {
-        if (QString::fromLatin1(group(Group(g)).control) != control)
-            continue;
-        const auto &boxes = w->groupBoxes[size_t(g)];
-        for (size_t i = 0; i < boxes.size(); ++i) {
-            if (boxes[i]->text() != caption)
-                continue;
-            w->SSTab1->setCurrentIndex(group(Group(g)).tab);
-            QTest::mouseClick(boxes[i], Qt::LeftButton, {}, QPoint(6, boxes[i]->height() / 2));
-            return boxes[i]->isChecked() && (i == 0 || !boxes[0]->isChecked());
-        }
-    }
-    return false;
-}
-
-// One stored row by name; empty when there is none.
-QVariantList setsRow(const QString &file, const QString &name)
-{
-    QString error;
-    auto db = Database::open(file, Database::Mode::ReadOnly, &error);
-    if (!db)
-        return {};
-    auto rs = db->snapshot(QStringLiteral("SELECT * FROM sets WHERE setname = ?"), {name}, &error);
-    return rs && rs->recordCount() == 1 ? rs->rows.first() : QVariantList();
-}
-
-bool damage(const QString &file, const QString &statement)
-{
-    QString error;
-    auto db = Database::open(file, Database::Mode::ReadWrite, &error);
-    const bool ok = db && db->execute(statement, {}, &error);
-    if (!ok)
-        qWarning() << statement << error;
-    return ok;
-}
 
 // The survey's figures for a selection, summed straight from the tables.
 struct Figures {
@@ -173,18 +129,18 @@ private slots:
         vt::Program p;
         QVERIFY(p.w);
         for (const QString &t : ticks)
-            QVERIFY2(tick(p.w, t.section('|', 0, 0), t.section('|', 1)), qPrintable(t));
+            QVERIFY2(vt::tickCaption(p.w, t.section('|', 0, 0), t.section('|', 1)), qPrintable(t));
         const QStringList before = vt::screenState(p.w);
         const QStringList storedBefore = vt::setsDump(p.dir.file(localFile));
 
         vt::ModalAnswerer a;
         if (answer != QMessageBox::NoButton)
             a.button(QMessageBox::StandardButton(answer));
-        QTest::mouseClick(p.w->showblds, Qt::LeftButton);
+        QTest::mouseClick(vt::find<QPushButton>(p.w, QStringLiteral("showblds")), Qt::LeftButton);
 
         QCOMPARE(a.unexpected(), 0);
         QCOMPARE(a.pending(), 0);
-        QVERIFY(!gaugeWindow());
+        QVERIFY(!vt::gaugeWindow());
         QVERIFY(!QApplication::overrideCursor());
         if (message.isEmpty()) {
             QCOMPARE(a.seen().size(), 0);
@@ -208,20 +164,20 @@ private slots:
             return;
         }
         const bool tooFew = !message.isEmpty();
-        QCOMPARE(p.w->trash->isHidden(), !tooFew);
-        QCOMPARE(p.w->store->isEnabled(), !tooFew);
-        QCOMPARE(p.w->SetsList->currentItem()->text(), untitledName);
-        const QVariantList row = setsRow(p.dir.file(localFile), untitledName);
+        QCOMPARE(vt::find<QLabel>(p.w, QStringLiteral("trash"))->isHidden(), !tooFew);
+        QCOMPARE(vt::find<QPushButton>(p.w, QStringLiteral("store"))->isEnabled(), !tooFew);
+        QCOMPARE(vt::find<QListWidget>(p.w, QStringLiteral("SetsList"))->currentItem()->text(), untitledName);
+        const QVariantList row = vt::setsRow(p.dir.file(localFile), untitledName);
         QCOMPARE(row.size(), setsColumnCount);
         const double count = message.isEmpty() ? 10 : message.contains(QLatin1String(" 1 ")) ? 1 : 9;
         QCOMPARE(row.at(2).toDouble(), count);
-        QCOMPARE(p.w->nsurvey->text(), QString::number(count));
+        QCOMPARE(vt::text(p.w, QStringLiteral("nsurvey")), QString::number(count));
         // All four grids are filled and stored, the sample marker notwithstanding.
         for (int c = firstTotalColumn; c < firstCriteriaColumn; ++c)
             if (c != firstTotalColumn + 7) // blankx
                 QVERIFY2(!row.at(c).isNull(), qPrintable(setsColumns().at(c)));
         for (int g = 0; g < gridCount; ++g)
-            QVERIFY(!p.w->cell(g, 7, 1).isEmpty());
+            QVERIFY(!vt::cell(p.w, g, 7, 1).isEmpty());
     }
 
     // With every group ignored the new set is the whole survey again.
@@ -231,11 +187,11 @@ private slots:
         QVERIFY(p.w);
         QStringList before = vt::screenState(p.w);
         vt::ModalAnswerer a;
-        QTest::mouseClick(p.w->showblds, Qt::LeftButton);
+        QTest::mouseClick(vt::find<QPushButton>(p.w, QStringLiteral("showblds")), Qt::LeftButton);
         QCOMPARE(a.seen().size(), 0);
 
-        const QVariantList all = setsRow(p.dir.file(localFile), allHousesName);
-        const QVariantList untitled = setsRow(p.dir.file(localFile), untitledName);
+        const QVariantList all = vt::setsRow(p.dir.file(localFile), allHousesName);
+        const QVariantList untitled = vt::setsRow(p.dir.file(localFile), untitledName);
         QCOMPARE(untitled.size(), setsColumnCount);
         for (int c = 1; c < setsColumnCount; ++c) {
             if (c == 4 || c >= firstCriteriaColumn)
@@ -249,7 +205,7 @@ private slots:
         QStringList after = vt::screenState(p.w);
         QCOMPARE(after.size(), before.size() + 1); // "Untitled" joined the list
         for (int g = 0; g < gridCount; ++g)
-            QCOMPARE(p.w->cell(g, 0, 0), untitledName);
+            QCOMPARE(vt::cell(p.w, g, 0, 0), untitledName);
         for (int i = 0; i < 6 + gridCount * gridRows * gridCols; ++i)
             if (i < 6 || (i - 6) % (gridRows * gridCols) != 0)
                 QCOMPARE(after.at(i), before.at(i));
@@ -260,68 +216,80 @@ private slots:
     {
         vt::Program p;
         QVERIFY(p.w);
-        QVERIFY(tick(p.w, "theRegion", "Northeast"));
-        QVERIFY(tick(p.w, "Building", "Single Family - Detached"));
-        QVERIFY(tick(p.w, "Building", "Single Family - Attached"));
+        QVERIFY(vt::tickCaption(p.w, "theRegion", "Northeast"));
+        QVERIFY(vt::tickCaption(p.w, "Building", "Single Family - Detached"));
+        QVERIFY(vt::tickCaption(p.w, "Building", "Single Family - Attached"));
         const auto f = surveyFigures(p.dir.file(surveyFile), "b.regionc = 1 AND b.TypeHUQ IN (2, 3)");
         QVERIFY(f);
         QVERIFY(f->surveyed >= 10);
 
-        // The runs themselves, before the store shows the set again.
+        // The runs' own figures, as the store finds them before it shows the set
+        // again from its row: taken when the store first changes the sets list.
         for (int c = 0; c < gridCols; ++c)
-            p.w->setCell(1, 1, c, QStringLiteral("row 1"));
-        QVERIFY(p.w->mfuserun());
-        p.w->mfcostrun();
-        p.w->euuserun();
-        p.w->eucostrun();
+            vt::setCell(p.w, 1, 1, c, QStringLiteral("row 1"));
+        std::optional<GridTexts> ran;
+        SummaryTexts ranBoxes;
+        QAbstractItemModel *entries = vt::find<QListWidget>(p.w, QStringLiteral("SetsList"))->model();
+        auto take = [&] {
+            if (!ran) {
+                ran = vt::grids(p.w);
+                ranBoxes = vt::summary(p.w);
+            }
+        };
+        connect(entries, &QAbstractItemModel::modelAboutToBeReset, this, take);
+        connect(entries, &QAbstractItemModel::rowsAboutToBeRemoved, this, take);
+        connect(entries, &QAbstractItemModel::rowsAboutToBeInserted, this, take);
+        vt::ModalAnswerer a;
+        vt::clickShow(p.w);
+        QCOMPARE(a.seen().size(), 0);
+        entries->disconnect(this);
+        QVERIFY(ran);
+        const auto ranCell = [&](int g, int r, int c) { return (*ran)[size_t(g)][size_t(r)][size_t(c)]; };
         for (int c = 0; c < gridCols; ++c)
-            QCOMPARE(p.w->cell(1, 1, c), QStringLiteral("row 1")); // never written
-        QCOMPARE(p.w->nblds->text(), formatNumber(f->households, Picture::Whole));
-        QCOMPARE(p.w->nsurvey->text(), formatNumber(f->surveyed, Picture::Whole));
-        QCOMPARE(p.w->noccs->text(), formatNumber(f->occupants, Picture::Whole));
-        QCOMPARE(p.w->floorspace->text(), formatNumber(f->floor, Picture::Whole));
-        QCOMPARE(p.w->floorspaceperbld->text(), formatNumber(f->floor / f->households, Picture::OneDecimal));
-        QCOMPARE(p.w->avgincome->text(), incomeRanges().at(int(std::nearbyint(f->income)) - 1));
+            QCOMPARE(ranCell(1, 1, c), QStringLiteral("row 1")); // never written
+        QCOMPARE(ranBoxes.nblds, formatNumber(f->households, Picture::Whole));
+        QCOMPARE(ranBoxes.nsurvey, formatNumber(f->surveyed, Picture::Whole));
+        QCOMPARE(ranBoxes.noccs, formatNumber(f->occupants, Picture::Whole));
+        QCOMPARE(ranBoxes.floorspace, formatNumber(f->floor, Picture::Whole));
+        QCOMPARE(ranBoxes.floorspaceperbld, formatNumber(f->floor / f->households, Picture::OneDecimal));
+        QCOMPARE(ranBoxes.avgincome, incomeRanges().at(int(std::nearbyint(f->income)) - 1));
         for (int g = 0; g < gridCount; ++g) {
             // The first run divides by the exact figures, the others by the shown ones.
-            const double H = g == 0 ? f->households : shown(p.w->nblds->text());
-            const double F = g == 0 ? f->floor : shown(p.w->floorspace->text());
-            const double P = g == 0 ? f->occupants : shown(p.w->noccs->text());
+            const double H = g == 0 ? f->households : shown(ranBoxes.nblds);
+            const double F = g == 0 ? f->floor : shown(ranBoxes.floorspace);
+            const double P = g == 0 ? f->occupants : shown(ranBoxes.noccs);
             for (int r = g == 1 ? 2 : 1; r < gridRows; ++r) {
                 const QString total = formatNumber(f->totals[g][r], Picture::GroupedTwo);
-                QCOMPARE(p.w->cell(g, r, 1), total);
+                QCOMPARE(ranCell(g, r, 1), total);
                 const double T = shown(total);
-                QCOMPARE(p.w->cell(g, r, 2), formatNumber(T * 1000 / H, Picture::GroupedOne));
-                QCOMPARE(p.w->cell(g, r, 3), g % 2 ? formatNumber(T / F, Picture::GroupedTwo)
-                                                   : formatNumber(T * 1000 / F, Picture::GroupedOne));
-                QCOMPARE(p.w->cell(g, r, 4), formatNumber(T * 1000 / P, Picture::GroupedOne));
+                QCOMPARE(ranCell(g, r, 2), formatNumber(T * 1000 / H, Picture::GroupedOne));
+                QCOMPARE(ranCell(g, r, 3), g % 2 ? formatNumber(T / F, Picture::GroupedTwo)
+                                                 : formatNumber(T * 1000 / F, Picture::GroupedOne));
+                QCOMPARE(ranCell(g, r, 4), formatNumber(T * 1000 / P, Picture::GroupedOne));
             }
         }
 
-        // The click: the same figures, stored as "Untitled" and shown again from the row.
-        vt::ModalAnswerer a;
-        QTest::mouseClick(p.w->showblds, Qt::LeftButton);
-        QCOMPARE(a.seen().size(), 0);
-        const QVariantList row = setsRow(p.dir.file(localFile), untitledName);
+        // The same figures, stored as "Untitled" and shown again from the row.
+        const QVariantList row = vt::setsRow(p.dir.file(localFile), untitledName);
         QCOMPARE(row.size(), setsColumnCount);
         QCOMPARE(row.at(1).toDouble(), std::round(f->households));
         QCOMPARE(row.at(2).toDouble(), f->surveyed);
         QCOMPARE(row.at(3).toDouble(), std::round(f->occupants));
         QCOMPARE(row.at(5).toDouble(), std::round(f->floor));
-        QCOMPARE(row.at(4).toString(), p.w->avgincome->text());
+        QCOMPARE(row.at(4).toString(), vt::text(p.w, QStringLiteral("avgincome")));
         QVERIFY(row.at(firstTotalColumn + 7).isNull()); // blankx
         for (int g = 0; g < gridCount; ++g)
             for (int r = g == 1 ? 2 : 1; r < gridRows; ++r) {
                 const double expected = f->totals[g][r];
                 QVERIFY2(near(row.at(firstTotalColumn + 7 * g + r - 1).toDouble(), expected, 0.005 + 1e-9),
                          qPrintable(QStringLiteral("grid %1 row %2").arg(g).arg(r)));
-                QVERIFY2(near(shown(p.w->cell(g, r, 1)), expected, 0.005 + 1e-9),
+                QVERIFY2(near(shown(vt::cell(p.w, g, r, 1)), expected, 0.005 + 1e-9),
                          qPrintable(QStringLiteral("shown grid %1 row %2").arg(g).arg(r)));
                 // Shown again, the per-household column comes from the shown total and box.
-                QVERIFY(near(shown(p.w->cell(g, r, 2)), shown(p.w->cell(g, r, 1)) * 1000 / shown(p.w->nblds->text()),
+                QVERIFY(near(shown(vt::cell(p.w, g, r, 2)), shown(vt::cell(p.w, g, r, 1)) * 1000 / shown(vt::text(p.w, QStringLiteral("nblds"))),
                              0.05 + 1e-9));
             }
-        QCOMPARE(p.w->nblds->text(), formatNumber(f->households, Picture::Whole));
+        QCOMPARE(vt::text(p.w, QStringLiteral("nblds")), formatNumber(f->households, Picture::Whole));
         QCOMPARE(row.at(setsColumns().indexOf("theregion")).toString(), QStringLiteral(" 1"));
         QCOMPARE(row.at(setsColumns().indexOf("Building")).toString(), QStringLiteral(" 1, 2"));
         QCOMPARE(row.at(setsColumns().indexOf("heating")).toString(), QStringLiteral("0"));
@@ -359,17 +327,17 @@ private slots:
         vt::Program p;
         QVERIFY(p.w);
         for (const QString &t : ticks)
-            QVERIFY(tick(p.w, t.section('|', 0, 0), t.section('|', 1)));
+            QVERIFY(vt::tickCaption(p.w, t.section('|', 0, 0), t.section('|', 1)));
         if (!damage.isEmpty())
-            QVERIFY(::damage(p.dir.file(surveyFile), damage));
+            QVERIFY(vt::execOn(p.dir.file(surveyFile), damage));
         QStringList seen;
         setGaugeObserver([&](const QString &caption, int bar) { seen << caption + "|" + QString::number(bar / 40); });
         vt::ModalAnswerer a;
         a.button(QMessageBox::Ok).button(QMessageBox::Ok);
-        QTest::mouseClick(p.w->showblds, Qt::LeftButton);
+        QTest::mouseClick(vt::find<QPushButton>(p.w, QStringLiteral("showblds")), Qt::LeftButton);
         setGaugeObserver(nullptr);
         QCOMPARE(seen, steps);
-        QVERIFY(!gaugeWindow());
+        QVERIFY(!vt::gaugeWindow());
     }
 
     // A survey database that fails is reported as failing, with the database's
@@ -404,24 +372,24 @@ private slots:
         const QString local = p.dir.file(localFile);
         if (earlierSet) {
             // A set of its own first, so that its figures differ from the next one's.
-            QVERIFY(tick(p.w, "theRegion", "West"));
+            QVERIFY(vt::tickCaption(p.w, "theRegion", "West"));
             vt::ModalAnswerer none;
-            QTest::mouseClick(p.w->showblds, Qt::LeftButton);
+            QTest::mouseClick(vt::find<QPushButton>(p.w, QStringLiteral("showblds")), Qt::LeftButton);
             QCOMPARE(none.seen().size(), 0);
-            QVERIFY(!setsRow(local, untitledName).isEmpty());
-            QVERIFY(tick(p.w, "theRegion", "Ignore Region"));
+            QVERIFY(!vt::setsRow(local, untitledName).isEmpty());
+            QVERIFY(vt::tickCaption(p.w, "theRegion", "Ignore Region"));
         }
         if (damage == QLatin1String("remove"))
             QVERIFY(QFile::remove(survey));
         else
-            QVERIFY(::damage(survey, damage));
+            QVERIFY(vt::execOn(survey, damage));
         const QStringList before = vt::screenState(p.w);
         const QStringList storedBefore = vt::setsDump(local);
 
         vt::ModalAnswerer a;
         for (int i = 0; i < failing.size(); ++i)
             a.button(QMessageBox::Ok);
-        QTest::mouseClick(p.w->showblds, Qt::LeftButton);
+        QTest::mouseClick(vt::find<QPushButton>(p.w, QStringLiteral("showblds")), Qt::LeftButton);
 
         QCOMPARE(a.unexpected(), 0);
         QCOMPARE(a.seen().size(), failing.size());
@@ -431,7 +399,7 @@ private slots:
             QCOMPARE(box.title, QStringLiteral("VESKA95"));
             QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         }
-        QVERIFY(!gaugeWindow());
+        QVERIFY(!vt::gaugeWindow());
         QVERIFY(!QApplication::overrideCursor());
         if (failing.contains(0)) {
             QCOMPARE(vt::screenState(p.w), before);
@@ -439,19 +407,19 @@ private slots:
             return;
         }
         // The runs that worked are shown and stored; the failed ones leave nothing.
-        const QVariantList row = setsRow(local, untitledName);
+        const QVariantList row = vt::setsRow(local, untitledName);
         QCOMPARE(row.size(), setsColumnCount);
         QCOMPARE(row.at(2).toDouble(), 7111.0);
-        QCOMPARE(p.w->SetsList->currentItem()->text(), untitledName);
+        QCOMPARE(vt::find<QListWidget>(p.w, QStringLiteral("SetsList"))->currentItem()->text(), untitledName);
         for (int g = 0; g < gridCount; ++g)
             for (int r = firstValueRow(g); r < gridRows; ++r) {
                 const bool failed = failing.contains(g);
                 const QVariant stored = row.at(firstTotalColumn + 7 * g + r - 1);
                 QVERIFY2(stored.isNull() == failed, qPrintable(QStringLiteral("grid %1 row %2").arg(g).arg(r)));
                 for (int c = 1; c < gridCols; ++c)
-                    QVERIFY2(p.w->cell(g, r, c).isEmpty() == failed,
+                    QVERIFY2(vt::cell(p.w, g, r, c).isEmpty() == failed,
                              qPrintable(QStringLiteral("grid %1 row %2 col %3: '%4'").arg(g).arg(r).arg(c)
-                                            .arg(p.w->cell(g, r, c))));
+                                            .arg(vt::cell(p.w, g, r, c))));
             }
     }
 };

@@ -5,11 +5,7 @@
 #include <QComboBox>
 #include <QPushButton>
 
-#include "app/veskamain.h"
-#include "charts/graph_ui.h"
-#include "sets_helpers.h"
-#include "support/fixture.h"
-#include "support/modalanswer.h"
+#include "support/vt.h"
 #include "survey/numbers.h"
 
 using namespace veska;
@@ -17,23 +13,23 @@ using namespace veska;
 namespace {
 
 // The ticked boxes of a group by object name prefix, e.g. "size" -> "1 10".
-QString ticks(veskamain *w, Group g)
+QString ticks(QWidget *w, Group g)
 {
     QStringList out;
-    const auto &boxes = w->groupBoxes[size_t(g)];
-    for (size_t i = 0; i < boxes.size(); ++i)
+    const auto boxes = vt::groupBoxes(w, g);
+    for (int i = 0; i < boxes.size(); ++i)
         if (boxes[i]->isChecked())
             out << QString::number(i);
     return out.join(QLatin1Char(' '));
 }
 
-QString incomeState(veskamain *w)
+QString incomeState(QWidget *w)
 {
     auto pos = [](QListWidget *l) {
         return l->currentItem() && l->currentItem()->isSelected() ? l->currentRow() : -1;
     };
-    return QStringLiteral("%1%2 %3").arg(w->income->isChecked() ? QStringLiteral("ignore ") : QString())
-        .arg(pos(w->mpy[0])).arg(pos(w->mpy[1]));
+    return QStringLiteral("%1%2 %3").arg(vt::find<QCheckBox>(w, QStringLiteral("income"))->isChecked() ? QStringLiteral("ignore ") : QString())
+        .arg(pos(vt::find<QListWidget>(w, QStringLiteral("mpy"), 0))).arg(pos(vt::find<QListWidget>(w, QStringLiteral("mpy"), 1)));
 }
 
 } // namespace
@@ -65,13 +61,13 @@ private slots:
         vt::Program p;
         QVERIFY(p.w);
         QVERIFY(vt::addSet(p.dir, QStringLiteral("Edge"), {{column, value}}));
-        p.w->sortsub1[0]->trigger();
+        vt::find<QAction>(p.w, QStringLiteral("sortsub1"), 0)->trigger();
         // Something else on the screen first, to be replaced by the recall.
-        p.w->income->setChecked(false);
-        p.w->mpy[0]->setCurrentRow(10);
-        p.w->conbool->setCurrentIndex(2);
-        for (const auto &boxes : p.w->groupBoxes)
-            for (QCheckBox *b : boxes)
+        vt::find<QCheckBox>(p.w, QStringLiteral("income"))->setChecked(false);
+        vt::find<QListWidget>(p.w, QStringLiteral("mpy"), 0)->setCurrentRow(10);
+        vt::find<QComboBox>(p.w, QStringLiteral("conbool"))->setCurrentIndex(2);
+        for (int g = 0; g < GroupCount; ++g)
+            for (QCheckBox *b : vt::groupBoxes(p.w, g))
                 b->setChecked(true);
         vt::ModalAnswerer a;
         QVERIFY(vt::clickEntry(p.w, QStringLiteral("Edge")));
@@ -82,7 +78,7 @@ private slots:
             shown = incomeState(p.w);
         } else if (column == QLatin1String("conserve")) {
             g = Conserve;
-            shown = QStringLiteral("mode %1: %2").arg(p.w->conbool->currentIndex()).arg(ticks(p.w, Conserve));
+            shown = QStringLiteral("mode %1: %2").arg(vt::find<QComboBox>(p.w, QStringLiteral("conbool"))->currentIndex()).arg(ticks(p.w, Conserve));
         } else {
             g = column == QLatin1String("Size") ? Size : column == QLatin1String("theyr") ? Theyr : Building;
             shown = ticks(p.w, g);
@@ -93,12 +89,12 @@ private slots:
         if (column != QLatin1String("income"))
             QCOMPARE(incomeState(p.w), QStringLiteral("ignore -1 -1"));
         if (column != QLatin1String("conserve"))
-            QCOMPARE(p.w->conbool->currentIndex(), 0);
+            QCOMPARE(vt::find<QComboBox>(p.w, QStringLiteral("conbool"))->currentIndex(), 0);
         // The tab markers follow the restored criteria.
         const bool ignored = state == QLatin1String("0") || state.startsWith(QLatin1String("mode 0: 0"))
             || state.startsWith(QLatin1String("ignore"));
         const int tab = column == QLatin1String("income") ? incomeTab : group(g).tab;
-        QCOMPARE(p.w->SSTab1->tabText(tab).contains(QLatin1Char('*')), !ignored);
+        QCOMPARE(vt::find<QTabWidget>(p.w, QStringLiteral("SSTab1"))->tabText(tab).contains(QLatin1Char('*')), !ignored);
     }
 
     void damagedValuesAreToldAndTheRestApplied()
@@ -109,7 +105,7 @@ private slots:
                            {{QStringLiteral("Building"), QStringLiteral(" 1, 99, abc, 3")},
                             {QStringLiteral("Size"), QStringLiteral(" 2")},
                             {QStringLiteral("theyr"), QString(" 99,").repeated(50) + QStringLiteral(" 4")}}));
-        p.w->sortsub1[0]->trigger();
+        vt::find<QAction>(p.w, QStringLiteral("sortsub1"), 0)->trigger();
         vt::ModalAnswerer a;
         a.button(QMessageBox::Ok).button(QMessageBox::Ok);
         QVERIFY(vt::clickEntry(p.w, QStringLiteral("Damaged")));
@@ -134,7 +130,7 @@ private slots:
         QVERIFY(vt::addSet(p.dir, QStringLiteral("Holes"),
                            {{QStringLiteral("nblds"), QVariant()}, {QStringLiteral("avgmpy"), QVariant()},
                             {QStringLiteral("totel"), QVariant()}, {QStringLiteral("heatx"), QStringLiteral("abc")}}));
-        p.w->sortsub1[0]->trigger();
+        vt::find<QAction>(p.w, QStringLiteral("sortsub1"), 0)->trigger();
         QCOMPARE(vt::text(p.w, "nblds"), QStringLiteral("96,601")); // "All Houses" on show
         QVERIFY(vt::clickEntry(p.w, QStringLiteral("Holes")));
         QCOMPARE(vt::text(p.w, "nblds"), QString());
@@ -142,13 +138,13 @@ private slots:
         QCOMPARE(vt::text(p.w, "floorspaceperbld"), QString());
         QCOMPARE(vt::text(p.w, "floorspace"), QStringLiteral("180,513"));
         for (int c = 1; c <= 4; ++c) {
-            QCOMPARE(p.w->cell(0, 2, c), QString());
-            QCOMPARE(p.w->cell(3, 1, c), QString());
+            QCOMPARE(vt::cell(p.w, 0, 2, c), QString());
+            QCOMPARE(vt::cell(p.w, 3, 1, c), QString());
         }
         // Without households no per-household figure; the others are derived.
-        QCOMPARE(p.w->cell(0, 3, 2), QString());
-        QVERIFY(!p.w->cell(0, 3, 3).isEmpty());
-        QVERIFY(!p.w->cell(0, 3, 4).isEmpty());
+        QCOMPARE(vt::cell(p.w, 0, 3, 2), QString());
+        QVERIFY(!vt::cell(p.w, 0, 3, 3).isEmpty());
+        QVERIFY(!vt::cell(p.w, 0, 3, 4).isEmpty());
     }
 
     // A set deleted by another program since the list was filled: the click
@@ -160,7 +156,7 @@ private slots:
         QVERIFY(p.w);
         QVERIFY(vt::addSet(p.dir, QStringLiteral("Gone")));
         QVERIFY(vt::addSet(p.dir, QStringLiteral("Kept")));
-        p.w->sortsub1[0]->trigger();
+        vt::find<QAction>(p.w, QStringLiteral("sortsub1"), 0)->trigger();
         const QString allHouses = vt::text(p.w, "nblds");
         QVERIFY(vt::sql(p.dir, QStringLiteral("DELETE FROM sets WHERE setname = 'Gone'")));
         vt::ModalAnswerer a;
@@ -184,14 +180,14 @@ private slots:
         QVERIFY(p.w);
         const double totel = vt::value(p.dir, allHousesName, QStringLiteral("totel")).toDouble();
         const double heatx = vt::value(p.dir, allHousesName, QStringLiteral("heatx")).toDouble();
-        QCOMPARE(p.w->cell(0, 2, 1), plainNumber(totel));
-        QCOMPARE(p.w->cell(0, 2, 3), formatNumber(1000 * totel / 180513, Picture::GroupedOne));
-        QCOMPARE(p.w->cell(3, 1, 1), plainNumber(heatx));
-        QCOMPARE(p.w->cell(3, 1, 3), formatNumber(heatx / 180513, Picture::GroupedTwo));
-        QCOMPARE(p.w->cell(3, 1, 4), formatNumber(1000 * heatx / 253287, Picture::GroupedOne));
+        QCOMPARE(vt::cell(p.w, 0, 2, 1), plainNumber(totel));
+        QCOMPARE(vt::cell(p.w, 0, 2, 3), formatNumber(1000 * totel / 180513, Picture::GroupedOne));
+        QCOMPARE(vt::cell(p.w, 3, 1, 1), plainNumber(heatx));
+        QCOMPARE(vt::cell(p.w, 3, 1, 3), formatNumber(heatx / 180513, Picture::GroupedTwo));
+        QCOMPARE(vt::cell(p.w, 3, 1, 4), formatNumber(1000 * heatx / 253287, Picture::GroupedOne));
         // Row 1 of the main-fuels expenditure grid keeps its blank content.
         for (int c = 0; c < gridCols; ++c)
-            QCOMPARE(p.w->cell(1, 1, c), QString());
+            QCOMPARE(vt::cell(p.w, 1, 1, c), QString());
     }
 
     void reselectingTheSameEntryRecallsAgain()
@@ -201,8 +197,8 @@ private slots:
         QCOMPARE(vt::selected(p.w), allHousesName);
         QVERIFY(vt::sql(p.dir, QStringLiteral("UPDATE sets SET nblds = 50000 WHERE setname = 'All Houses'")));
         // The refill selects the entry that was selected, at the same row.
-        p.w->sortsub1[0]->trigger();
-        QCOMPARE(p.w->SetsList->currentRow(), 0);
+        vt::find<QAction>(p.w, QStringLiteral("sortsub1"), 0)->trigger();
+        QCOMPARE(vt::find<QListWidget>(p.w, QStringLiteral("SetsList"))->currentRow(), 0);
         QCOMPARE(vt::text(p.w, "nblds"), QStringLiteral("50,000"));
     }
 
@@ -210,19 +206,19 @@ private slots:
     {
         vt::Program p;
         QVERIFY(p.w);
-        vt::box(p.w, QStringLiteral("Building(0)"))->setChecked(false);
-        vt::box(p.w, QStringLiteral("Building(1)"))->setChecked(true);
-        vt::box(p.w, QStringLiteral("Building(3)"))->setChecked(true);
+        vt::find<QCheckBox>(p.w, QStringLiteral("Building(0)"))->setChecked(false);
+        vt::find<QCheckBox>(p.w, QStringLiteral("Building(1)"))->setChecked(true);
+        vt::find<QCheckBox>(p.w, QStringLiteral("Building(3)"))->setChecked(true);
         vt::ModalAnswerer a;
-        QTest::mouseClick(p.w->showblds, Qt::LeftButton);
+        QTest::mouseClick(vt::find<QPushButton>(p.w, QStringLiteral("showblds")), Qt::LeftButton);
         QCOMPARE(a.unexpected(), 0);
         QCOMPARE(vt::selected(p.w), untitledName);
         QCOMPARE(vt::corner(p.w), untitledName);
         QCOMPARE(ticks(p.w, Building), QStringLiteral("1 3"));
         const double totel = vt::value(p.dir, untitledName, QStringLiteral("totel")).toDouble();
         QVERIFY(totel > 0);
-        QCOMPARE(p.w->cell(0, 2, 1), plainNumber(totel));
-        QVERIFY(!p.w->cell(0, 7, 1).contains(QLatin1Char(',')));
+        QCOMPARE(vt::cell(p.w, 0, 2, 1), plainNumber(totel));
+        QVERIFY(!vt::cell(p.w, 0, 7, 1).contains(QLatin1Char(',')));
         QCOMPARE(vt::value(p.dir, untitledName, QStringLiteral("Building")).toString(), QStringLiteral(" 1, 3"));
     }
 
@@ -248,26 +244,26 @@ private slots:
         vt::Program p;
         QVERIFY(p.w);
         QVERIFY(vt::addSet(p.dir, QStringLiteral("Beta")));
-        p.w->sortsub1[0]->trigger();
+        vt::find<QAction>(p.w, QStringLiteral("sortsub1"), 0)->trigger();
         if (request == QLatin1String("delete") || request == QLatin1String("rename"))
             QVERIFY(vt::clickEntry(p.w, QStringLiteral("Beta")));
-        QSignalSpy builds(p.w->Graph1, &Graph::redrawn);
+        QSignalSpy builds(vt::find<QWidget>(p.w, QStringLiteral("Graph1")), SIGNAL(redrawn()));
         vt::ModalAnswerer a;
         if (request == QLatin1String("click")) {
             QVERIFY(vt::clickEntry(p.w, QStringLiteral("Beta")));
         } else if (request == QLatin1String("sort")) {
-            p.w->sortsub1[1]->trigger();
+            vt::find<QAction>(p.w, QStringLiteral("sortsub1"), 1)->trigger();
         } else if (request == QLatin1String("show")) {
-            QTest::mouseClick(p.w->showblds, Qt::LeftButton);
+            QTest::mouseClick(vt::find<QPushButton>(p.w, QStringLiteral("showblds")), Qt::LeftButton);
         } else if (request == QLatin1String("store")) {
             a.text(QStringLiteral("Gamma"));
-            QTest::mouseClick(p.w->store, Qt::LeftButton);
+            QTest::mouseClick(vt::find<QPushButton>(p.w, QStringLiteral("store")), Qt::LeftButton);
         } else if (request == QLatin1String("delete")) {
             a.button(QMessageBox::Yes);
-            p.w->popsub1[1]->trigger();
+            vt::find<QAction>(p.w, QStringLiteral("popsub1"), 1)->trigger();
         } else {
             a.text(QStringLiteral("Delta"));
-            p.w->popsub1[0]->trigger();
+            vt::find<QAction>(p.w, QStringLiteral("popsub1"), 0)->trigger();
         }
         QCOMPARE(a.unexpected(), 0);
         QCOMPARE(a.pending(), 0);

@@ -4,11 +4,8 @@
 #include <QAction>
 #include <QMenu>
 
-#include "app/veskamain.h"
 #include "sets/sortkeys.h"
-#include "sets_helpers.h"
-#include "support/fixture.h"
-#include "support/modalanswer.h"
+#include "support/vt.h"
 
 using namespace veska;
 
@@ -57,15 +54,6 @@ QStringList expectedOrder(const vt::ProgramDir &dir, const QString &value)
     return names;
 }
 
-void popUp(veskamain *w, int item)
-{
-    const QPoint at = vt::entryPoint(w, vt::selected(w));
-    QTest::mouseClick(w->SetsList->viewport(), Qt::LeftButton, Qt::ShiftModifier, at);
-    QVERIFY(w->popupmsg2->isVisible());
-    QTest::mouseClick(w->popupmsg2, Qt::LeftButton, {}, w->popupmsg2->actionGeometry(w->popsub1[size_t(item)]).center());
-    QTRY_VERIFY(!w->popupmsg2->isVisible());
-}
-
 } // namespace
 
 class TestSetsListUi : public QObject {
@@ -97,18 +85,18 @@ private slots:
         vt::Program p;
         QVERIFY(p.w);
         addFigures(p.dir);
-        p.w->sortsub1[0]->trigger();
+        vt::find<QAction>(p.w, QStringLiteral("sortsub1"), 0)->trigger();
         QVERIFY(vt::clickEntry(p.w, QStringLiteral("Charlie")));
-        p.w->sortsub1[size_t(key)]->trigger();
+        vt::find<QAction>(p.w, QStringLiteral("sortsub1"), key)->trigger();
 
         const QStringList expected = key == 0
             ? QStringList({allHousesName, QStringLiteral("1st set"), QStringLiteral("alpha"), QStringLiteral("Bravo"),
                            QStringLiteral("Charlie")})
             : expectedOrder(p.dir, value);
         QCOMPARE(vt::entries(p.w), expected);
-        QCOMPARE(p.w->sort1->title(), caption);
+        QCOMPARE(vt::find<QMenu>(p.w, QStringLiteral("sort1"))->title(), caption);
         for (int k = 0; k < sortKeyCount; ++k)
-            QCOMPARE(p.w->sortsub1[size_t(k)]->isChecked(), k == key);
+            QCOMPARE(vt::find<QAction>(p.w, QStringLiteral("sortsub1"), k)->isChecked(), k == key);
         // The set that was selected stays selected and shown at its new place.
         QCOMPARE(vt::selected(p.w), QStringLiteral("Charlie"));
         QCOMPARE(vt::corner(p.w), QStringLiteral("Charlie"));
@@ -120,10 +108,10 @@ private slots:
         vt::Program p;
         QVERIFY(p.w);
         addFigures(p.dir);
-        p.w->sortsub1[1]->trigger();
+        vt::find<QAction>(p.w, QStringLiteral("sortsub1"), 1)->trigger();
         QCOMPARE(vt::entries(p.w).first(), allHousesName);
         QCOMPARE(vt::entries(p.w).count(allHousesName), 1);
-        p.w->sortsub1[4]->trigger();
+        vt::find<QAction>(p.w, QStringLiteral("sortsub1"), 4)->trigger();
         // By the ratio of the two numbers, not by either part nor by their text.
         QCOMPARE(vt::entries(p.w), QStringList({QStringLiteral("Bravo"), QStringLiteral("1st set"), QStringLiteral("Charlie"),
                                                 QStringLiteral("alpha"), allHousesName}));
@@ -149,12 +137,12 @@ private slots:
         QFETCH(bool, opens);
         vt::Program p;
         QVERIFY(p.w);
-        QVERIFY(!p.w->popupmsg2->isVisible());
-        QTest::mousePress(p.w->SetsList->viewport(), Qt::MouseButton(button), Qt::KeyboardModifiers(modifiers),
+        QVERIFY(!vt::find<QMenu>(p.w, QStringLiteral("popupmsg2"))->isVisible());
+        QTest::mousePress(vt::find<QListWidget>(p.w, QStringLiteral("SetsList"))->viewport(), Qt::MouseButton(button), Qt::KeyboardModifiers(modifiers),
                           vt::entryPoint(p.w, allHousesName));
-        QCOMPARE(p.w->popupmsg2->isVisible(), opens);
-        p.w->popupmsg2->hide();
-        QTest::mouseRelease(p.w->SetsList->viewport(), Qt::MouseButton(button), Qt::KeyboardModifiers(modifiers),
+        QCOMPARE(vt::find<QMenu>(p.w, QStringLiteral("popupmsg2"))->isVisible(), opens);
+        vt::find<QMenu>(p.w, QStringLiteral("popupmsg2"))->hide();
+        QTest::mouseRelease(vt::find<QListWidget>(p.w, QStringLiteral("SetsList"))->viewport(), Qt::MouseButton(button), Qt::KeyboardModifiers(modifiers),
                             vt::entryPoint(p.w, allHousesName));
     }
 
@@ -163,13 +151,13 @@ private slots:
         vt::Program p;
         QVERIFY(p.w);
         addFigures(p.dir);
-        p.w->sortsub1[3]->trigger();
+        vt::find<QAction>(p.w, QStringLiteral("sortsub1"), 3)->trigger();
         QVERIFY(vt::clickEntry(p.w, QStringLiteral("Bravo")));
         const QStringList before = vt::dump(p.dir);
         {
             vt::ModalAnswerer a;
             a.text(QStringLiteral("Bo"));
-            popUp(p.w, 0);
+            vt::popUp(p.w, 0);
             QCOMPARE(a.seen().size(), 1);
             QCOMPARE(a.seen().at(0).title, QStringLiteral("Rename Data Set"));
             QCOMPARE(a.seen().at(0).text, QStringLiteral("Enter a new name for the Bravo data set:"));
@@ -179,14 +167,14 @@ private slots:
         {
             vt::ModalAnswerer a;
             a.text(QStringLiteral("Bob"));
-            popUp(p.w, 0);
+            vt::popUp(p.w, 0);
             QCOMPARE(a.unexpected(), 0);
         }
         QVERIFY(vt::names(p.dir).contains(QStringLiteral("Bob")));
         QVERIFY(!vt::names(p.dir).contains(QStringLiteral("Bravo")));
         // Refilled in the checked order, the renamed set selected and shown.
         QCOMPARE(vt::entries(p.w), expectedOrder(p.dir, QStringLiteral("total")));
-        QCOMPARE(p.w->sort1->title(), QStringLiteral("&Sort by (Total Energy)"));
+        QCOMPARE(vt::find<QMenu>(p.w, QStringLiteral("sort1"))->title(), QStringLiteral("&Sort by (Total Energy)"));
         QCOMPARE(vt::selected(p.w), QStringLiteral("Bob"));
         QCOMPARE(vt::corner(p.w), QStringLiteral("Bob"));
         QCOMPARE(vt::text(p.w, "nblds"), QStringLiteral("9"));
@@ -197,11 +185,11 @@ private slots:
         vt::Program p;
         QVERIFY(p.w);
         addFigures(p.dir);
-        p.w->sortsub1[13]->trigger();
+        vt::find<QAction>(p.w, QStringLiteral("sortsub1"), 13)->trigger();
         QVERIFY(vt::clickEntry(p.w, QStringLiteral("Charlie")));
         vt::ModalAnswerer a;
         a.button(QMessageBox::Yes);
-        popUp(p.w, 1);
+        vt::popUp(p.w, 1);
         QCOMPARE(a.seen().size(), 1);
         QCOMPARE(a.seen().at(0).title, QStringLiteral("Delete Data Set"));
         QCOMPARE(a.seen().at(0).text, QStringLiteral("Are you sure you want to Permanently Remove the Charlie data set from the list?"
@@ -211,9 +199,9 @@ private slots:
         QVERIFY(!vt::names(p.dir).contains(QStringLiteral("Charlie")));
         QVERIFY(!vt::entries(p.w).contains(QStringLiteral("Charlie")));
         QCOMPARE(vt::entries(p.w), expectedOrder(p.dir, QStringLiteral("totalx")));
-        QCOMPARE(p.w->SetsList->currentRow(), 0);
+        QCOMPARE(vt::find<QListWidget>(p.w, QStringLiteral("SetsList"))->currentRow(), 0);
         QCOMPARE(vt::corner(p.w), vt::entries(p.w).first());
-        QVERIFY(p.w->sortsub1[13]->isChecked());
+        QVERIFY(vt::find<QAction>(p.w, QStringLiteral("sortsub1"), 13)->isChecked());
     }
 
     void deleteAnsweredOtherwiseChangesNothing_data()
@@ -228,13 +216,13 @@ private slots:
         vt::Program p;
         QVERIFY(p.w);
         addFigures(p.dir);
-        p.w->sortsub1[0]->trigger();
+        vt::find<QAction>(p.w, QStringLiteral("sortsub1"), 0)->trigger();
         QVERIFY(vt::clickEntry(p.w, QStringLiteral("alpha")));
         const QStringList before = vt::dump(p.dir);
         const QStringList shown = vt::entries(p.w);
         vt::ModalAnswerer a;
         a.button(QMessageBox::StandardButton(answer));
-        popUp(p.w, 1);
+        vt::popUp(p.w, 1);
         QCOMPARE(a.seen().size(), 1);
         QCOMPARE(vt::dump(p.dir), before);
         QCOMPARE(vt::entries(p.w), shown);
@@ -256,13 +244,13 @@ private slots:
         QFETCH(int, item);
         vt::Program p;
         QVERIFY(p.w);
-        p.w->dostore(untitledName);
+        vt::clickShow(p.w);
         QVERIFY(vt::clickEntry(p.w, name));
         const QStringList before = vt::dump(p.dir);
         const QStringList shown = vt::entries(p.w);
         vt::ModalAnswerer a;
         a.button(QMessageBox::Ok);
-        popUp(p.w, item);
+        vt::popUp(p.w, item);
         QCOMPARE(a.seen().size(), 1);
         QCOMPARE(a.seen().at(0).title, QStringLiteral("Invalid Request"));
         QCOMPARE(a.seen().at(0).text, QStringLiteral("Sorry, the '") + name + QStringLiteral("' building set cannot be renamed or deleted."));
@@ -282,13 +270,13 @@ private slots:
         vt::Program p;
         QVERIFY(p.w);
         QVERIFY(vt::addSet(p.dir, QStringLiteral("Mine")));
-        p.w->sortsub1[0]->trigger();
+        vt::find<QAction>(p.w, QStringLiteral("sortsub1"), 0)->trigger();
         QVERIFY(vt::clickEntry(p.w, QStringLiteral("Mine")));
         const QStringList before = vt::dump(p.dir);
         {
             vt::ModalAnswerer a;
             a.text(typed).button(QMessageBox::Ok).cancel();
-            popUp(p.w, 0);
+            vt::popUp(p.w, 0);
             QCOMPARE(a.unexpected(), 0);
             QCOMPARE(a.seen().size(), 3);
             QCOMPARE(a.seen().at(1).title, QStringLiteral("Invalid Request"));
@@ -299,7 +287,7 @@ private slots:
         // With a blank the name is an ordinary one.
         vt::ModalAnswerer a;
         a.text(typed + QLatin1Char(' '));
-        popUp(p.w, 0);
+        vt::popUp(p.w, 0);
         QCOMPARE(vt::selected(p.w), typed + QLatin1Char(' '));
     }
 
@@ -317,12 +305,12 @@ private slots:
         vt::Program p;
         QVERIFY(p.w);
         addFigures(p.dir);
-        p.w->sortsub1[0]->trigger();
+        vt::find<QAction>(p.w, QStringLiteral("sortsub1"), 0)->trigger();
         QVERIFY(vt::clickEntry(p.w, QStringLiteral("alpha")));
         const QStringList before = vt::dump(p.dir);
         vt::ModalAnswerer a;
         a.text(typed).button(QMessageBox::Ok);
-        popUp(p.w, 0);
+        vt::popUp(p.w, 0);
         QCOMPARE(a.seen().size(), 2);
         QCOMPARE(a.seen().at(1).title, QStringLiteral("VESKA95"));
         QCOMPARE(a.seen().at(1).text, QStringLiteral("The ") + other + QStringLiteral(" data set already exists.  The alpha data set keeps its name."));
@@ -335,11 +323,11 @@ private slots:
         vt::Program p;
         QVERIFY(p.w);
         addFigures(p.dir);
-        p.w->sortsub1[0]->trigger();
+        vt::find<QAction>(p.w, QStringLiteral("sortsub1"), 0)->trigger();
         QVERIFY(vt::clickEntry(p.w, QStringLiteral("alpha")));
         vt::ModalAnswerer a;
         a.text(QStringLiteral("Alpha"));
-        popUp(p.w, 0);
+        vt::popUp(p.w, 0);
         QCOMPARE(a.seen().size(), 1);
         QVERIFY(vt::names(p.dir).contains(QStringLiteral("Alpha")));
         QCOMPARE(vt::selected(p.w), QStringLiteral("Alpha"));
@@ -357,7 +345,7 @@ private slots:
         vt::Program p;
         QVERIFY(p.w);
         addFigures(p.dir);
-        p.w->sortsub1[0]->trigger();
+        vt::find<QAction>(p.w, QStringLiteral("sortsub1"), 0)->trigger();
         QVERIFY(vt::clickEntry(p.w, QStringLiteral("Bravo")));
         QVERIFY(vt::sql(p.dir, QStringLiteral("CREATE TRIGGER refuse_update BEFORE UPDATE ON sets "
                                               "BEGIN SELECT RAISE(ABORT, 'sets refuses writes'); END")));
@@ -371,7 +359,7 @@ private slots:
         else
             a.button(QMessageBox::Yes);
         a.button(QMessageBox::Ok);
-        popUp(p.w, item);
+        vt::popUp(p.w, item);
         QCOMPARE(a.seen().size(), 2);
         QCOMPARE(a.seen().at(1).title, QStringLiteral("VESKA95"));
         QVERIFY2(a.seen().at(1).text.contains(QStringLiteral("sets refuses writes")), qPrintable(a.seen().at(1).text));
@@ -395,12 +383,12 @@ private slots:
         vt::Program p;
         QVERIFY(p.w);
         QVERIFY(vt::addSet(p.dir, name));
-        p.w->sortsub1[0]->trigger();
+        vt::find<QAction>(p.w, QStringLiteral("sortsub1"), 0)->trigger();
         QVERIFY(vt::clickEntry(p.w, name));
         {
             vt::ModalAnswerer a;
             a.text(renamed);
-            popUp(p.w, 0);
+            vt::popUp(p.w, 0);
             QCOMPARE(a.seen().size(), 1);
         }
         QCOMPARE(vt::names(p.dir), QStringList({allHousesName, renamed}));
@@ -409,7 +397,7 @@ private slots:
         {
             vt::ModalAnswerer a;
             a.button(QMessageBox::Yes);
-            popUp(p.w, 1);
+            vt::popUp(p.w, 1);
             QCOMPARE(a.seen().size(), 1);
         }
         QCOMPARE(vt::names(p.dir), QStringList({allHousesName}));

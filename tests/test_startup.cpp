@@ -16,11 +16,7 @@
 
 #include "app/gauge.h"
 #include "app/startup.h"
-#include "app/textbox.h"
-#include "app/veskamain.h"
-#include "charts/graph_ui.h"
-#include "support/fixture.h"
-#include "support/modalanswer.h"
+#include "support/vt.h"
 #include "survey/database.h"
 #include "survey/numbers.h"
 
@@ -50,9 +46,18 @@ QStringList captions(const QList<QAction *> &actions)
 
 class TestStartup : public QObject {
     Q_OBJECT
+    // The main window during its load: not shown yet.
+    static QWidget *loadingWindow()
+    {
+        for (QWidget *w : QApplication::allWidgets())
+            if (w->isWindow() && w->objectName() == QLatin1String("veskamain") && !w->isVisible())
+                return w;
+        qFatal("no main window in its load");
+    }
+
     // One loaded program for the tests that only look at it.
     std::unique_ptr<vt::Program> shown_;
-    veskamain *shown()
+    QWidget *shown()
     {
         if (!shown_)
             shown_ = std::make_unique<vt::Program>();
@@ -71,7 +76,7 @@ private slots:
         QVERIFY(p.w);
         QCOMPARE(QDir::currentPath(), QDir(p.dir.path()).canonicalPath());
         QVERIFY(p.w->isMaximized());
-        QVERIFY(!gaugeWindow());
+        QVERIFY(!vt::gaugeWindow());
 
         const QList<QPair<QString, int>> expected = {
             {"Setting Up...", 400},      {"Beginning Query", 600}, {"Scanning Tables", 2000},
@@ -90,7 +95,7 @@ private slots:
         auto rs = db->snapshot(QStringLiteral("SELECT nblds, nsurvey, occs, sqft, totel, total FROM sets "
                                               "WHERE setname = 'All Houses'"), &error);
         QVERIFY2(rs, qPrintable(error));
-        auto box = [&](const char *name) { return p.w->findChild<TextBox *>(QLatin1String(name))->text(); };
+        auto box = [&](const char *name) { return vt::text(p.w, QLatin1String(name)); };
         QCOMPARE(box("nblds"), formatNumber(rs->field(0).toDouble(), Picture::Whole));
         QCOMPARE(box("nblds"), QStringLiteral("96,601"));
         QCOMPARE(box("nsurvey"), QStringLiteral("7,111"));
@@ -129,11 +134,11 @@ private slots:
         }
         vt::ModalAnswerer answers;
         answers.button(QMessageBox::Ok);
-        veskamain *w = startup(dir.path());
+        QWidget *w = vt::start(dir.path());
         QVERIFY(!w);
         QCOMPARE(answers.seen().size(), 1);
         QVERIFY(answers.seen().at(0).text.contains(local));
-        QVERIFY(!gaugeWindow());
+        QVERIFY(!vt::gaugeWindow());
         const auto tops = QApplication::topLevelWidgets();
         for (QWidget *t : tops)
             QVERIFY2(!t->isVisible(), qPrintable(t->objectName()));
@@ -144,33 +149,38 @@ private slots:
     void loadDrawsTheChartItself()
     {
         vt::ProgramDir dir;
-        QDir::setCurrent(dir.path());
-        veskamain w;
-        QSignalSpy redraws(w.Graph1, &Graph::redrawn);
-        QString error;
-        QVERIFY2(w.load(&error), qPrintable(error));
+        // The chart's redraws counted from the load's first step on.
+        std::unique_ptr<QSignalSpy> redraws;
+        setGaugeObserver([&](const QString &, int) {
+            if (!redraws)
+                redraws = std::make_unique<QSignalSpy>(vt::find<QWidget>(loadingWindow(), QStringLiteral("Graph1")),
+                                                       SIGNAL(redrawn()));
+        });
+        std::unique_ptr<QWidget> w(vt::start(dir.path()));
+        setGaugeObserver(nullptr);
+        QVERIFY(w);
+        QVERIFY(redraws);
         // The recall's chart, the base caption's redraw and the last step's chart.
-        QCOMPARE(redraws.count(), 3);
-        QVERIFY(!w.loading);
-        QCOMPARE(w.Combo1->count(), 6);
+        QCOMPARE(redraws->count(), 3);
+        auto *kindsBox = vt::find<QComboBox>(w.get(), QStringLiteral("Combo1"));
+        QCOMPARE(kindsBox->count(), 6);
         const QStringList kinds = {"Fuel Comparison",    "End-Use Comparison", "By Region",
                                    "By Zone",            "By Region and Zone", "By Vintage"};
         for (int i = 0; i < kinds.size(); ++i)
-            QCOMPARE(w.Combo1->itemText(i), kinds.at(i));
-        QCOMPARE(w.Combo1->currentText(), QStringLiteral("Fuel Comparison"));
-        QCOMPARE(w.Combo3->currentText(), QStringLiteral("KBtus Per SqFt"));
-        QCOMPARE(w.conbool->currentIndex(), 0);
-        QCOMPARE(w.sort1->title(), QStringLiteral("&Sort by (Alphabetical)"));
-        QCOMPARE(w.basecase.basecaption, QStringLiteral("Base = All Houses").leftJustified(50));
-        const ChartContent &chart = w.Graph1->content();
+            QCOMPARE(kindsBox->itemText(i), kinds.at(i));
+        QCOMPARE(kindsBox->currentText(), QStringLiteral("Fuel Comparison"));
+        QCOMPARE(vt::find<QComboBox>(w.get(), QStringLiteral("Combo3"))->currentText(), QStringLiteral("KBtus Per SqFt"));
+        QCOMPARE(vt::find<QComboBox>(w.get(), QStringLiteral("conbool"))->currentIndex(), 0);
+        QCOMPARE(vt::find<QMenu>(w.get(), QStringLiteral("sort1"))->title(), QStringLiteral("&Sort by (Alphabetical)"));
+        const ChartContent &chart = vt::chart(w.get());
         QCOMPARE(chart.title, QStringLiteral("Energy Use by Fuel Type (KBtus Per SqFt)"));
-        QCOMPARE(chart.secondTitle, w.basecase.basecaption);
+        QCOMPARE(chart.secondTitle, QStringLiteral("Base = All Houses").leftJustified(50));
         QCOMPARE(chart.pointCount, 8);
         // The base case is the set on show: every base bar equals its case bar.
         for (int i = 1; i <= 8; i += 2)
             QCOMPARE(chart.value(1, i), chart.value(1, i + 1));
-        QVERIFY(w.trash->isHidden());
-        QVERIFY(w.store->isEnabled());
+        QVERIFY(vt::find<QLabel>(w.get(), QStringLiteral("trash"))->isHidden());
+        QVERIFY(vt::find<QPushButton>(w.get(), QStringLiteral("store"))->isEnabled());
     }
 
     // Places and sizes in twips (width and height 0 where none is given), captions.
@@ -215,11 +225,11 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QRect, twips);
         QFETCH(QString, caption);
-        veskamain *w = shown();
+        QWidget *w = shown();
         QVERIFY(w);
         auto *c = w->findChild<QWidget *>(name);
         QVERIFY(c);
-        QCOMPARE(c->parentWidget(), w->centralWidget());
+        QCOMPARE(c->parentWidget(), vt::find<QWidget>(w, QStringLiteral("centralArea")));
         QCOMPARE(c->pos(), QPoint(px(twips.x()), px(twips.y())));
         if (twips.width() > 0)
             QCOMPARE(c->size(), QSize(px(twips.width()), px(twips.height())));
@@ -236,48 +246,48 @@ private slots:
 
     void mainWindowLook()
     {
-        veskamain *w = shown();
+        QWidget *w = shown();
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QStringLiteral("Electronic VESKA"));
-        QCOMPARE(w->centralWidget()->palette().color(QPalette::Window), QColor(Qt::white));
-        QVERIFY(w->centralWidget()->autoFillBackground());
+        QCOMPARE(vt::find<QWidget>(w, QStringLiteral("centralArea"))->palette().color(QPalette::Window), QColor(Qt::white));
+        QVERIFY(vt::find<QWidget>(w, QStringLiteral("centralArea"))->autoFillBackground());
         // Five numeric boxes right-aligned, the income range left-aligned.
         for (const char *name : {"nblds", "nsurvey", "noccs", "floorspace", "floorspaceperbld", "avgincome"}) {
-            auto *box = w->findChild<TextBox *>(QLatin1String(name));
+            auto *box = vt::find<QTextEdit>(w, QLatin1String(name));
             const Qt::Alignment expected = qstrcmp(name, "avgincome") == 0 ? Qt::AlignLeft : Qt::AlignRight;
             QCOMPARE(box->alignment() & Qt::AlignHorizontal_Mask, expected);
         }
         const QStringList tabs = {"Main Fuels Consumption", "Main Fuels Expenditures", "End-Use Consumption",
                                   "End-Use Expenditures"};
-        QCOMPARE(w->SSTab2->count(), 4);
+        QCOMPARE(vt::find<QTabWidget>(w, QStringLiteral("SSTab2"))->count(), 4);
         for (int g = 0; g < 4; ++g) {
-            QCOMPARE(w->SSTab2->tabText(g), tabs.at(g));
-            QVERIFY(w->SSTab2->widget(g)->isAncestorOf(w->Grid1[size_t(g)]));
+            QCOMPARE(vt::find<QTabWidget>(w, QStringLiteral("SSTab2"))->tabText(g), tabs.at(g));
+            QVERIFY(vt::find<QTabWidget>(w, QStringLiteral("SSTab2"))->widget(g)->isAncestorOf(vt::grid(w, g)));
         }
     }
 
     void menus()
     {
-        veskamain *w = shown();
+        QWidget *w = shown();
         QVERIFY(w);
-        QCOMPARE(captions(w->menuBar()->actions()),
+        QCOMPARE(captions(vt::find<QMenuBar>(w, QStringLiteral("menuBar"))->actions()),
                  QStringList({"&File", "&Copy", "Export Set &Data", "&Zoom Graphic", "&Sort by (Alphabetical)",
                               "Set &Base Case", "&Help"}));
-        QCOMPARE(captions(w->file1->actions()), QStringList({"&Print...", "Print to P&DF...", "Save Chart as P&NG...",
+        QCOMPARE(captions(vt::find<QMenu>(w, QStringLiteral("file1"))->actions()), QStringList({"&Print...", "Print to P&DF...", "Save Chart as P&NG...",
                                                               "Save Chart as S&VG...", "E&xit"}));
-        QCOMPARE(captions(w->copy2->actions()), QStringList({"&All Data", "&Current Grid", "Current &Selection"}));
-        QCOMPARE(captions(w->sort1->actions()),
+        QCOMPARE(captions(vt::find<QMenu>(w, QStringLiteral("copy2"))->actions()), QStringList({"&All Data", "&Current Grid", "Current &Selection"}));
+        QCOMPARE(captions(vt::find<QMenu>(w, QStringLiteral("sort1"))->actions()),
                  QStringList({"&Alphabetical", "Number of &Households", "Total &Floorspace", "&Total Energy",
                               "Btus per &Sq.Ft.", "Btus per Occu&pant", "&Electricity per Sq. Ft.",
                               "Natural &Gas per Sq. Ft.", "Fuel &Oil per Sq. Ft.", "Total E&lectricity",
                               "Total &Natural Gas", "Total F&uel Oil", "Energy &Cost per Sq. Ft.",
                               "Total Ener&gy Cost"}));
         for (int i = 0; i < 14; ++i)
-            QCOMPARE(w->sortsub1[size_t(i)]->isChecked(), i == 0);
-        QCOMPARE(captions(w->help1->actions()), QStringList({"Contents", "About Electronic VESKA..."}));
+            QCOMPARE(vt::find<QAction>(w, QStringLiteral("sortsub1"), i)->isChecked(), i == 0);
+        QCOMPARE(captions(vt::find<QMenu>(w, QStringLiteral("help1"))->actions()), QStringList({"Contents", "About Electronic VESKA..."}));
         // The pop-up menu of the sets list is not on the bar.
-        QCOMPARE(captions(w->popupmsg2->actions()), QStringList({"Rename", "Delete"}));
-        QVERIFY(!w->menuBar()->actions().contains(w->popupmsg2->menuAction()));
+        QCOMPARE(captions(vt::find<QMenu>(w, QStringLiteral("popupmsg2"))->actions()), QStringList({"Rename", "Delete"}));
+        QVERIFY(!vt::find<QMenuBar>(w, QStringLiteral("menuBar"))->actions().contains(vt::find<QMenu>(w, QStringLiteral("popupmsg2"))->menuAction()));
     }
 
     // The grids as the layout alone leaves them, and as the load shows them.
@@ -308,9 +318,18 @@ private slots:
         QFETCH(int, grid);
         QFETCH(QStringList, headings);
         QFETCH(QStringList, labels);
-        veskamain fresh;
-        fresh.gridsetup();
-        const QTableWidget *g = fresh.Grid1[size_t(grid)];
+        // The grid as the load's layout leaves it, before the recall writes values.
+        std::optional<GridTexts> laidOut;
+        setGaugeObserver([&](const QString &caption, int) {
+            if (caption == QLatin1String("Beginning Query") && !laidOut)
+                laidOut = vt::grids(loadingWindow());
+        });
+        vt::Program p;
+        setGaugeObserver(nullptr);
+        QVERIFY(p.w);
+        QVERIFY(laidOut);
+        const QTableWidget *g = vt::grid(p.w, grid);
+        const auto cell = [&](int r, int c) { return (*laidOut)[size_t(grid)][size_t(r)][size_t(c)]; };
         QCOMPARE(g->objectName(), QStringLiteral("Grid1(%1)").arg(grid));
         QCOMPARE(g->rowCount(), 8);
         QCOMPARE(g->columnCount(), 5);
@@ -322,14 +341,14 @@ private slots:
         for (int r = 1; r < 8; ++r)
             QCOMPARE(g->rowHeight(r), px(399));
         for (int c = 1; c < 5; ++c)
-            QCOMPARE(fresh.cell(grid, 0, c), headings.at(c - 1));
+            QCOMPARE(cell(0, c), headings.at(c - 1));
         for (int r = 1; r < 8; ++r)
-            QCOMPARE(fresh.cell(grid, r, 0), labels.at(r - 1));
+            QCOMPARE(cell(r, 0), labels.at(r - 1));
         // The layout writes no values and leaves the corner cell empty.
-        QCOMPARE(fresh.cell(grid, 0, 0), QString());
+        QCOMPARE(cell(0, 0), QString());
         for (int r = 1; r < 8; ++r)
             for (int c = 1; c < 5; ++c)
-                QCOMPARE(fresh.cell(grid, r, c), QString());
+                QCOMPARE(cell(r, c), QString());
         for (int r = 0; r < 8; ++r)
             for (int c = 0; c < 5; ++c) {
                 // One font for every cell, headings included: Times New Roman 8.25, regular.
@@ -378,7 +397,7 @@ private slots:
         for (const auto &s : steps)
             veska::gauge(s.first, s.second);
         setGaugeObserver(nullptr);
-        gage *g = gaugeWindow();
+        QWidget *g = vt::gaugeWindow();
         QCOMPARE(bool(g), open);
         if (steps.last().first == QLatin1String("end"))
             QCOMPARE(seen.last(), qMakePair(QStringLiteral("Fininshing setup..."), 3800));
@@ -386,12 +405,11 @@ private slots:
             return;
         QVERIFY(g->isVisible());
         QCOMPARE(g->windowTitle(), caption);
-        QCOMPARE(g->barTwips(), bar);
-        QCOMPARE(g->Shape2->geometry(), QRect(375 / 15, 240 / 15, 4035 / 15, 405 / 15));
-        QCOMPARE(g->Shape1->x(), 480 / 15);
-        QCOMPARE(g->Shape1->width(), bar / 15);
+        QCOMPARE(vt::find<QFrame>(g, QStringLiteral("Shape2"))->geometry(), QRect(375 / 15, 240 / 15, 4035 / 15, 405 / 15));
+        QCOMPARE(vt::find<QFrame>(g, QStringLiteral("Shape1"))->x(), 480 / 15);
+        QCOMPARE(vt::find<QFrame>(g, QStringLiteral("Shape1"))->width(), bar / 15);
         veska::gauge(QStringLiteral("end"), 100);
-        QVERIFY(!gaugeWindow());
+        QVERIFY(!vt::gaugeWindow());
     }
 };
 

@@ -8,10 +8,8 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
-#include "app/veskamain.h"
-#include "sets_helpers.h"
-#include "support/fixture.h"
-#include "support/modalanswer.h"
+#include "support/vt.h"
+#include "survey/numbers.h"
 
 using namespace veska;
 
@@ -21,20 +19,15 @@ const QString prompt = QStringLiteral(
     "Enter a distinct name for this set of buildings:\n\r\n\rHint: It is useful to select a name that describes the "
     "building set (e.g., 'Single Family, Gas Heat, South')");
 
-void clickStore(veskamain *w)
-{
-    QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("store")), Qt::LeftButton);
-}
-
 // Single family detached and mobile home, the ANY mode with boxes 2 and 5.
-void tickSomething(veskamain *w)
+void tickSomething(QWidget *w)
 {
-    vt::box(w, QStringLiteral("Building(0)"))->setChecked(false);
-    vt::box(w, QStringLiteral("Building(1)"))->setChecked(true);
-    vt::box(w, QStringLiteral("Building(3)"))->setChecked(true);
-    vt::box(w, QStringLiteral("conserve(0)"))->setChecked(false);
-    vt::box(w, QStringLiteral("conserve(2)"))->setChecked(true);
-    vt::box(w, QStringLiteral("conserve(5)"))->setChecked(true);
+    vt::find<QCheckBox>(w, QStringLiteral("Building(0)"))->setChecked(false);
+    vt::find<QCheckBox>(w, QStringLiteral("Building(1)"))->setChecked(true);
+    vt::find<QCheckBox>(w, QStringLiteral("Building(3)"))->setChecked(true);
+    vt::find<QCheckBox>(w, QStringLiteral("conserve(0)"))->setChecked(false);
+    vt::find<QCheckBox>(w, QStringLiteral("conserve(2)"))->setChecked(true);
+    vt::find<QCheckBox>(w, QStringLiteral("conserve(5)"))->setChecked(true);
     w->findChild<QComboBox *>(QStringLiteral("conbool"))->setCurrentIndex(1);
 }
 
@@ -50,7 +43,7 @@ private slots:
         tickSomething(p.w);
         vt::ModalAnswerer a;
         a.text(QStringLiteral("Gas South"));
-        clickStore(p.w);
+        vt::clickStore(p.w);
         QCOMPARE(a.unexpected(), 0);
         QCOMPARE(a.seen().size(), 1);
         QCOMPARE(a.seen().at(0).kind, QStringLiteral("input"));
@@ -75,9 +68,9 @@ private slots:
         QCOMPARE(vt::selected(p.w), name);
         for (int g = 0; g < gridCount; ++g)
             QCOMPARE(vt::corner(p.w, g), name);
-        QVERIFY(vt::box(p.w, QStringLiteral("Building(1)"))->isChecked());
-        QVERIFY(!vt::box(p.w, QStringLiteral("Building(0)"))->isChecked());
-        QCOMPARE(p.w->sort1->title(), QStringLiteral("&Sort by (Alphabetical)"));
+        QVERIFY(vt::find<QCheckBox>(p.w, QStringLiteral("Building(1)"))->isChecked());
+        QVERIFY(!vt::find<QCheckBox>(p.w, QStringLiteral("Building(0)"))->isChecked());
+        QCOMPARE(vt::find<QMenu>(p.w, QStringLiteral("sort1"))->title(), QStringLiteral("&Sort by (Alphabetical)"));
     }
 
     void replacesAfterYes_data()
@@ -96,7 +89,7 @@ private slots:
         tickSomething(p.w);
         vt::ModalAnswerer a;
         a.text(typed).button(QMessageBox::Yes);
-        clickStore(p.w);
+        vt::clickStore(p.w);
         QCOMPARE(a.seen().size(), 2);
         const vt::SeenBox &q = a.seen().at(1);
         QCOMPARE(q.title, QStringLiteral("Set Exists"));
@@ -126,7 +119,7 @@ private slots:
         {
             vt::ModalAnswerer a;
             a.text(QStringLiteral("set a")).button(QMessageBox::StandardButton(answer)).cancel();
-            clickStore(p.w);
+            vt::clickStore(p.w);
             QCOMPARE(a.seen().size(), 3);
             QCOMPARE(a.seen().at(2).kind, QStringLiteral("input"));
             QCOMPARE(a.seen().at(2).defaultText, QStringLiteral("New Set"));
@@ -136,7 +129,7 @@ private slots:
         // The fresh box stores under the next name given.
         vt::ModalAnswerer a;
         a.text(QStringLiteral("Set A")).button(QMessageBox::StandardButton(answer)).text(QStringLiteral("Set B"));
-        clickStore(p.w);
+        vt::clickStore(p.w);
         QCOMPARE(a.unexpected(), 0);
         QCOMPARE(vt::value(p.dir, QStringLiteral("Set A"), QStringLiteral("nblds")).toDouble(), 5.0);
         QCOMPARE(vt::value(p.dir, QStringLiteral("Set B"), QStringLiteral("nblds")).toDouble(), 96601.0);
@@ -149,7 +142,7 @@ private slots:
         const QStringList before = vt::dump(p.dir);
         vt::ModalAnswerer a;
         a.cancel();
-        clickStore(p.w);
+        vt::clickStore(p.w);
         QCOMPARE(a.seen().size(), 1);
         QCOMPARE(a.unexpected(), 0);
         QCOMPARE(vt::dump(p.dir), before);
@@ -181,7 +174,7 @@ private slots:
             a.text(typed).button(QMessageBox::Ok).cancel();
         else
             a.text(typed);
-        clickStore(p.w);
+        vt::clickStore(p.w);
         QCOMPARE(a.unexpected(), 0);
         if (refused) {
             QCOMPARE(a.seen().size(), 3);
@@ -201,36 +194,47 @@ private slots:
         vt::Program p;
         QVERIFY(p.w);
         QVERIFY(vt::addSet(p.dir, QStringLiteral("Abacus"), {{QStringLiteral("total"), 99999.0}}));
-        p.w->sortsub1[3]->trigger();
-        QCOMPARE(p.w->sort1->title(), QStringLiteral("&Sort by (Total Energy)"));
+        vt::find<QAction>(p.w, QStringLiteral("sortsub1"), 3)->trigger();
+        QCOMPARE(vt::find<QMenu>(p.w, QStringLiteral("sort1"))->title(), QStringLiteral("&Sort by (Total Energy)"));
         QCOMPARE(vt::entries(p.w), QStringList({QStringLiteral("Abacus"), allHousesName}));
         vt::ModalAnswerer a;
         a.text(QStringLiteral("1st set"));
-        clickStore(p.w);
+        vt::clickStore(p.w);
         // "All Houses" first although "1st set" and "Abacus" sort before it.
         QCOMPARE(vt::entries(p.w), QStringList({allHousesName, QStringLiteral("1st set"), QStringLiteral("Abacus")}));
         QCOMPARE(vt::selected(p.w), QStringLiteral("1st set"));
         QCOMPARE(vt::corner(p.w), QStringLiteral("1st set"));
-        QCOMPARE(p.w->sort1->title(), QStringLiteral("&Sort by (Alphabetical)"));
+        QCOMPARE(vt::find<QMenu>(p.w, QStringLiteral("sort1"))->title(), QStringLiteral("&Sort by (Alphabetical)"));
         // The check mark stays on the order chosen before.
-        QVERIFY(p.w->sortsub1[3]->isChecked());
-        QVERIFY(!p.w->sortsub1[0]->isChecked());
+        QVERIFY(vt::find<QAction>(p.w, QStringLiteral("sortsub1"), 3)->isChecked());
+        QVERIFY(!vt::find<QAction>(p.w, QStringLiteral("sortsub1"), 0)->isChecked());
     }
 
     void untitledIsRewrittenInPlace()
     {
         vt::Program p;
         QVERIFY(p.w);
-        p.w->dostore(untitledName);
+        vt::ModalAnswerer a;
+        vt::clickShow(p.w);
         tickSomething(p.w);
-        p.w->setCell(0, 2, 1, QStringLiteral("1,234.50"));
-        p.w->dostore(untitledName);
+        vt::clickShow(p.w);
+        QCOMPARE(a.seen().size(), 0);
         QCOMPARE(vt::names(p.dir), QStringList({allHousesName, untitledName}));
-        QCOMPARE(vt::value(p.dir, untitledName, QStringLiteral("totel")).toDouble(), 1234.5);
         QCOMPARE(vt::value(p.dir, untitledName, QStringLiteral("Building")).toString(), QStringLiteral(" 1, 3"));
         QCOMPARE(vt::selected(p.w), untitledName);
-        // Shown again from the row: the total without group separators.
-        QCOMPARE(p.w->cell(0, 2, 1), QStringLiteral("1234.5"));
+        // Shown again from the row: the stored total, without group separators.
+        const double totel = vt::value(p.dir, untitledName, QStringLiteral("totel")).toDouble();
+        QVERIFY(totel > 1000);
+        QCOMPARE(readNumber(vt::cell(p.w, 0, 2, 1)), std::optional<double>(totel));
+        QVERIFY(!vt::cell(p.w, 0, 2, 1).contains(QLatin1Char(',')));
+
+        // A shown total with group separators is stored as its number.
+        vt::setCell(p.w, 0, 2, 1, QStringLiteral("1,234.50"));
+        a.text(QStringLiteral("Mine"));
+        vt::clickStore(p.w);
+        QCOMPARE(a.pending(), 0);
+        QCOMPARE(vt::value(p.dir, QStringLiteral("Mine"), QStringLiteral("totel")).toDouble(), 1234.5);
+        QCOMPARE(vt::cell(p.w, 0, 2, 1), QStringLiteral("1234.5"));
     }
 
     // A store the local database refuses: told with the database's reason,
@@ -252,7 +256,7 @@ private slots:
         {
             vt::ModalAnswerer a;
             a.text(QStringLiteral("Keep"));
-            clickStore(p.w);
+            vt::clickStore(p.w);
         }
         QCOMPARE(vt::selected(p.w), QStringLiteral("Keep"));
         const QStringList before = vt::dump(p.dir);
@@ -260,7 +264,7 @@ private slots:
 
         // Different figures and ticks on the screen for the failing store.
         tickSomething(p.w);
-        p.w->setCell(0, 2, 1, QStringLiteral("7.00"));
+        vt::setCell(p.w, 0, 2, 1, QStringLiteral("7.00"));
 
         const QString connection = QStringLiteral("second program");
         if (how == QLatin1String("trigger")) {
@@ -278,13 +282,19 @@ private slots:
         }
 
         for (const QString &name : {QStringLiteral("Keep"), QStringLiteral("New one")}) {
+            // Typed into the store's box ("Keep" replaced when the lookup works).
             vt::ModalAnswerer a;
+            a.text(name);
+            if (how == QLatin1String("trigger") && name == QLatin1String("Keep"))
+                a.button(QMessageBox::Yes);
             a.button(QMessageBox::Ok);
-            p.w->dostore(name);
-            QCOMPARE(a.seen().size(), 1);
-            QCOMPARE(a.seen().at(0).title, QStringLiteral("VESKA95"));
-            QVERIFY(!a.seen().at(0).text.isEmpty());
-            QVERIFY2(a.seen().at(0).text.contains(reason), qPrintable(a.seen().at(0).text));
+            vt::clickStore(p.w);
+            QCOMPARE(a.pending(), 0);
+            QCOMPARE(a.unexpected(), 0);
+            const vt::SeenBox told = a.seen().last();
+            QCOMPARE(told.title, QStringLiteral("VESKA95"));
+            QVERIFY(!told.text.isEmpty());
+            QVERIFY2(told.text.contains(reason), qPrintable(told.text));
             QCOMPARE(vt::entries(p.w), shown);
             QCOMPARE(vt::selected(p.w), QStringLiteral("Keep"));
             QVERIFY(!QApplication::overrideCursor());
@@ -313,7 +323,7 @@ private slots:
         QVERIFY(QFile::remove(p.dir.file(localFile)));
         vt::ModalAnswerer a;
         a.text(QStringLiteral("Anything")).button(QMessageBox::Ok);
-        clickStore(p.w);
+        vt::clickStore(p.w);
         QCOMPARE(a.seen().size(), 2);
         QCOMPARE(a.seen().at(1).title, QStringLiteral("VESKA95"));
         QVERIFY(!a.seen().at(1).text.isEmpty());
@@ -341,7 +351,7 @@ private slots:
         {
             vt::ModalAnswerer a;
             a.text(name);
-            clickStore(p.w);
+            vt::clickStore(p.w);
             QCOMPARE(a.unexpected(), 0);
         }
         QCOMPARE(vt::names(p.dir), QStringList({allHousesName, name}));
@@ -351,17 +361,17 @@ private slots:
         {
             vt::ModalAnswerer a;
             a.text(name).button(QMessageBox::Yes);
-            clickStore(p.w);
+            vt::clickStore(p.w);
             QCOMPARE(a.seen().size(), 2);
             QCOMPARE(a.seen().at(1).title, QStringLiteral("Set Exists"));
         }
         QCOMPARE(vt::names(p.dir), QStringList({allHousesName, name}));
         // Recalled: away to "All Houses" and back.
         QVERIFY(vt::clickEntry(p.w, allHousesName));
-        QVERIFY(vt::box(p.w, QStringLiteral("Building(0)"))->isChecked());
+        QVERIFY(vt::find<QCheckBox>(p.w, QStringLiteral("Building(0)"))->isChecked());
         QVERIFY(vt::clickEntry(p.w, name));
         QCOMPARE(vt::corner(p.w), name);
-        QVERIFY(vt::box(p.w, QStringLiteral("Building(3)"))->isChecked());
+        QVERIFY(vt::find<QCheckBox>(p.w, QStringLiteral("Building(3)"))->isChecked());
         QCOMPARE(vt::text(p.w, "nblds"), QStringLiteral("96,601"));
     }
 };

@@ -5,13 +5,9 @@
 #include <QtTest>
 
 #include "app/startup.h"
-#include "app/textbox.h"
-#include "app/veskamain.h"
 #include "sets/allhouses.h"
 #include "sets/surveyprint.h"
-#include "support/fixture.h"
-#include "support/modalanswer.h"
-#include "support/probes.h"
+#include "support/vt.h"
 
 using namespace veska;
 
@@ -105,7 +101,7 @@ private slots:
             vt::ModalAnswerer a;
             if (recomputed)
                 a.button(QMessageBox::Ok);
-            std::unique_ptr<veskamain> w(startup(dir.path()));
+            std::unique_ptr<QWidget> w(vt::windowAt(startup(dir.path())));
             QVERIFY(w);
             QCOMPARE(a.unexpected(), 0);
             QCOMPARE(a.seen().size(), recomputed ? 1 : 0);
@@ -114,7 +110,7 @@ private slots:
             QCOMPARE(rowOf(after, "Mine"), rowOf(before, "Mine"));
             if (!recomputed) {
                 QCOMPARE(after, before);
-                QCOMPARE(w->nblds->text(), QStringLiteral("96,601"));
+                QCOMPARE(vt::text(w.get(), QStringLiteral("nblds")), QStringLiteral("96,601"));
                 return;
             }
             QCOMPARE(a.seen().at(0).text, surveyChangedMessage(surveyPath));
@@ -124,7 +120,7 @@ private slots:
             QCOMPARE(rowOf(after, allHousesName), storedText(*expected));
             QVERIFY(rowOf(after, allHousesName) != rowOf(before, allHousesName));
             // The window shows the new figures.
-            QVERIFY(w->nblds->text() != QStringLiteral("96,601"));
+            QVERIFY(vt::text(w.get(), QStringLiteral("nblds")) != QStringLiteral("96,601"));
             auto db = Database::open(local, Database::Mode::ReadOnly, &error);
             const std::optional<SurveyPrint> kept = storedPrint(*db, &error);
             QVERIFY(kept);
@@ -132,7 +128,7 @@ private slots:
         }
         // Said once: the next start finds the survey it was computed from.
         vt::ModalAnswerer again;
-        std::unique_ptr<veskamain> w(startup(dir.path()));
+        std::unique_ptr<QWidget> w(vt::windowAt(startup(dir.path())));
         QVERIFY(w);
         QCOMPARE(again.seen().size(), 0);
     }

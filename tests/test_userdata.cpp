@@ -6,13 +6,9 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "app/about.h"
 #include "app/startup.h"
-#include "app/veskamain.h"
 #include "sets/setstable.h"
-#include "support/fixture.h"
-#include "support/modalanswer.h"
-#include "support/probes.h"
+#include "support/vt.h"
 #include "survey/datafiles.h"
 
 using namespace veska;
@@ -70,7 +66,7 @@ private slots:
             QVERIFY(QDir().mkpath(userDir));
             QVERIFY(writeFile(QDir(userDir).filePath(localFile), "mine"));
         }
-        const UserLocal r = prepareUserLocal(userDir, seed, earlier ? beside : QString());
+        const UserLocal r = prepareUserLocal(userDir, seed, earlier ? QStringList{old.filePath("none"), beside} : QStringList());
         QCOMPARE(r.error, QString());
         QCOMPARE(r.path, QDir(userDir).filePath(localFile));
         QCOMPARE(int(r.from), from);
@@ -84,7 +80,7 @@ private slots:
 
         // A second start takes nothing over again.
         QVERIFY(writeFile(r.path, "changed"));
-        const UserLocal again = prepareUserLocal(userDir, seed, earlier ? beside : QString());
+        const UserLocal again = prepareUserLocal(userDir, seed, earlier ? QStringList{old.filePath("none"), beside} : QStringList());
         QCOMPARE(int(again.from), int(UserLocal::From::Existing));
         QCOMPARE(bytesOf(again.path), QByteArray("changed"));
     }
@@ -96,11 +92,19 @@ private slots:
         const QString blocker = home.filePath(QStringLiteral("file"));
         QVERIFY(writeFile(blocker, "x"));   // a file where the folder would go
         const UserLocal r = prepareUserLocal(QDir(blocker).filePath(QStringLiteral("veska95")),
-                                             shipped.filePath(seedFile), QString());
+                                             shipped.filePath(seedFile), {});
         QVERIFY(r.error.contains(blocker));
         const UserLocal noSeed = prepareUserLocal(home.filePath(QStringLiteral("d")), shipped.filePath("none"), {});
         QVERIFY(noSeed.error.contains(QStringLiteral("cannot be copied")));
         QVERIFY(!QFileInfo::exists(home.filePath(QStringLiteral("d/veskaloc.mdb"))));
+    }
+
+    // Beside the program, and in a build tree the build folder of before the presets.
+    void earlierPlaces()
+    {
+        QCOMPARE(earlierLocals("/b/build/release/bin", false), QStringList{"/b/build/release/bin/veskaloc.mdb"});
+        QCOMPARE(earlierLocals("/b/build/release/bin", true),
+                 (QStringList{"/b/build/release/bin/veskaloc.mdb", "/b/build/bin/veskaloc.mdb"}));
     }
 
     // Started as installed: the shipped folder stays as it is, the sets go to the user's file.
@@ -112,23 +116,22 @@ private slots:
         const QByteArray seedBytes = bytesOf(shipped.file(seedFile));
         StartOptions options;
         options.programDir = shipped.path();
-        std::unique_ptr<veskamain> w(startup(options));
+        std::unique_ptr<QWidget> w(vt::windowAt(startup(options)));
         QVERIFY(w);
         QVERIFY(!w->windowIcon().isNull());
         QCOMPARE(localPath(), home.local());
         QVERIFY(QFileInfo::exists(home.local()));
         vt::ModalAnswerer a;
-        QTest::mouseClick(w->showblds, Qt::LeftButton);
+        vt::clickShow(w.get());
         QCOMPARE(a.unexpected(), 0);
         QCOMPARE(vt::setsDump(home.local()).size(), 2);   // All Houses and Untitled
         QCOMPARE(bytesOf(shipped.file(seedFile)), seedBytes);
         QVERIFY(!QFileInfo::exists(shipped.file(localFile)));
 
         // Help, About names the file.
-        w->helpsub1_Click(1);
-        QVERIFY(w->aboutWindow);
+        vt::trigger(w.get(), QStringLiteral("helpsub1(1)"));
         bool named = false;
-        for (const QLabel *l : w->aboutWindow->findChildren<QLabel *>())
+        for (const QLabel *l : vt::window(QStringLiteral("About"))->findChildren<QLabel *>())
             named = named || l->toolTip() == home.local();
         QVERIFY(named);
     }
@@ -142,10 +145,10 @@ private slots:
         options.programDir = shipped.path();
         options.survey = elsewhere.file(surveyFile);
         options.local = elsewhere.file(localFile);
-        std::unique_ptr<veskamain> w(startup(options));
+        std::unique_ptr<QWidget> w(vt::windowAt(startup(options)));
         QVERIFY(w);
         vt::ModalAnswerer a;
-        QTest::mouseClick(w->showblds, Qt::LeftButton);
+        vt::clickShow(w.get());
         QCOMPARE(a.unexpected(), 0);
         QCOMPARE(vt::setsDump(options.local).size(), 2);
         QVERIFY(!QFileInfo::exists(home.local()));

@@ -1,5 +1,4 @@
-// The zone map on its own: plain check boxes stand in for the main window's
-// theRegion(0..4) and zone(0..5) groups.
+// The zone map beside the main window's theRegion(0..4) and zone(0..5) groups.
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
@@ -9,37 +8,35 @@
 #include <QtTest>
 
 #include "app/fonts.h"
-#include "app/veskamain.h"
-#include "criteria/zonemap_ui.h"
-#include "support/fixture.h"
+#include "support/vt.h"
 
 namespace {
 
 using Ticks = QList<int>;
 
-// The main window's two groups, with every Ignore box ticked.
+// The main window with its two groups, theRegion(0..4) and zone(0..5), every
+// Ignore box ticked; the map opened with a click on its picture (Image1).
 struct MainGroups {
-    QWidget owner;
-    std::vector<QCheckBox *> regions;
-    std::vector<QCheckBox *> zones;
-    MainGroups()
+    vt::Program program;
+    QList<QCheckBox *> regions = vt::findArray<QCheckBox>(program.w, QStringLiteral("theRegion"));
+    QList<QCheckBox *> zones = vt::findArray<QCheckBox>(program.w, QStringLiteral("zone"));
+    static void set(const QList<QCheckBox *> &boxes, const Ticks &ticks)
     {
-        for (int i = 0; i < 5; ++i)
-            regions.push_back(new QCheckBox(&owner));
-        for (int i = 0; i < 6; ++i)
-            zones.push_back(new QCheckBox(&owner));
-        set(regions, {1, 0, 0, 0, 0});
-        set(zones, {1, 0, 0, 0, 0, 0});
+        for (int i = 0; i < boxes.size(); ++i)
+            boxes[i]->setChecked(ticks.value(i) != 0);
     }
-    static void set(const std::vector<QCheckBox *> &boxes, const Ticks &ticks)
+    QPointer<QWidget> open()
     {
-        for (size_t i = 0; i < boxes.size(); ++i)
-            boxes[i]->setChecked(ticks.value(int(i)) != 0);
+        QTest::mouseClick(vt::find<QLabel>(program.w, QStringLiteral("Image1")), Qt::LeftButton);
+        QPointer<QWidget> map = vt::window(QStringLiteral("zonemap"));
+        if (!QTest::qWaitForWindowExposed(map))
+            qWarning("zonemap not shown");
+        return map;
     }
 };
 
-template <typename Box>
-Ticks ticks(const std::vector<Box *> &boxes)
+template <typename Boxes>
+Ticks ticks(const Boxes &boxes)
 {
     Ticks t;
     for (auto *b : boxes)
@@ -47,12 +44,19 @@ Ticks ticks(const std::vector<Box *> &boxes)
     return t;
 }
 
-MapCheckBox *mapBox(zonemap &map, const QString &name)
+QCheckBox *mapBox(QWidget *map, const QString &name)
 {
-    auto *b = map.findChild<MapCheckBox *>(name);
-    if (!b)
-        qWarning("no box %s", qPrintable(name));
-    return b;
+    return vt::find<QCheckBox>(map, name);
+}
+
+QList<QCheckBox *> regionsOf(QWidget *map)
+{
+    return vt::findArray<QCheckBox>(map, QStringLiteral("check2"));
+}
+
+QList<QCheckBox *> zonesOf(QWidget *map)
+{
+    return vt::findArray<QCheckBox>(map, QStringLiteral("Check1"));
 }
 
 } // namespace
@@ -76,16 +80,15 @@ private slots:
 void TestZonemap::window()
 {
     MainGroups main;
-    zonemap map(main.regions, main.zones);
-    map.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&map));
-    QCOMPARE(map.objectName(), QStringLiteral("zonemap"));
-    QCOMPARE(map.windowTitle(), QStringLiteral("Census Region and Climate Zone Selection Map"));
-    QVERIFY(!map.isModal());
-    QVERIFY(!(map.windowFlags() & Qt::WindowMaximizeButtonHint));
-    QVERIFY(!(map.windowFlags() & Qt::WindowMinimizeButtonHint));
+    QPointer<QWidget> map = main.open();
+    QVERIFY(map);
+    QCOMPARE(map->objectName(), QStringLiteral("zonemap"));
+    QCOMPARE(map->windowTitle(), QStringLiteral("Census Region and Climate Zone Selection Map"));
+    QVERIFY(!map->isModal());
+    QVERIFY(!(map->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(!(map->windowFlags() & Qt::WindowMinimizeButtonHint));
 
-    auto *heading = map.findChild<QLabel *>(QStringLiteral("Label1"));
+    auto *heading = map->findChild<QLabel *>(QStringLiteral("Label1"));
     QVERIFY(heading);
     QCOMPARE(heading->text(),
              QStringLiteral("Click the check box(es) next to region(s) and climate zone(s) you want to include in the new case:"));
@@ -94,7 +97,7 @@ void TestZonemap::window()
 
     // The picture is shown at its size and is not blank: the map came out of
     // the program's resources.
-    auto *picture = map.findChild<QLabel *>(QStringLiteral("Picture1"));
+    auto *picture = map->findChild<QLabel *>(QStringLiteral("Picture1"));
     QVERIFY(picture);
     QCOMPARE(picture->size(), QSize(581, 405));
     const QImage img = picture->pixmap().toImage();
@@ -117,7 +120,7 @@ void TestZonemap::window()
                                    "Zone 5 2,000 CDD or more and < 4,000 HDD"};
     for (int i = 0; i < 6; ++i)
         QCOMPARE(mapBox(map, QStringLiteral("Check1(%1)").arg(i))->text(), zoneCaptions[i]);
-    auto *close = map.findChild<QPushButton *>(QStringLiteral("Close"));
+    auto *close = map->findChild<QPushButton *>(QStringLiteral("Close"));
     QVERIFY(close);
     QCOMPARE(close->text(), QStringLiteral("Close"));
 }
@@ -128,9 +131,10 @@ void TestZonemap::loadCopiesMainTicks()
     MainGroups main;
     MainGroups::set(main.regions, {0, 0, 0, 1, 0});
     MainGroups::set(main.zones, {0, 0, 0, 1, 0, 0});
-    zonemap map(main.regions, main.zones);
-    QCOMPARE(ticks(map.check2), (Ticks{0, 0, 0, 1, 0}));
-    QCOMPARE(ticks(map.Check1), (Ticks{0, 0, 0, 1, 0, 0}));
+    QPointer<QWidget> map = main.open();
+    QVERIFY(map);
+    QCOMPARE(ticks(regionsOf(map)), (Ticks{0, 0, 0, 1, 0}));
+    QCOMPARE(ticks(zonesOf(map)), (Ticks{0, 0, 0, 1, 0, 0}));
     // Loading changes nothing in the main window.
     QCOMPARE(ticks(main.regions), (Ticks{0, 0, 0, 1, 0}));
     QCOMPARE(ticks(main.zones), (Ticks{0, 0, 0, 1, 0, 0}));
@@ -176,15 +180,14 @@ void TestZonemap::tickRule()
     const bool regions = group == QLatin1String("check2");
     MainGroups::set(regions ? main.regions : main.zones, before);
     const Ticks otherBefore = ticks(regions ? main.zones : main.regions);
-    zonemap map(main.regions, main.zones);
-    map.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&map));
+    QPointer<QWidget> map = main.open();
+    QVERIFY(map);
 
-    MapCheckBox *b = mapBox(map, QStringLiteral("%1(%2)").arg(group).arg(box));
+    QCheckBox *b = mapBox(map, QStringLiteral("%1(%2)").arg(group).arg(box));
     QVERIFY(b);
     QTest::mouseClick(b, Qt::MouseButton(button), {}, b->rect().center());
 
-    QCOMPARE(ticks(regions ? map.check2 : map.Check1), after);
+    QCOMPARE(ticks(regions ? regionsOf(map) : zonesOf(map)), after);
     QCOMPARE(ticks(regions ? main.regions : main.zones), after);
     // The other group of the main window is left alone.
     QCOMPARE(ticks(regions ? main.zones : main.regions), otherBefore);
@@ -193,23 +196,22 @@ void TestZonemap::tickRule()
 void TestZonemap::mainChangesAreOverwritten()
 {
     MainGroups main;
-    zonemap map(main.regions, main.zones);
-    map.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&map));
+    QPointer<QWidget> map = main.open();
+    QVERIFY(map);
 
     // The user ticks "Northeast" on the tab while the map is open.
     MainGroups::set(main.regions, {0, 1, 0, 0, 0});
-    QCOMPARE(ticks(map.check2), (Ticks{1, 0, 0, 0, 0}));
+    QCOMPARE(ticks(regionsOf(map)), (Ticks{1, 0, 0, 0, 0}));
 
     // The next click on the map's regions writes the whole group from the map.
-    MapCheckBox *west = mapBox(map, QStringLiteral("check2(4)"));
+    QCheckBox *west = mapBox(map, QStringLiteral("check2(4)"));
     QTest::mouseClick(west, Qt::LeftButton, {}, west->rect().center());
     QCOMPARE(ticks(main.regions), (Ticks{0, 0, 0, 0, 1}));
 
     // A click among the zones rewrites the zones only.
     MainGroups::set(main.zones, {0, 0, 1, 0, 0, 0});
     MainGroups::set(main.regions, {0, 1, 0, 0, 0});
-    MapCheckBox *zone4 = mapBox(map, QStringLiteral("Check1(4)"));
+    QCheckBox *zone4 = mapBox(map, QStringLiteral("Check1(4)"));
     QTest::mouseClick(zone4, Qt::LeftButton, {}, zone4->rect().center());
     QCOMPARE(ticks(main.zones), (Ticks{0, 0, 0, 0, 1, 0}));
     QCOMPARE(ticks(main.regions), (Ticks{0, 1, 0, 0, 0}));
@@ -226,10 +228,9 @@ void TestZonemap::closeDiscards()
 {
     QFETCH(bool, escape);
     MainGroups main;
-    QPointer<zonemap> map = new zonemap(main.regions, main.zones, &main.owner);
-    map->show();
-    QVERIFY(QTest::qWaitForWindowExposed(map));
-    MapCheckBox *south = mapBox(*map, QStringLiteral("check2(3)"));
+    QPointer<QWidget> map = main.open();
+    QVERIFY(map);
+    QCheckBox *south = mapBox(map, QStringLiteral("check2(3)"));
     QTest::mouseClick(south, Qt::LeftButton, {}, south->rect().center());
     if (escape)
         QTest::keyClick(map, Qt::Key_Escape);
@@ -243,25 +244,23 @@ void TestZonemap::closeDiscards()
 void TestZonemap::boxesSitOnPictureAndLegend()
 {
     MainGroups main;
-    zonemap map(main.regions, main.zones);
-    map.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&map));
-    const QRect picture(QPoint(0, 0), map.Picture1->size());
+    QPointer<QWidget> map = main.open();
+    QVERIFY(map);
+    const QRect picture(QPoint(0, 0), vt::find<QLabel>(map, QStringLiteral("Picture1"))->size());
 
-    std::vector<QCheckBox *> all(map.check2.begin(), map.check2.end());
-    all.insert(all.end(), map.Check1.begin(), map.Check1.end());
-    for (size_t i = 0; i < all.size(); ++i) {
+    const QList<QCheckBox *> all = regionsOf(map) + zonesOf(map);
+    for (int i = 0; i < all.size(); ++i) {
         // Whole caption inside the picture, no two boxes overlapping.
         QVERIFY2(picture.contains(all[i]->geometry()), qPrintable(all[i]->objectName()));
         QVERIFY2(all[i]->width() >= all[i]->sizeHint().width(), qPrintable(all[i]->objectName()));
-        for (size_t j = i + 1; j < all.size(); ++j)
+        for (int j = i + 1; j < all.size(); ++j)
             QVERIFY2(!all[i]->geometry().intersects(all[j]->geometry()),
                      qPrintable(all[i]->objectName() + QStringLiteral(" / ") + all[j]->objectName()));
     }
 
     // Region boxes at their places: West top left, Midwest top centre,
     // Northeast top right, South lower right, All Regions below, left of centre.
-    auto centre = [&](int i) { return map.check2[size_t(i)]->geometry().center(); };
+    auto centre = [&](int i) { return regionsOf(map)[i]->geometry().center(); };
     const int w = picture.width(), h = picture.height();
     QVERIFY(centre(4).x() < w / 3 && centre(4).y() < h / 3);
     QVERIFY(centre(2).x() > w / 3 && centre(2).x() < 2 * w / 3 && centre(2).y() < h / 3);
@@ -269,12 +268,12 @@ void TestZonemap::boxesSitOnPictureAndLegend()
     QVERIFY(centre(3).x() > w / 2 && centre(3).y() > h / 3 && centre(3).y() < 3 * h / 4);
     QVERIFY(centre(0).x() < w / 2 && centre(0).y() > 3 * h / 4);
     // All Zones below All Regions.
-    QVERIFY(map.Check1[0]->y() > map.check2[0]->y());
+    QVERIFY(zonesOf(map)[0]->y() > regionsOf(map)[0]->y());
 
     // Each zone box stands at the right of its legend pattern: the legend's
     // boxes lie at x 150..180, y 318 + 17 (zone - 1) .. + 12.
     for (int z = 1; z <= 5; ++z) {
-        const QRect g = map.Check1[size_t(z)]->geometry();
+        const QRect g = zonesOf(map)[z]->geometry();
         const int legendMiddle = 318 + 17 * (z - 1) + 6;
         QVERIFY2(qAbs(g.center().y() - legendMiddle) <= 3, qPrintable(QString::number(z)));
         QVERIFY(g.left() > 180 && g.left() < 195);
@@ -300,16 +299,16 @@ void TestZonemap::openedFromTheMainWindow()
     mainBox(QStringLiteral("zone(3)"))->setChecked(true);
 
     QTest::mouseClick(image, Qt::LeftButton);
-    QPointer<zonemap> map = p.w->findChild<zonemap *>(QStringLiteral("zonemap"));
+    QPointer<QWidget> map = vt::window(QStringLiteral("zonemap"));
     QVERIFY(map);
     QVERIFY(QTest::qWaitForWindowExposed(map));
     QVERIFY(!QApplication::activeModalWidget());
-    QCOMPARE(ticks(map->check2), (Ticks{0, 0, 0, 1, 0}));
-    QCOMPARE(ticks(map->Check1), (Ticks{0, 0, 0, 1, 0, 0}));
+    QCOMPARE(ticks(regionsOf(map)), (Ticks{0, 0, 0, 1, 0}));
+    QCOMPARE(ticks(zonesOf(map)), (Ticks{0, 0, 0, 1, 0, 0}));
 
-    MapCheckBox *midwest = mapBox(*map, QStringLiteral("check2(2)"));
+    QCheckBox *midwest = mapBox(map, QStringLiteral("check2(2)"));
     QTest::mouseClick(midwest, Qt::LeftButton, {}, midwest->rect().center());
-    QCOMPARE(ticks(p.w->groupBoxes[veska::TheRegion]), (Ticks{0, 0, 1, 1, 0}));
+    QCOMPARE(ticks(vt::findArray<QCheckBox>(p.w, QStringLiteral("theRegion"))), (Ticks{0, 0, 1, 1, 0}));
     // The markers wait for the next change of tab.
     QCOMPARE(tabs->tabText(2), regionTab);
 
@@ -318,18 +317,17 @@ void TestZonemap::openedFromTheMainWindow()
     mainBox(QStringLiteral("zone(3)"))->setChecked(false);
     mainBox(QStringLiteral("zone(0)"))->setChecked(true);
     QTest::mouseClick(image, Qt::LeftButton);
-    QCOMPARE(p.w->findChildren<zonemap *>().size(), 1);
-    QCOMPARE(p.w->findChild<zonemap *>(), map.data());
-    QCOMPARE(ticks(map->Check1), (Ticks{0, 0, 0, 1, 0, 0}));
+    QCOMPARE(vt::windowsNamed(QStringLiteral("zonemap")), QList<QWidget *>{map.data()});
+    QCOMPARE(ticks(zonesOf(map)), (Ticks{0, 0, 0, 1, 0, 0}));
 
     QTest::mouseClick(map->findChild<QPushButton *>(QStringLiteral("Close")), Qt::LeftButton);
     QTRY_VERIFY(map.isNull());
     // Opened again, it is loaded afresh from the tab.
     QTest::mouseClick(image, Qt::LeftButton);
-    map = p.w->findChild<zonemap *>(QStringLiteral("zonemap"));
+    map = vt::window(QStringLiteral("zonemap"));
     QVERIFY(map);
-    QCOMPARE(ticks(map->check2), (Ticks{0, 0, 1, 1, 0}));
-    QCOMPARE(ticks(map->Check1), (Ticks{1, 0, 0, 0, 0, 0}));
+    QCOMPARE(ticks(regionsOf(map)), (Ticks{0, 0, 1, 1, 0}));
+    QCOMPARE(ticks(zonesOf(map)), (Ticks{1, 0, 0, 0, 0, 0}));
 }
 
 QTEST_MAIN(TestZonemap)

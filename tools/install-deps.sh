@@ -1,11 +1,21 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing the program needs (Debian 12).
+# Installs what is missing (Debian 12) for one of two uses:
+#   install-deps.sh run    building and running the program
+#   install-deps.sh test   that, and what the tests add: the fuzzing compiler, the
+#                          package and desktop-file checkers, python3, R with the
+#                          survey package (the default)
 set -euo pipefail
-packages=(build-essential cmake ninja-build pkg-config
-          qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6sql6-sqlite libqt6opengl6-dev libgl1-mesa-dev
-          libsqlite3-dev sqlite3 libxlsxwriter-dev fonts-liberation xvfb xauth clang-14 libclang-rt-14-dev clang-format-14 clang-tidy-14
-          dpkg-dev desktop-file-utils appstream python3
-          r-base-core r-cran-survey r-cran-rsqlite)
+use="${1:-test}"
+run=(build-essential cmake ninja-build pkg-config
+     qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6sql6-sqlite libqt6opengl6-dev libgl1-mesa-dev
+     libsqlite3-dev sqlite3 libxlsxwriter-dev fonts-liberation xvfb xauth)
+test=(clang-14 libclang-rt-14-dev clang-format-14 clang-tidy-14 dpkg-dev desktop-file-utils appstream python3
+      r-base-core r-cran-survey r-cran-rsqlite)
+case "$use" in
+  run) packages=("${run[@]}") ;;
+  test) packages=("${run[@]}" "${test[@]}") ;;
+  *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

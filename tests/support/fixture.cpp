@@ -1,10 +1,11 @@
 #include "support/fixture.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QWidget>
 #include <QFile>
 
 #include "app/startup.h"
-#include "app/veskamain.h"
 
 namespace vt {
 
@@ -34,9 +35,24 @@ ProgramDir::ProgramDir(bool withSurvey, bool withLocal)
     }
 }
 
+QWidget *windowAt(const void *made)
+{
+    if (!made)
+        return nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (dynamic_cast<void *>(top) == made)
+            return top;
+    qFatal("vt::windowAt: the started window is not a top-level window");
+}
+
+QWidget *start(const QString &programDir)
+{
+    return windowAt(startup(programDir));
+}
+
 Program::Program(bool withSurvey, bool withLocal) : dir(withSurvey, withLocal)
 {
-    w = startup(dir.path());
+    w = start(dir.path());
 }
 
 Program::~Program()

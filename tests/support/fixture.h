@@ -3,9 +3,8 @@
 // databases (and the help) in a temporary folder, and the started main window.
 #include <QString>
 #include <QTemporaryDir>
-#include <memory>
 
-class veskamain;
+class QWidget;
 
 namespace vt {
 
@@ -23,12 +22,20 @@ private:
     QTemporaryDir dir_;
 };
 
+// Starts the program in that directory as main() does; its main window, or
+// null when the load failed.
+QWidget *start(const QString &programDir);
+// The top-level window at the address startup() returned (null for null), so
+// that a test holds the main window without depending on its class:
+// vt::windowAt(startup(options)).
+QWidget *windowAt(const void *made);
+
 // Starts the program in its own directory; the window is deleted with the holder.
 struct Program {
     explicit Program(bool withSurvey = true, bool withLocal = true);
     ~Program();
     ProgramDir dir;
-    veskamain *w = nullptr;
+    QWidget *w = nullptr;
 };
 
 } // namespace vt

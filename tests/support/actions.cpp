@@ -1,0 +1,128 @@
+#include "support/actions.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QListWidget>
+#include <QMenu>
+#include <QTabWidget>
+#include <QtTest>
+
+#include "support/find.h"
+
+namespace vt {
+
+void showTabOf(QWidget *control)
+{
+    for (QWidget *p = control; p && p->parentWidget(); p = p->parentWidget()) {
+        QWidget *stack = p->parentWidget();
+        auto *tabs = qobject_cast<QTabWidget *>(stack->parentWidget());
+        if (tabs && tabs->indexOf(p) >= 0 && tabs->currentIndex() != tabs->indexOf(p))
+            tabs->setCurrentIndex(tabs->indexOf(p));
+    }
+}
+
+void clickBox(QCheckBox *box)
+{
+    showTabOf(box);
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+}
+
+bool tick(QWidget *root, const QString &box)
+{
+    auto *b = find<QCheckBox>(root, box);
+    clickBox(b);
+    return b->isChecked();
+}
+
+bool tickCaption(QWidget *root, const QString &control, const QString &caption)
+{
+    const QList<QCheckBox *> boxes = findArray<QCheckBox>(root, control);
+    for (int i = 0; i < boxes.size(); ++i) {
+        if (boxes[i]->text() != caption)
+            continue;
+        clickBox(boxes[i]);
+        return boxes[i]->isChecked() && (i == 0 || !boxes[0]->isChecked());
+    }
+    return false;
+}
+
+void click(QWidget *root, const QString &button)
+{
+    QTest::mouseClick(find<QAbstractButton>(root, button), Qt::LeftButton);
+}
+
+void trigger(QObject *root, const QString &action)
+{
+    find<QAction>(root, action)->trigger();
+}
+
+void showTab(QWidget *root, const QString &tabs, int index)
+{
+    find<QTabWidget>(root, tabs)->setCurrentIndex(index);
+}
+
+namespace {
+QListWidget *setsList(QWidget *w)
+{
+    return find<QListWidget>(w, QStringLiteral("SetsList"));
+}
+} // namespace
+
+QStringList entries(QWidget *w)
+{
+    QListWidget *list = setsList(w);
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+
+QString selected(QWidget *w)
+{
+    const QListWidgetItem *item = setsList(w)->currentItem();
+    return item && item->isSelected() ? item->text() : QString();
+}
+
+QPoint entryPoint(QWidget *w, const QString &name)
+{
+    QListWidget *list = setsList(w);
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->text() == name) {
+            list->scrollToItem(list->item(i));
+            return list->visualItemRect(list->item(i)).center();
+        }
+    return {};
+}
+
+bool clickEntry(QWidget *w, const QString &name)
+{
+    const QPoint at = entryPoint(w, name);
+    if (at.isNull())
+        return false;
+    QTest::mouseClick(setsList(w)->viewport(), Qt::LeftButton, {}, at);
+    return selected(w) == name;
+}
+
+void popUp(QWidget *w, int item)
+{
+    const QPoint at = entryPoint(w, selected(w));
+    QTest::mouseClick(setsList(w)->viewport(), Qt::LeftButton, Qt::ShiftModifier, at);
+    auto *menu = find<QMenu>(w, QStringLiteral("popupmsg2"));
+    QVERIFY(menu->isVisible());
+    QAction *action = find<QAction>(w, arrayName(QStringLiteral("popsub1"), item));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    QTRY_VERIFY(!menu->isVisible());
+}
+
+void clickStore(QWidget *w)
+{
+    click(w, QStringLiteral("store"));
+}
+
+void clickShow(QWidget *w)
+{
+    click(w, QStringLiteral("showblds"));
+}
+
+} // namespace vt

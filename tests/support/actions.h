@@ -1,0 +1,46 @@
+#pragma once
+// What a user does to the program, by objectName: clicks on boxes, buttons,
+// list entries and menu items, and the store with its name box.
+#include <QString>
+#include <QPoint>
+
+class QCheckBox;
+class QObject;
+class QWidget;
+
+namespace vt {
+
+// Brings every tab page holding the control to the front, as the user does
+// before clicking it.
+void showTabOf(QWidget *control);
+// A left click on the check box's caption area (so the tick rules run), on its tab.
+void clickBox(QCheckBox *box);
+// Clicks the check box of that objectName ("Building(2)") under root; true when it is then ticked.
+bool tick(QWidget *root, const QString &box);
+// Ticks the box of a group (its control array name) with that caption; true when
+// it is then ticked and, unless it is the Ignore box, the Ignore box is clear.
+bool tickCaption(QWidget *root, const QString &control, const QString &caption);
+// A left click on the button (any QAbstractButton) of that objectName.
+void click(QWidget *root, const QString &button);
+// Triggers the menu action of that objectName ("sortsub1(3)", "copy1").
+void trigger(QObject *root, const QString &action);
+// Chooses the page of a tab control ("SSTab1", "SSTab2") as a click on its tab does.
+void showTab(QWidget *root, const QString &tabs, int index);
+
+// The sets list ("SetsList") of the main window.
+QStringList entries(QWidget *w);
+// The selected entry; empty when none is selected.
+QString selected(QWidget *w);
+// Where the entry of that name is shown in the list's viewport (scrolled into view); null when absent.
+QPoint entryPoint(QWidget *w, const QString &name);
+// Clicks the entry as the analyst does; true when it is then selected.
+bool clickEntry(QWidget *w, const QString &name);
+// Opens the sets list's pop-up menu ("popupmsg2") with a Shift+click on the
+// selected entry and clicks its item ("popsub1(item)"): 0 rename, 1 delete.
+void popUp(QWidget *w, int item);
+// A click on "Store This Set" ("store").
+void clickStore(QWidget *w);
+// A click on "Show New Set" ("showblds").
+void clickShow(QWidget *w);
+
+} // namespace vt
