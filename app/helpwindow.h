@@ -4,7 +4,24 @@
 #include <QString>
 #include <QWidget>
 
-class QTextBrowser;
+#include <QTextBrowser>
+
+// The help's browser: it loads the help page it is given, read up to a bound
+// from a regular file, and the program's own resources; nothing else that a
+// page names (no other file, no device, no address) is ever read.
+class HelpBrowser : public QTextBrowser {
+    Q_OBJECT
+public:
+    using QTextBrowser::QTextBrowser;
+    // The largest help page that is read.
+    static constexpr qint64 pageLimit = 4 * 1024 * 1024;
+    // The one file the browser reads.
+    void setPage(const QString &file) { page_ = file; }
+    QVariant loadResource(int type, const QUrl &name) override;
+
+private:
+    QString page_;
+};
 
 class HelpWindow : public QWidget {
     Q_OBJECT
@@ -18,7 +35,7 @@ public:
     // The help's main page.
     QString indexFile() const;
 
-    QTextBrowser *browser = nullptr;
+    HelpBrowser *browser = nullptr;
 
 private:
     QString helpDir_;

@@ -1,6 +1,12 @@
 #include "bench_engine.h"
 
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include "bench_selections.h"
+#include "survey/statements.h"
 #include "estimation/livecount.h"
 #include "estimation/pass.h"
 #include "estimation/replicates.h"
@@ -100,6 +106,19 @@ QVector<Row> measureEngine(const Survey &s)
         });
     }
     return rows;
+}
+
+bool writeStatements(const QString &file)
+{
+    QJsonArray all;
+    for (const Selection &sel : selections()) {
+        QJsonArray statements;
+        for (auto builder : {&veska::mfusesql, &veska::mfcostsql, &veska::euusesql, &veska::eucostsql})
+            statements.append(builder(sel.clause));
+        all.append(QJsonObject{{QStringLiteral("key"), sel.key}, {QStringLiteral("statements"), statements}});
+    }
+    QFile f(file);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(QJsonDocument(all).toJson()) > 0;
 }
 
 } // namespace bench

@@ -12,4 +12,7 @@ namespace bench {
 // h.se.load, h.live.<sel>, h.chart.<kind>, h.bytes.
 QVector<Row> measureEngine(const Survey &s);
 
+// The four statements of each selection as JSON ([{"key", "statements": [...]}]).
+bool writeStatements(const QString &file);
+
 } // namespace bench

@@ -7,6 +7,8 @@
 //   veska_bench floor   --survey F --local L --households N --work DIR --runs R --raw RAW [--mmap BYTES]
 //                       [--only SELECTION]
 //     (a and b alone, for trying file layouts and settings by hand)
+//   veska_bench statements --out FILE
+//     (the four statements of each selection, as JSON, for the columnar peer)
 //   veska_bench engine  --survey F --local L --households N --work DIR --runs R --raw RAW
 //     (the estimation engine on its own)
 //   veska_bench crosstab --survey F --local L --households N --work DIR --runs R --raw RAW
@@ -83,6 +85,9 @@ int main(int argc, char *argv[])
             meta << QStringLiteral("warning: ") + w;
         return bench::report(bench::readRows(raw), meta, option(args, QStringLiteral("--out"))) ? 1 : 0;
     }
+
+    if (mode == QLatin1String("statements"))
+        return bench::writeStatements(option(args, QStringLiteral("--out"))) ? 0 : 1;
 
     bench::Survey s;
     s.survey = QFileInfo(option(args, QStringLiteral("--survey"))).absoluteFilePath();

@@ -38,6 +38,17 @@ bench="$build/bench/veska_bench"
 gen="$build/tools/gensurvey"
 mklocal="$build/tools/mklocal"
 
+# The columnar peer: DuckDB's npm package in a folder of the bench's build,
+# installed once (never a part of the program).
+duck="$build/bench-duckdb"
+if [ ! -d "$duck/node_modules/@duckdb/node-api" ] && command -v npm >/dev/null; then
+  mkdir -p "$duck"
+  echo "bench: installing DuckDB's npm package into $duck" >&2
+  (cd "$duck" && npm install --no-audit --no-fund --silent @duckdb/node-api >/dev/null) \
+    || echo "bench: DuckDB could not be installed; its rows are left out" >&2
+fi
+cp "$root/bench/duckdb_peer.mjs" "$duck/"
+
 mkdir -p "$data" "$results"
 rm -rf "$work"
 mkdir -p "$work"
@@ -69,6 +80,26 @@ for n in $sizes; do
     --runs "$r" --raw "$raw" "${extra[@]}"
   # Peak memory in a fresh process per size.
   "$bench" memory --survey "$survey" --local "$local_db" --households "$n" --work "$work/$n" --raw "$raw"
+  # The estimation engine on its own.
+  "$bench" engine --survey "$survey" --local "$local_db" --households "$n" --work "$work/$n" \
+    --runs "$r" --raw "$raw"
+  # The same four statements in DuckDB, over a copy of the survey made once per survey.
+  if [ -d "$duck/node_modules/@duckdb/node-api" ] && command -v node >/dev/null; then
+    ddb="$data/survey-$n.duckdb"
+    if [ ! -f "$ddb" ] || [ "$survey" -nt "$ddb" ]; then
+      echo "bench: copying the survey of $n households into DuckDB" >&2
+      csv="$work/csv-$n"
+      mkdir -p "$csv"
+      rm -f "$ddb" "$ddb.wal"
+      for t in bldchar energy expenses; do
+        sqlite3 -readonly -csv -header "$survey" "SELECT * FROM $t" >"$csv/$t.csv"
+      done
+      node "$duck/duckdb_peer.mjs" import "$ddb" "$csv"
+      rm -rf "$csv"
+    fi
+    "$bench" statements --out "$work/statements.json"
+    node "$duck/duckdb_peer.mjs" measure "$ddb" "$work/statements.json" "$n" "$r" "$raw"
+  fi
 done
 
 day="$(date +%Y-%m-%d)"
@@ -83,6 +114,8 @@ meta="$work/meta.txt"
   echo "b = the four statements through veska::Database, each on a handle of its own as the query runs do"
   echo "c = click of showblds to the gauge's end; d = startup() to the end of the load; e = drawgraph(); f = sortsets(i), dostore, with $sets sets"
   echo "g = VmHWM of a fresh process after start-up, three clicks and six charts"
+  echo "h = the estimation engine alone: load of the copy, clause, one pass (pass1 on one thread), replicate sums (se), live count, distribution charts"
+  echo "i = DuckDB $(node -e "console.log(require('$duck/node_modules/@duckdb/node-api/package.json').version)" 2>/dev/null || echo '?') through its npm package, the four statements on a copy of the same survey, $(nproc) threads"
   for n in $sizes; do
     echo "survey $n households: $(du -h "$data/survey-$n.mdb" | cut -f1)"
   done

@@ -78,15 +78,16 @@ int useGrid(int position)
 
 const std::array<DistributionMeasure, distributionMeasureCount> &distributionMeasures()
 {
+    // A "1.0 *" makes each "/" a real division whatever the columns' types.
     static const std::array<DistributionMeasure, distributionMeasureCount> table = {{
         {"Number of Households", " sum(nweight) ", 1.0f},
         {"Total Sq. Ft.", " sum(homearea) ", 1000.0f},
-        {"Average Home Size", " sum(homearea)/sum(nweight) ", 1000.0f},
-        {"KBtus Per SqFt", " Sum(mfbtu5)/Sum(HOMEAREA) ", 1.0f},
-        {"MBtus Per Household", " Sum(mfbtu5)/Sum(nweight) ", 1000.0f},
-        {"MBtus Per Occupant", " Sum(mfbtu5)/Sum(famsize) ", 1000.0f},
+        {"Average Home Size", " 1.0 * sum(homearea)/sum(nweight) ", 1000.0f},
+        {"KBtus Per SqFt", " 1.0 * Sum(mfbtu5)/Sum(HOMEAREA) ", 1.0f},
+        {"MBtus Per Household", " 1.0 * Sum(mfbtu5)/Sum(nweight) ", 1000.0f},
+        {"MBtus Per Occupant", " 1.0 * Sum(mfbtu5)/Sum(famsize) ", 1000.0f},
         {"TBtus Total Energy", " Sum(mfbtu5) ", 1000000000.0f},
-        {"Energy Cost Per SqFt", " Sum(DOLLARMF)/Sum(HOMEAREA) ", 1.0f},
+        {"Energy Cost Per SqFt", " 1.0 * Sum(DOLLARMF)/Sum(HOMEAREA) ", 1.0f},
     }};
     return table;
 }

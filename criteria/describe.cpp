@@ -38,9 +38,16 @@ QString groupSection(const Criteria &c, Group g)
     const QString orJoiner = QStringLiteral(" OR ");
     const QString andJoiner = QStringLiteral(" AND ");
     switch (g) {
-    case Conserve:
-        // ALL and NOT-ANY join with AND, ANY and NOT-ALL with OR.
-        return heading + tickedCaptions(c, g, 1, c.count(g), (c.mode == 1 || c.mode == 3) ? orJoiner : andJoiner);
+    case Conserve: {
+        // ALL and NOT-ANY join with AND, ANY and NOT-ALL with OR; in the two
+        // modes of lacking factors each factor reads "NOT ...", as the clause
+        // asks for the factor's absence.
+        const bool lacking = c.mode == 2 || c.mode == 3;
+        const QString joiner = (c.mode == 1 || c.mode == 3) ? orJoiner : andJoiner;
+        const QString notWord = QStringLiteral("NOT ");
+        const QString factors = tickedCaptions(c, g, 1, c.count(g), lacking ? joiner + notWord : joiner);
+        return heading + (lacking ? notWord : QString()) + factors;
+    }
     case Liheap: {
         // Eligibility (boxes 1-2) and receipt (boxes 3-4), joined as the clause joins them.
         const QString eligible = tickedCaptions(c, g, 1, 2, orJoiner);

@@ -2,7 +2,10 @@
 
 #include <QFile>
 #include <QHash>
-#include <QMutex>
+#include <QSet>
+#include <QThreadPool>
+#include <condition_variable>
+#include <mutex>
 #include <cmath>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -521,43 +524,85 @@ qint64 SurveyStore::bytes() const
 }
 
 namespace {
-QMutex cacheMutex;
-QHash<QString, std::shared_ptr<const SurveyStore>> &cache()
+// The copies held, and the files being read (by get() or in the background).
+// The lock is never held while a survey is read.
+struct Cache {
+    std::mutex m;
+    std::condition_variable loaded;
+    QHash<QString, std::shared_ptr<const SurveyStore>> stores;
+    QSet<QString> loading;
+};
+Cache &cache()
 {
-    static QHash<QString, std::shared_ptr<const SurveyStore>> c;
-    return c;
+    static Cache *c = new Cache;
+    return *c;
 }
 } // namespace
 
 std::shared_ptr<const SurveyStore> StoreCache::get(const QString &path, QString *error)
 {
-    QMutexLocker lock(&cacheMutex);
-    auto &c = cache();
-    auto it = c.find(path);
-    if (it != c.end() && it.value()->isCurrent())
-        return it.value();
+    Cache &c = cache();
+    std::unique_lock<std::mutex> lock(c.m);
+    for (;;) {
+        auto it = c.stores.find(path);
+        if (it != c.stores.end() && it.value()->isCurrent())
+            return it.value();
+        if (!c.loading.contains(path))
+            break;
+        c.loaded.wait(lock);
+    }
     // A stale copy goes before the new one is read, so that two copies are
     // never held at once.
-    c.remove(path);
+    c.stores.remove(path);
+    c.loading.insert(path);
+    lock.unlock();
     auto store = SurveyStore::load(path, error);
+    lock.lock();
+    c.loading.remove(path);
     if (store)
-        c.insert(path, store);
+        c.stores.insert(path, store);
+    c.loaded.notify_all();
     return store;
 }
 
 std::shared_ptr<const SurveyStore> StoreCache::peek(const QString &path)
 {
-    QMutexLocker lock(&cacheMutex);
-    auto it = cache().constFind(path);
-    if (it != cache().constEnd() && it.value()->isCurrent())
+    Cache &c = cache();
+    std::lock_guard<std::mutex> lock(c.m);
+    auto it = c.stores.constFind(path);
+    if (it != c.stores.constEnd() && it.value()->isCurrent())
         return it.value();
     return nullptr;
 }
 
+void StoreCache::preload(const QString &path)
+{
+    {
+        Cache &c = cache();
+        std::lock_guard<std::mutex> lock(c.m);
+        if (c.loading.contains(path))
+            return;
+        auto it = c.stores.constFind(path);
+        if (it != c.stores.constEnd() && it.value()->isCurrent())
+            return;
+    }
+    QThreadPool::globalInstance()->start([path] { StoreCache::get(path); });
+}
+
+std::shared_ptr<const SurveyStore> StoreCache::current(const QString &path)
+{
+    auto store = peek(path);
+    if (!store)
+        preload(path);
+    return store;
+}
+
 void StoreCache::clear()
 {
-    QMutexLocker lock(&cacheMutex);
-    cache().clear();
+    Cache &c = cache();
+    std::unique_lock<std::mutex> lock(c.m);
+    c.loaded.wait(lock, [&] { return c.loading.isEmpty(); });
+    c.stores.clear();
 }
 
 } // namespace veska

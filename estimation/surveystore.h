@@ -118,7 +118,8 @@ private:
 };
 
 // The copy of a survey file kept for the program: loaded on first use, loaded
-// again when the file's fingerprint changes. Thread-safe.
+// again when the file's fingerprint changes. Thread-safe; no lock is held
+// while a survey is read.
 class StoreCache {
 public:
     // The current copy of the file, loading it when needed (which takes the
@@ -126,7 +127,13 @@ public:
     static std::shared_ptr<const SurveyStore> get(const QString &path, QString *error = nullptr);
     // The copy held for the file if it is current, never loading; null otherwise.
     static std::shared_ptr<const SurveyStore> peek(const QString &path);
-    // Forgets every copy (tests, bench).
+    // Starts reading the file on a thread of the global pool unless a current
+    // copy is held or a read is under way.
+    static void preload(const QString &path);
+    // peek(), and preload() when there is no current copy: what a window uses,
+    // never waiting (the statements answer until the copy is there).
+    static std::shared_ptr<const SurveyStore> current(const QString &path);
+    // Forgets every copy, once any read under way has ended (tests, bench).
     static void clear();
 };
 

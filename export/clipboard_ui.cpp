@@ -6,6 +6,7 @@
 
 #include "app/startup.h"
 #include "app/veskamain.h"
+#include "export/gridtext.h"
 
 using namespace veska;
 
@@ -46,10 +47,12 @@ QString veskamain::copygrid() const
         c1 = block.leftColumn();
         c2 = block.rightColumn();
     }
+    // The corner cell holds the set's name.
+    auto at = [&](int row, int c) { return row == 0 && c == 0 ? spreadsheetText(cell(g, 0, 0)) : cell(g, row, c); };
     auto line = [&](int row) {
-        QString text = tabchar + cell(g, row, 0) + tabchar + cell(g, row, 1);
+        QString text = tabchar + at(row, 0) + tabchar + at(row, 1);
         for (int c = c1; c >= 0 && c <= c2; ++c)
-            text += tabchar + cell(g, row, c);
+            text += tabchar + at(row, c);
         return text + newline;
     };
     QString text = newline + line(0);

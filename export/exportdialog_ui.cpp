@@ -156,7 +156,7 @@ void setupexport::export_Click()
             return;
     }
 
-    QString text = QStringLiteral("Export Note: ") + exportnote + newline + newline;
+    QString text = QStringLiteral("Export Note: ") + spreadsheetText(exportnote, false) + newline + newline;
     if (List2->item(0)->isSelected())
         text += main_->describeset();
     for (int section = 0; section <= gridCount; ++section)

@@ -1,6 +1,9 @@
 #include "export/exportfile.h"
 
+#include <QDir>
 #include <QSaveFile>
+
+#include "survey/database.h"
 #include <QStringEncoder>
 #include <cerrno>
 #include <cstring>
@@ -9,6 +12,15 @@ namespace veska {
 
 bool writeExportFile(const QString &path, const QString &text, QString *error)
 {
+    // The file is written beside the target and renamed over it: that would
+    // replace a FIFO or a device node with a regular file. Only a regular file
+    // (or none) is replaced.
+    if (!isRegularOrAbsent(path)) {
+        if (error)
+            *error = QDir::toNativeSeparators(path)
+                + QStringLiteral(" is not a regular file: it is left as it is and nothing was exported");
+        return false;
+    }
     QStringEncoder encoder(QStringConverter::System);
     const QByteArray bytes = encoder.encode(text);
     QSaveFile file(path);

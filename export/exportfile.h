@@ -6,7 +6,8 @@ namespace veska {
 
 // Writes text in the system's encoding to path, replacing a file of that name
 // only when the whole text has been written. False, with the reason, otherwise;
-// an existing file is then left as it was.
+// an existing file is then left as it was. Anything there that is not a
+// regular file (a FIFO, a device, a folder) is refused and left alone.
 bool writeExportFile(const QString &path, const QString &text, QString *error);
 
 } // namespace veska

@@ -36,7 +36,8 @@ void summarySection(const SummaryTexts &s, GridText &out)
         }
         out.text += QString::fromLatin1(line.label) + tabchar + numberText(*value) + newline;
     }
-    out.text += QStringLiteral("Estimated Household Income Range ($)") + tabchar + s.avgincome + newline + newline;
+    out.text += QStringLiteral("Estimated Household Income Range ($)") + tabchar + spreadsheetText(s.avgincome)
+        + newline + newline;
 }
 
 void gridSection(int g, const GridTexts &grids, GridText &out)
@@ -45,12 +46,31 @@ void gridSection(int g, const GridTexts &grids, GridText &out)
     for (int r = 0; r < gridRows; ++r) {
         if (g == 1 && r == 1)   // always empty in the main-fuels expenditure grid
             continue;
+        // The corner cell holds the set's name.
         for (int c = 0; c < gridCols; ++c)
-            out.text += grids[size_t(g)][size_t(r)][size_t(c)] + tabchar;
+            out.text += (r == 0 && c == 0 ? spreadsheetText(grids[size_t(g)][0][0]) : grids[size_t(g)][size_t(r)][size_t(c)])
+                + tabchar;
         out.text += newline;
     }
 }
 } // namespace
+
+QString spreadsheetText(const QString &text, bool atCellStart)
+{
+    auto formula = [](QChar c) {
+        return c == QLatin1Char('=') || c == QLatin1Char('+') || c == QLatin1Char('-') || c == QLatin1Char('@');
+    };
+    QString out;
+    out.reserve(text.size());
+    bool cellStart = atCellStart;
+    for (const QChar c : text) {
+        if (cellStart && formula(c))
+            out += QLatin1Char('\'');
+        out += c;
+        cellStart = c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
+    }
+    return out;
+}
 
 bool showsFigures(const SummaryTexts &s, const GridTexts &grids)
 {

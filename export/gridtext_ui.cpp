@@ -9,7 +9,8 @@
 QString veskamain::describeset() const
 {
     const QListWidgetItem *shown = SetsList->currentItem();
-    return veska::describeSet(readCriteria(), shown ? shown->text() : QString());
+    // The name stands inside the heading's cell, after "The ".
+    return veska::describeSet(readCriteria(), veska::spreadsheetText(shown ? shown->text() : QString(), false));
 }
 
 QString veskamain::getgrids(int section)

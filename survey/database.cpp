@@ -2,7 +2,11 @@
 
 #include <QAtomicInt>
 #include <cmath>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <sys/stat.h>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -55,8 +59,29 @@ QString errorText(const QSqlError &e)
 }
 } // namespace
 
+bool isRegularFile(const QString &path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool isRegularOrAbsent(const QString &path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return errno == ENOENT;
+    return S_ISREG(st.st_mode);
+}
+
 std::unique_ptr<Database> Database::open(const QString &file, Mode mode, QString *error)
 {
+    // A FIFO or a device would make the first read wait for ever, or read
+    // what never ends: only a regular file is opened (a missing one fails below).
+    if (!isRegularOrAbsent(file)) {
+        if (error)
+            *error = QDir::toNativeSeparators(file) + QStringLiteral(" is not a regular file");
+        return nullptr;
+    }
     std::unique_ptr<Database> d(new Database);
     d->name_ = QStringLiteral("veska-%1").arg(connectionCounter.fetchAndAddRelaxed(1));
     d->db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), d->name_);

@@ -43,8 +43,8 @@ class Database {
 public:
     enum class Mode { ReadOnly, ReadWrite };
 
-    // Opens an existing file (never creates one). Returns null and the
-    // database's reason in *error when the file cannot be opened.
+    // Opens an existing regular file (never creates one, never opens a FIFO or
+    // a device). Returns null and the reason in *error when the file cannot be opened.
     static std::unique_ptr<Database> open(const QString &file, Mode mode, QString *error);
     ~Database();
     Database(const Database &) = delete;
@@ -71,6 +71,11 @@ private:
     QString name_;
     QSqlDatabase db_;
 };
+
+// Whether path names a regular file (a symbolic link to one counts).
+bool isRegularFile(const QString &path);
+// The same, or nothing is there at all.
+bool isRegularOrAbsent(const QString &path);
 
 // A field's value as a finite number; none for null, text or infinities.
 std::optional<double> numberValue(const QVariant &v);

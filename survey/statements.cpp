@@ -10,6 +10,8 @@ QString withClause(QString statement, const QString &clause)
 }
 } // namespace
 
+// Every "/" of these statements divides as real numbers (a "1.0 *" before the
+// dividend), whatever types a survey file gives its columns.
 QString mfusesql(const QString &clause)
 {
     return withClause(QStringLiteral("Select sum(energy.nweight) as nblds, "
@@ -21,7 +23,7 @@ QString mfusesql(const QString &clause)
                                      "sum(energy.BTUFO) as TotFO, "
                                      "sum(energy.BTUKER) as TotKER, "
                                      "sum(energy.BTULP) as TotLP, "
-                                     "(Sum(bldchar.wtdmpy) / Sum(bldchar.NWEIGHT) ) AS avgmpy"
+                                     "(1.0 * Sum(bldchar.wtdmpy) / Sum(bldchar.NWEIGHT) ) AS avgmpy"
                                      " FROM bldchar INNER JOIN energy ON bldchar.HHID = energy.HHID "),
                       clause);
 }

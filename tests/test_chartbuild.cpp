@@ -260,9 +260,9 @@ void TestChartBuild::distributionStatement_data()
         << 2 << 0 << where << "Select  sum(nweight) , [regionc] from bldchar " + where + " group by regionc";
     QTest::newRow("zone, average size")
         << 3 << 2 << where
-        << "Select  sum(homearea)/sum(nweight) , [zone] from bldchar " + where + " group by zone";
+        << "Select  1.0 * sum(homearea)/sum(nweight) , [zone] from bldchar " + where + " group by zone";
     QTest::newRow("vintage, cost") << 5 << 7 << ""
-                                   << "Select  Sum(DOLLARMF)/Sum(HOMEAREA) , [yearmade] from bldchar  group by yearmade";
+                                   << "Select  1.0 * Sum(DOLLARMF)/Sum(HOMEAREA) , [yearmade] from bldchar  group by yearmade";
     QTest::newRow("nine characters count as none")
         << 3 << 6 << "WHERE (x)" << "Select  Sum(mfbtu5) , [zone] from bldchar  group by zone";
     QTest::newRow("ten characters are kept")

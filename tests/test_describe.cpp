@@ -42,13 +42,18 @@ private slots:
             << restricted("Big", {"Size of House ('000 sq ft): 2000 to 2999 OR 5000 to 5999 sqftt"});
         QTest::newRow("index order, not screen order") << vt::ticked({{Heating, {9, 1, 5}}}) << "Heat"
             << restricted("Heat", {"Main Heating Fuel: Piped Gas OR Electricity OR Wood"});
-        for (int mode = 0; mode < 4; ++mode) {
-            const char *joiner = (mode == 1 || mode == 3) ? " OR " : " AND ";
+        // The houses have all, any, none or not all of the factors.
+        const char *const conservation[] = {
+            "Heating and Cooling Ducts Insulated AND Outside Walls Insulated",
+            "Heating and Cooling Ducts Insulated OR Outside Walls Insulated",
+            "NOT Heating and Cooling Ducts Insulated AND NOT Outside Walls Insulated",
+            "NOT Heating and Cooling Ducts Insulated OR NOT Outside Walls Insulated"};
+        for (int mode = 0; mode < 4; ++mode)
             QTest::addRow("conservation mode %d", mode)
                 << vt::ticked({{Conserve, {2, 5}}}, mode) << "C"
-                << restricted("C", {QStringLiteral("Conservation Factors: Heating and Cooling Ducts Insulated")
-                                    + joiner + "Outside Walls Insulated"});
-        }
+                << restricted("C", {QStringLiteral("Conservation Factors: ") + conservation[mode]});
+        QTest::newRow("conservation lacking one factor") << vt::ticked({{Conserve, {4}}}, 2) << "C"
+            << restricted("C", {"Conservation Factors: NOT " + QString::fromLatin1(group(Conserve).boxes[3].caption)});
         QTest::newRow("income low end only") << vt::withIncome(Criteria::allHouses(), 4, -1) << "Low"
             << restricted("Low", {"Income Level: Between $ 6,000 - $ 7,499 AND "});
         QTest::newRow("income high end only") << vt::withIncome(Criteria::allHouses(), -1, 24) << "High"

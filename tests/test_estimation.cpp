@@ -8,8 +8,10 @@
 #include <cstring>
 
 #include "charts/chartbuild.h"
+#include "criteria/livecount_ui.h"
 #include "criteria/makewhere.h"
 #include "estimation/livecount.h"
+#include "estimation/onepass.h"
 #include "estimation/pass.h"
 #include "estimation/replicates.h"
 #include "estimation/selection.h"
@@ -267,6 +269,53 @@ private slots:
         StoreCache::clear();
     }
 
+    // What the windows call: nothing before the copy is there (its reading
+    // starts), the statements' rows after, nothing when the statements are
+    // asked for by name.
+    void windowsCalls()
+    {
+        vt::ProgramDir own;
+        const QString path = own.file(QStringLiteral("veska95.mdb"));
+        const QString clause = makewhere(ticked({{Zone, 2}}));
+        QVERIFY(!showNewSetRows(path, clause));
+        QVERIFY(StoreCache::get(path));
+        const auto rows = showNewSetRows(path, clause);
+        QVERIFY(rows);
+        for (int s = 0; s < 4; ++s)
+            QVERIFY(difference(run(path, builders[s](clause)), (*rows)[size_t(s)]).isEmpty());
+        const auto chart = chartRows(path, clause, 4, 1);
+        QVERIFY(chart);
+        Recordset got;
+        got.rows = *chart;
+        QVERIFY(difference(run(path, regionZoneStatement(1, clause)), got).isEmpty());
+        QVERIFY(!showNewSetRows(path, QStringLiteral("WHERE (bldchar.zone IS NULL)")));
+        qputenv("VESKA95_STATEMENTS", "1");
+        QVERIFY(!showNewSetRows(path, clause));
+        qunsetenv("VESKA95_STATEMENTS");
+        StoreCache::clear();
+    }
+
+    // The status line: the count of the clause as SQL counts it, the last of
+    // quick clicks shown, the warning below 10.
+    void liveCountLabel()
+    {
+        LiveCountLabel label;
+        QCOMPARE(label.objectName(), QStringLiteral("liveCount"));
+        const QString few = sqftRange(vt::ProgramDir::builtSurvey(), 9);
+        QString error;
+        for (const QString &clause : {few, makewhere(Criteria::allHouses())}) {
+            QSignalSpy counted(&label, &LiveCountLabel::counted);
+            label.setClause(survey_, makewhere(ticked({{TheRegion, 1}})));
+            label.setClause(survey_, clause);
+            QVERIFY(counted.wait(5000));
+            QCOMPARE(label.text(), liveCountText(*liveCountSql(survey_, clause, &error)));
+            QTest::qWait(50);
+            QCOMPARE(counted.count(), 1);
+        }
+        label.setClause(survey_, few);
+        QTRY_VERIFY(label.text().contains(QLatin1String("This is an insufficient number to ensure statistical validity")));
+    }
+
     // Replicate sums against SQL over the replicate table, factors (the
     // shipped design, grouped in units) and weights (one row per household).
     void replicateSums()
@@ -331,5 +380,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestEstimation)
+QTEST_MAIN(TestEstimation)
 #include "test_estimation.moc"

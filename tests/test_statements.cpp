@@ -16,7 +16,7 @@ const QString mfuseBase = QStringLiteral(
     "Select sum(energy.nweight) as nblds, sum(energy.n) as nsurvey, sum(bldchar.homearea) as sqft, "
     "sum(bldchar.nhsldmem) as occs, sum(energy.BTUEL) as totel, sum(energy.BTUNG) as TotNG, "
     "sum(energy.BTUFO) as TotFO, sum(energy.BTUKER) as TotKER, sum(energy.BTULP) as TotLP, "
-    "(Sum(bldchar.wtdmpy) / Sum(bldchar.NWEIGHT) ) AS avgmpy"
+    "(1.0 * Sum(bldchar.wtdmpy) / Sum(bldchar.NWEIGHT) ) AS avgmpy"
     " FROM bldchar INNER JOIN energy ON bldchar.HHID = energy.HHID ");
 
 const QString mfcostBase = QStringLiteral(

@@ -1,0 +1,283 @@
+// Texts and files from outside: names, notes and income texts that a
+// spreadsheet would read as formulas; FIFOs and devices where the program
+// reads or replaces a file; help pages that ask for other files or are huge;
+// a survey file whose columns are typed INTEGER.
+#include <QtTest>
+#include <QClipboard>
+#include <QImage>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QTextDocument>
+
+#include <atomic>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+#include "app/helpwindow.h"
+#include "app/veskamain.h"
+#include "charts/chartbuild.h"
+#include "charts/measures.h"
+#include "export/exportdialog_ui.h"
+#include "export/exportfile.h"
+#include "export/gridtext.h"
+#include "sets_helpers.h"
+#include "support/fixture.h"
+#include "support/modalanswer.h"
+#include "survey/database.h"
+#include "survey/statements.h"
+#include "test_faults_common.h"
+
+using namespace veska;
+
+namespace {
+
+// Opens a FIFO for writing now and then until stopped, so that a reader
+// waiting on it for ever gets an end of file instead: a fault makes the test
+// fail, not hang.
+class FifoUnblocker {
+public:
+    explicit FifoUnblocker(const QString &path) : path_(QFile::encodeName(path))
+    {
+        thread_ = std::thread([this] {
+            while (!stop_) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                const int fd = ::open(path_.constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0)
+                    ::close(fd);
+            }
+        });
+    }
+    ~FifoUnblocker()
+    {
+        stop_ = true;
+        thread_.join();
+    }
+
+private:
+    QByteArray path_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+bool makeFifo(const QString &path)
+{
+    QFile::remove(path);
+    return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+}
+
+bool isFifo(const QString &path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
+QString exportAll(veskamain *w, const QString &path, const QString &note, vt::ModalAnswerer &a)
+{
+    w->copy1->trigger();
+    auto *dlg = w->findChild<setupexport *>(QStringLiteral("setupexport"));
+    if (!dlg)
+        return QString();
+    dlg->exportnote = note;
+    dlg->findChild<QListWidget *>(QStringLiteral("List2"))->selectAll();
+    a.file(path).button(QMessageBox::Ok);
+    QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("export")), Qt::LeftButton);
+    return QString::fromLocal8Bit(vt::readBytes(path));
+}
+
+} // namespace
+
+class TestMendsFiles : public QObject {
+    Q_OBJECT
+private slots:
+    void formulaGuard_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("atCellStart");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("equals") << "=1+1" << true << "'=1+1";
+        QTest::newRow("plus") << "+49 30" << true << "'+49 30";
+        QTest::newRow("minus") << "-2" << true << "'-2";
+        QTest::newRow("at") << "@SUM(A1)" << true << "'@SUM(A1)";
+        QTest::newRow("inside a cell") << "=1+1" << false << "=1+1";
+        QTest::newRow("after a tab and a line break") << "a\t=b\r\n+c" << false << "a\t'=b\r\n'+c";
+        QTest::newRow("plain") << "Gas, South" << true << "Gas, South";
+        QTest::newRow("income text") << "$25,000 - $27,499" << true << "$25,000 - $27,499";
+        QTest::newRow("empty") << "" << true << "";
+    }
+    void formulaGuard()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, atCellStart);
+        QFETCH(QString, expected);
+        QCOMPARE(spreadsheetText(text, atCellStart), expected);
+    }
+
+    // A set whose name, note and income text begin with formula characters:
+    // the export and the clipboard hand them over as text cells; the name
+    // inside a sentence and every figure keep their bytes.
+    void formulasInTheExportAndTheClipboard()
+    {
+        vt::Program p;
+        QVERIFY(p.w);
+        const QString name = QStringLiteral("=HYPERLINK(\"x\")");
+        QVERIFY(vt::addSet(p.dir, name, {{QStringLiteral("avgmpy"), QStringLiteral("@SUM(A1)")},
+                                         {QStringLiteral("totfo"), -5.0},
+                                         {QStringLiteral("Building"), QStringLiteral(" 1")}}));
+        p.w->sortsub1[0]->trigger();
+        QVERIFY(vt::clickEntry(p.w, name));
+        QTemporaryDir out;
+        vt::ModalAnswerer a;
+        const QString written = exportAll(p.w, out.filePath(QStringLiteral("f.xls")), QStringLiteral("note\t-2"), a);
+        QCOMPARE(a.unexpected(), 0);
+        QVERIFY(written.startsWith(QStringLiteral("Export Note: note\t'-2\n\r")));
+        QVERIFY(written.contains(QStringLiteral("The =HYPERLINK(\"x\") data set is defined")));
+        QVERIFY(written.contains(QStringLiteral("\n\r'=HYPERLINK(\"x\")\t")));
+        QVERIFY(written.contains(QStringLiteral("Estimated Household Income Range ($)\t'@SUM(A1)\n\r")));
+        QVERIFY(written.contains(QStringLiteral("\t-5\t")));
+        QVERIFY(!written.contains(QStringLiteral("\n\r=")) && !written.contains(QStringLiteral("\t=")));
+
+        p.w->copy2sub1[0]->trigger();
+        const QString all = QGuiApplication::clipboard()->text();
+        QVERIFY(all.contains(QStringLiteral("\n\r'=HYPERLINK(\"x\")\t")));
+        QVERIFY(all.contains(QStringLiteral("\t'@SUM(A1)\n\r")));
+        p.w->copy2sub1[2]->trigger();
+        QVERIFY(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("\n\r\t'=HYPERLINK(\"x\")\t")));
+    }
+
+    // A survey file or local database that is a FIFO is not opened (it would
+    // wait for ever); an export onto a FIFO or a device leaves it as it is.
+    void specialFiles()
+    {
+        QTemporaryDir dir;
+        const QString fifo = dir.filePath(QStringLiteral("pipe"));
+        QVERIFY(makeFifo(fifo));
+        {
+            FifoUnblocker unblock(fifo);
+            QString error;
+            QVERIFY(!Database::open(fifo, Database::Mode::ReadOnly, &error));
+            QCOMPARE(error, fifo + QStringLiteral(" is not a regular file"));
+            QVERIFY(!Database::open(fifo, Database::Mode::ReadWrite, &error));
+        }
+        const QString device = dir.filePath(QStringLiteral("null.xls"));
+        QVERIFY(QFile::link(QStringLiteral("/dev/null"), device));
+        for (const QString &target : {fifo, device}) {
+            QString error;
+            QVERIFY(!writeExportFile(target, QStringLiteral("text"), &error));
+            QCOMPARE(error, target + QStringLiteral(" is not a regular file: it is left as it is and nothing was exported"));
+        }
+        QVERIFY(isFifo(fifo));
+        QCOMPARE(QFileInfo(device).symLinkTarget(), QStringLiteral("/dev/null"));
+    }
+
+    // "Show New Set" on a survey file that became a FIFO: a message, no wait.
+    void showNewSetOnAFifoSurvey()
+    {
+        vt::Program p;
+        QVERIFY(p.w);
+        const QString survey = p.dir.file(surveyFile);
+        QVERIFY(makeFifo(survey));
+        FifoUnblocker unblock(survey);
+        vt::ModalAnswerer a;
+        a.button(QMessageBox::Ok);
+        QTest::mouseClick(p.w->showblds, Qt::LeftButton);
+        QCOMPARE(a.unexpected(), 0);
+        QVERIFY(!a.seen().isEmpty());
+        QVERIFY2(a.seen().at(0).text.contains(QStringLiteral("is not a regular file")), qPrintable(a.seen().at(0).text));
+    }
+
+    // The help reads its page and nothing the page asks for: no image beside
+    // it, no other page; a page that is a FIFO or larger than the bound is
+    // not read, and says so.
+    void helpReadsOnlyItsPage()
+    {
+        QTemporaryDir dir;
+        QImage(4, 4, QImage::Format_RGB32).save(dir.filePath(QStringLiteral("pic.png")));
+        QVERIFY(vt::writeBytes(dir.filePath(QStringLiteral("other.html")), "<p>other page</p>"));
+        QVERIFY(vt::writeBytes(dir.filePath(QStringLiteral("index.html")),
+                               "<html><body><h1>Contents</h1><img src=\"pic.png\"><img src=\"other.html\">"
+                               "<p>help text</p></body></html>"));
+        HelpWindow help(dir.path());
+        help.showContents();
+        QVERIFY(help.browser->toPlainText().contains(QStringLiteral("help text")));
+        help.browser->document()->size();   // lays the page out, which loads its images
+        const QUrl base = QUrl::fromLocalFile(dir.filePath(QStringLiteral("index.html")));
+        for (const char *asked : {"pic.png", "other.html"}) {
+            const QVariant r = help.browser->document()->resource(QTextDocument::ImageResource, base.resolved(QUrl(asked)));
+            QVERIFY2(r.typeId() == QMetaType::QImage && qvariant_cast<QImage>(r).size() == QSize(1, 1), asked);
+        }
+        const QVariant zero =
+            help.browser->loadResource(QTextDocument::ImageResource, QUrl::fromLocalFile(QStringLiteral("/dev/zero")));
+        QCOMPARE(qvariant_cast<QImage>(zero).size(), QSize(1, 1));
+        QVERIFY(!help.browser->loadResource(QTextDocument::HtmlResource, base.resolved(QUrl("other.html"))).isValid());
+        QVERIFY(help.browser->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("qrc:/usicon.svg"))).isValid());
+    }
+    void helpPageThatCannotBeRead_data()
+    {
+        QTest::addColumn<bool>("fifo");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("FIFO") << true << "is not a regular file and is not read";
+        QTest::newRow("200 MB") << false << "is larger than 4 MB and is not read";
+    }
+    void helpPageThatCannotBeRead()
+    {
+        QFETCH(bool, fifo);
+        QFETCH(QString, said);
+        QTemporaryDir dir;
+        const QString page = dir.filePath(QStringLiteral("index.html"));
+        if (fifo) {
+            QVERIFY(makeFifo(page));
+        } else {
+            QFile f(page);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.resize(200LL * 1024 * 1024));   // sparse: no disk used
+        }
+        FifoUnblocker unblock(page);
+        HelpWindow help(dir.path());
+        help.showContents();
+        QVERIFY2(help.browser->toPlainText().contains(said), qPrintable(help.browser->toPlainText().left(200)));
+    }
+
+    // Columns typed INTEGER holding whole numbers: every "/" of the
+    // statements divides as real numbers.
+    void integerColumnsDivideAsReal()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("int.mdb"));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        for (const char *statement :
+             {"CREATE TABLE bldchar (HHID INTEGER, homearea INTEGER, nhsldmem INTEGER, wtdmpy INTEGER, NWEIGHT INTEGER, "
+              "mfbtu5 INTEGER, famsize INTEGER, DOLLARMF INTEGER, regionc INTEGER, zone INTEGER, "
+              "yearmade INTEGER)",
+              "CREATE TABLE energy (HHID INTEGER, nweight INTEGER, n INTEGER, BTUEL INTEGER, BTUNG INTEGER, "
+              "BTUFO INTEGER, BTUKER INTEGER, BTULP INTEGER)",
+              "INSERT INTO bldchar VALUES (1, 3, 1, 7, 2, 5, 2, 3, 1, 1, 1)",
+              "INSERT INTO energy VALUES (1, 2, 1, 1, 1, 1, 1, 1)"})
+            QVERIFY(vt::execOn(file, QString::fromLatin1(statement)));
+        QString error;
+        auto db = Database::open(file, Database::Mode::ReadOnly, &error);
+        QVERIFY(db);
+        auto rs = db->snapshot(mfusesql(QString()), &error);
+        QVERIFY2(rs, qPrintable(error));
+        rs->moveFirst();
+        QCOMPARE(rs->field(QStringLiteral("avgmpy")).toDouble(), 3.5);
+        // Average home size 3 / 2, KBtus per sq ft 5 / 3, per household 5 / 2, per occupant 5 / 2, cost 3 / 3.
+        const double expected[] = {1.5, 5.0 / 3, 2.5, 2.5, 1.0};
+        const int measures[] = {2, 3, 4, 5, 7};
+        for (int i = 0; i < 5; ++i) {
+            const QString sql = distributionStatement(ByRegion, measures[i], QString());
+            auto d = db->snapshot(sql, &error);
+            QVERIFY2(d, qPrintable(error + QLatin1Char(' ') + sql));
+            d->moveFirst();
+            QCOMPARE(d->field(0).toDouble(), expected[i]);
+        }
+    }
+};
+
+QTEST_MAIN(TestMendsFiles)
+#include "test_mends_files.moc"
