@@ -66,12 +66,12 @@ About::About(QWidget *parent) : QDialog(parent)
     layout->addWidget(file);
     layout->addSpacing(6);
 
-    Continue = new QPushButton(QStringLiteral("Continue"), this);
-    Continue->setObjectName(QStringLiteral("Continue"));
-    Continue->setDefault(true);
-    Continue->setMinimumWidth(90);
-    layout->addWidget(Continue, 0, Qt::AlignHCenter);
-    connect(Continue, &QPushButton::clicked, this, &QDialog::close);
+    continueButton_ = new QPushButton(QStringLiteral("Continue"), this);
+    continueButton_->setObjectName(QStringLiteral("Continue"));
+    continueButton_->setDefault(true);
+    continueButton_->setMinimumWidth(90);
+    layout->addWidget(continueButton_, 0, Qt::AlignHCenter);
+    connect(continueButton_, &QPushButton::clicked, this, &QDialog::close);
 
     layout->addSpacing(6);
     layout->addWidget(line(QStringLiteral("Label7"),

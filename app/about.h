@@ -9,5 +9,6 @@ class About : public QDialog {
 public:
     explicit About(QWidget *parent = nullptr);
 
-    QPushButton *Continue = nullptr;
+private:
+    QPushButton *continueButton_ = nullptr;   // objectName Continue
 };

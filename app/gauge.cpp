@@ -3,39 +3,49 @@
 #include <QFrame>
 #include <QPointer>
 
+#include "values/twips.h"
+
 namespace {
-QPointer<gage> current;
+QPointer<ProgressGauge> current;
 std::function<void(const QString &, int)> observer;
-constexpr int px(int twips) { return twips / 15; }
+// The gauge's places are whole pixels, any part of one dropped.
+constexpr int px(int twips) { return veska::twipsToPixels(twips, veska::PixelRounding::Down); }
 } // namespace
 
-gage::gage(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+ProgressGauge::ProgressGauge(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("gage"));
     setWindowTitle(QStringLiteral("Form2"));
     setModal(false);
     setGeometry(px(3675), px(3570), px(4875), px(1050));
     setFixedSize(px(4875), px(1050));
-    Shape2 = new QFrame(this);
-    Shape2->setObjectName(QStringLiteral("Shape2"));
-    Shape2->setGeometry(px(375), px(240), px(4035), px(405));
-    Shape2->setFrameShape(QFrame::Box);
-    Shape2->setStyleSheet(QStringLiteral("background-color:#FFFF80; border:1px solid black;"));
-    Shape1 = new QFrame(this);
-    Shape1->setObjectName(QStringLiteral("Shape1"));
-    Shape1->setStyleSheet(QStringLiteral("background-color:#FF0000; border:none;"));
+    trough_ = new QFrame(this);
+    trough_->setObjectName(QStringLiteral("Shape2"));
+    trough_->setGeometry(px(375), px(240), px(4035), px(405));
+    trough_->setFrameShape(QFrame::Box);
+    trough_->setStyleSheet(QStringLiteral("background-color:#FFFF80; border:1px solid black;"));
+    bar_ = new QFrame(this);
+    bar_->setObjectName(QStringLiteral("Shape1"));
+    bar_->setStyleSheet(QStringLiteral("background-color:#FF0000; border:none;"));
     setBarTwips(200);
 }
 
-void gage::setBarTwips(int twips)
+void ProgressGauge::setBarTwips(int twips)
 {
     barTwips_ = twips;
-    Shape1->setGeometry(px(480), px(300), px(twips), px(285));
+    bar_->setGeometry(px(480), px(300), px(twips), px(285));
+}
+
+void ProgressGauge::showBar(int twips)
+{
+    trough_->repaint();
+    setBarTwips(twips);
+    bar_->repaint();
 }
 
 namespace veska {
 
-gage *gaugeWindow()
+ProgressGauge *gaugeWindow()
 {
     return current.data();
 }
@@ -49,18 +59,16 @@ void gauge(const QString &text, int percent)
 {
     if (text == QLatin1String("start")) {
         if (!current)
-            current = new gage;
+            current = new ProgressGauge;
         current->show();
         return;
     }
     if (!current)
-        current = new gage;
-    gage *g = current.data();
+        current = new ProgressGauge;
+    ProgressGauge *g = current.data();
     if (text == QLatin1String("end")) {
         g->setWindowTitle(QStringLiteral("Fininshing setup..."));
-        g->Shape2->repaint();
-        g->setBarTwips(3800);
-        g->Shape1->repaint();
+        g->showBar(3800);
         if (observer)
             observer(g->windowTitle(), g->barTwips());
         g->close();
@@ -69,9 +77,7 @@ void gauge(const QString &text, int percent)
     }
     if (text.size() > 2)
         g->setWindowTitle(text);
-    g->Shape2->repaint();
-    g->setBarTwips(percent * 40);
-    g->Shape1->repaint();
+    g->showBar(percent * 40);
     g->show();
     if (observer)
         observer(g->windowTitle(), g->barTwips());

@@ -6,16 +6,18 @@
 class QFrame;
 
 // The window: a trough and a red bar whose width tells the progress.
-class gage : public QDialog {
+class ProgressGauge : public QDialog {
     Q_OBJECT
 public:
-    explicit gage(QWidget *parent = nullptr);
-    QFrame *Shape1 = nullptr; // the bar
-    QFrame *Shape2 = nullptr; // the trough
+    explicit ProgressGauge(QWidget *parent = nullptr);
     void setBarTwips(int twips);
     int barTwips() const { return barTwips_; }
+    // Repaints the trough, sets the bar's width and repaints the bar.
+    void showBar(int twips);
 
 private:
+    QFrame *bar_ = nullptr;      // objectName Shape1
+    QFrame *trough_ = nullptr;   // objectName Shape2
     int barTwips_ = 200;
 };
 
@@ -23,7 +25,7 @@ namespace veska {
 // "start" opens the gauge, "end" closes it, any other text is a step.
 void gauge(const QString &text, int percent);
 // The open gauge window, or null.
-gage *gaugeWindow();
+ProgressGauge *gaugeWindow();
 // Called after every step with the caption and bar width in twips (for tests).
 void setGaugeObserver(std::function<void(const QString &caption, int barTwips)> observer);
 } // namespace veska

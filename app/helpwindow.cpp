@@ -47,12 +47,12 @@ HelpWindow::HelpWindow(const QString &helpDir, QWidget *parent)
     setWindowTitle(QStringLiteral("Electronic VESKA Help"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    browser = new HelpBrowser(this);
-    browser->setObjectName(QStringLiteral("helpText"));
-    browser->setOpenLinks(true);
-    browser->setOpenExternalLinks(false);
-    browser->document()->setDocumentMargin(8);
-    layout->addWidget(browser);
+    browser_ = new HelpBrowser(this);
+    browser_->setObjectName(QStringLiteral("helpText"));
+    browser_->setOpenLinks(true);
+    browser_->setOpenExternalLinks(false);
+    browser_->document()->setDocumentMargin(8);
+    layout->addWidget(browser_);
     auto *closeKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(closeKey, &QShortcut::activated, this, &QWidget::close);
     resize(640, 560);
@@ -69,19 +69,19 @@ void HelpWindow::showContents()
     const QFileInfo info(file);
     const QString shownName = QDir::toNativeSeparators(file).toHtmlEscaped();
     if (info.exists() && !veska::isRegularFile(file)) {
-        browser->setHtml(QStringLiteral("<p>The help file <b>%1</b> is not a regular file and is not read.</p>").arg(shownName));
+        browser_->setHtml(QStringLiteral("<p>The help file <b>%1</b> is not a regular file and is not read.</p>").arg(shownName));
     } else if (info.exists() && info.size() > HelpBrowser::pageLimit) {
-        browser->setHtml(QStringLiteral("<p>The help file <b>%1</b> is larger than %2 MB and is not read.</p>")
+        browser_->setHtml(QStringLiteral("<p>The help file <b>%1</b> is larger than %2 MB and is not read.</p>")
                              .arg(shownName)
                              .arg(HelpBrowser::pageLimit / (1024 * 1024)));
     } else if (info.exists()) {
-        browser->setPage(file);
-        browser->setSource(QUrl::fromLocalFile(file));
+        browser_->setPage(file);
+        browser_->setSource(QUrl::fromLocalFile(file));
         // The contents stand at the very top of the page.
-        browser->verticalScrollBar()->setValue(0);
-        browser->horizontalScrollBar()->setValue(0);
+        browser_->verticalScrollBar()->setValue(0);
+        browser_->horizontalScrollBar()->setValue(0);
     } else {
-        browser->setHtml(QStringLiteral("<p>The help file <b>%1</b> was not found beside the program.</p>")
+        browser_->setHtml(QStringLiteral("<p>The help file <b>%1</b> was not found beside the program.</p>")
                              .arg(shownName));
     }
 }

@@ -35,8 +35,7 @@ public:
     // The help's main page.
     QString indexFile() const;
 
-    HelpBrowser *browser = nullptr;
-
 private:
+    HelpBrowser *browser_ = nullptr;   // objectName helpText
     QString helpDir_;
 };

@@ -7,11 +7,12 @@
 
 #include "app/dialogs.h"
 #include "app/fonts.h"
-#include "app/veskamain.h"
+#include "app/mainwindow.h"
 #include "sets/allhouses.h"
 #include "sets/surveyprint.h"
 #include "survey/database.h"
 #include "survey/datafiles.h"
+#include "values/modulevalues.h"
 
 namespace {
 StartOptions inOneDir(const QString &programDir)
@@ -23,7 +24,7 @@ StartOptions inOneDir(const QString &programDir)
 }
 } // namespace
 
-veskamain *startup(const StartOptions &options)
+MainWindow *startup(const StartOptions &options)
 {
     const QString exeDir = QCoreApplication::applicationDirPath();
     const QString dir = options.programDir.isEmpty() ? veska::shippedDir(exeDir) : options.programDir;
@@ -58,7 +59,7 @@ veskamain *startup(const StartOptions &options)
     veska::installFontSubstitutions();
     if (QGuiApplication::windowIcon().isNull())
         QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.veska95.veska95"), QIcon(QStringLiteral(":/org.veska95.veska95.svg"))));
-    auto *w = new veskamain;
+    auto *w = new MainWindow;
     QString error;
     if (!w->load(&error)) {
         delete w;
@@ -72,14 +73,14 @@ veskamain *startup(const StartOptions &options)
     return w;
 }
 
-veskamain *startup(const QString &programDir)
+MainWindow *startup(const QString &programDir)
 {
     return startup(inOneDir(programDir));
 }
 
 int runProgram(const StartOptions &options)
 {
-    veskamain *w = startup(options);
+    MainWindow *w = startup(options);
     if (!w)
         return 1;
     const int rc = QCoreApplication::exec();

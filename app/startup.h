@@ -1,9 +1,7 @@
 #pragma once
 #include <QString>
 
-#include "survey/modulevalues.h"
-
-class veskamain;
+class MainWindow;
 
 // Where the program finds its files; each empty entry is found as installed:
 // the shipped folder from the executable's place, the shipped survey in it,
@@ -16,10 +14,10 @@ struct StartOptions {
 
 // Makes the shipped folder current, shows the main window after its load and
 // returns it; null when the load failed (the user has been told why).
-veskamain *startup(const StartOptions &options);
+MainWindow *startup(const StartOptions &options);
 // A program directory holding both databases and the help, as a build tree of
 // earlier versions had them; empty: startup(StartOptions()).
-veskamain *startup(const QString &programDir = QString());
+MainWindow *startup(const QString &programDir = QString());
 
 // The body of main() once the application exists: starts the program, runs
 // it until it ends and gives its exit status, 1 when the load failed.

@@ -7,6 +7,7 @@
 
 #include "bench_selections.h"
 #include "survey/database.h"
+#include "survey/shownewset.h"
 #include "survey/statements.h"
 
 namespace bench {
@@ -47,10 +48,20 @@ ShellRun runShell(const QString &survey, const QString &script)
     return r;
 }
 
-double accessLayerRun(const QString &survey, const QStringList &statements, qint64 mmapBytes, double *nsurvey)
+double accessLayerRun(const QString &survey, const QString &clause, qint64 mmapBytes, double *nsurvey)
 {
     QElapsedTimer t;
     t.start();
+    if (mmapBytes < 0) {
+        const veska::ShowResult r = veska::runShowNewSet(survey, clause, {});
+        const double ms = msSince(t);
+        if (r.outcome != veska::ShowResult::Outcome::Shown)
+            qFatal("the run failed: %s", qPrintable(r.error));
+        if (nsurvey)
+            *nsurvey = r.surveyed;
+        return ms;
+    }
+    const QStringList statements = statementsFor(clause);
     for (int i = 0; i < statements.size(); ++i) {
         QString error;
         auto db = veska::Database::open(survey, veska::Database::Mode::ReadOnly, &error);
@@ -99,7 +110,7 @@ QVector<Row> measureFloor(const QString &survey, qint64 households, int runs, co
         for (int i = -1; i < runs; ++i) {
             const double e = runShell(survey, empty).wallMs;
             const ShellRun r = runShell(survey, script);
-            const double b = accessLayerRun(survey, statements, mmapBytes, &t.nsurvey);
+            const double b = accessLayerRun(survey, s.clause, mmapBytes, &t.nsurvey);
             if (i < 0)
                 continue; // the warm-up
             t.empty << e;

@@ -18,10 +18,11 @@ struct ShellRun {
 // One run of `sqlite3 -readonly FILE < script`.
 ShellRun runShell(const QString &survey, const QString &script);
 
-// The statements as the query runs do them: each on a handle of its own.
-// mmapBytes >= 0 sets the memory map instead of the program's own setting
-// (for trying settings by hand). *nsurvey gets the surveyed households.
-double accessLayerRun(const QString &survey, const QStringList &statements, qint64 mmapBytes = -1,
+// "Show New Set" below the window: the program's own run for the clause.
+// mmapBytes >= 0 runs the statements instead, each on a handle of its own
+// with that memory map (for trying settings by hand). *nsurvey gets the
+// surveyed households.
+double accessLayerRun(const QString &survey, const QString &clause, qint64 mmapBytes = -1,
                       double *nsurvey = nullptr);
 
 // The rows of a and b for a measured selection from the timings of its runs.

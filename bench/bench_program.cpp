@@ -7,13 +7,12 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QTimer>
 #include <sys/resource.h>
 
 #include "app/gauge.h"
 #include "app/startup.h"
-#include "app/textbox.h"
-#include "app/veskamain.h"
 #include "bench_floor.h"
 #include "bench_selections.h"
 #include "sets/setstable.h"
@@ -86,9 +85,19 @@ QString programDir(const Survey &s, const QString &name, const QString &local)
     return dir;
 }
 
-veskamain *start(const QString &dir)
+// The main window startup() made, found among the top-level windows; the
+// bench drives it by the names of its controls and slots, as a tool outside does.
+QWidget *mainWindow(const void *made)
 {
-    veskamain *w = startup(dir);
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top == made)
+            return top;
+    return nullptr;
+}
+
+QWidget *start(const QString &dir)
+{
+    QWidget *w = mainWindow(startup(dir));
     if (!w)
         qFatal("the program did not start in %s", qPrintable(dir));
     settle();
@@ -111,6 +120,16 @@ double timedToGaugeEnd(const std::function<void()> &fn, bool *sawEnd)
     if (sawEnd)
         *sawEnd = end >= 0;
     return end >= 0 ? end : returned;
+}
+
+QPushButton *button(QWidget *w, const QString &name)
+{
+    return w->findChild<QPushButton *>(name);
+}
+
+QComboBox *combo(QWidget *w, const QString &name)
+{
+    return w->findChild<QComboBox *>(name);
 }
 
 double timed(const std::function<void()> &fn)
@@ -147,7 +166,7 @@ QVector<Row> measureProgram(const Survey &s)
         const QStringList statements = statementsFor(sel.clause);
         const QString script =
             writeScript(QDir(s.work).filePath(QStringLiteral("show-%1.sql").arg(sel.key)), statements);
-        veskamain *w = start(dir);
+        QWidget *w = start(dir);
         const QString clause = applySelection(w, sel);
         FloorTimes floor;
         QVector<double> clicks;
@@ -155,9 +174,9 @@ QVector<Row> measureProgram(const Survey &s)
         for (int i = -1; i < s.runs; ++i) {
             const double e = runShell(s.survey, empty).wallMs;
             const ShellRun r = runShell(s.survey, script);
-            const double b = accessLayerRun(s.survey, statements, -1, &floor.nsurvey);
+            const double b = accessLayerRun(s.survey, sel.clause, -1, &floor.nsurvey);
             bool ended = false;
-            const double c = timedToGaugeEnd([&] { w->showblds->click(); }, &ended);
+            const double c = timedToGaugeEnd([&] { button(w, QStringLiteral("showblds"))->click(); }, &ended);
             settle();
             if (i < 0)
                 continue; // the warm-up
@@ -175,7 +194,7 @@ QVector<Row> measureProgram(const Survey &s)
             notes << QStringLiteral("window clause differs: ") + clause;
         if (!sawEnd)
             notes << QStringLiteral("no gauge end seen");
-        notes << QStringLiteral("shows surveyed %1").arg(w->nsurvey->text().trimmed());
+        notes << QStringLiteral("shows surveyed %1").arg(w->findChild<QTextEdit *>(QStringLiteral("nsurvey"))->toPlainText().trimmed());
         if (const QString b = boxesNote(); !b.isEmpty())
             notes << b;
         Row c = fromValues(QStringLiteral("c.") + sel.key, s.households, QStringLiteral("ms"), clicks,
@@ -188,8 +207,8 @@ QVector<Row> measureProgram(const Survey &s)
 
     // d: the start-up to the end of the load.
     Row d = sample(QStringLiteral("d.startup"), s.households, s.runs, [&] {
-        veskamain *w = nullptr;
-        const double ms = timedToGaugeEnd([&] { w = startup(dir); }, nullptr);
+        QWidget *w = nullptr;
+        const double ms = timedToGaugeEnd([&] { w = mainWindow(startup(dir)); }, nullptr);
         if (!w)
             qFatal("the program did not start");
         delete w;
@@ -200,12 +219,12 @@ QVector<Row> measureProgram(const Survey &s)
     rows << d;
 
     // e: each chart kind, all houses shown.
-    veskamain *w = start(dir);
+    QWidget *w = start(dir);
     for (int k = 0; k < chartKinds.size(); ++k) {
-        w->Combo1->setCurrentIndex(k);
+        combo(w, QStringLiteral("Combo1"))->setCurrentIndex(k);
         settle();
         Row e = sample(QStringLiteral("e.") + chartKinds.at(k), s.households, s.runs, [&] {
-            const double ms = timed([&] { w->drawgraph(); });
+            const double ms = timed([&] { QMetaObject::invokeMethod(w, "drawgraph"); });
             settle();
             return ms;
         });
@@ -260,29 +279,32 @@ QVector<Row> measureSets(const Survey &s, int setCount)
     const QString note = QStringLiteral("%1 sets").arg(setCount);
 
     Row d = sample(QStringLiteral("d.startup.%1sets").arg(setCount), s.households, s.runs, [&] {
-        veskamain *w = nullptr;
-        const double ms = timedToGaugeEnd([&] { w = startup(dir); }, nullptr);
+        QWidget *w = nullptr;
+        const double ms = timedToGaugeEnd([&] { w = mainWindow(startup(dir)); }, nullptr);
         delete w;
         settle();
         return ms;
     }, note);
     rows << d;
 
-    veskamain *w = start(dir);
-    w->Combo1->setCurrentIndex(0);
+    QWidget *w = start(dir);
+    combo(w, QStringLiteral("Combo1"))->setCurrentIndex(0);
     settle();
     for (int i = 0; i < 14; ++i) {
         Row f = sample(QStringLiteral("f.sort%1").arg(i, 2, 10, QLatin1Char('0')), s.households, s.runs, [&] {
-            const double ms = timed([&] { w->sortsets(i); });
+            const double ms = timed([&] { QMetaObject::invokeMethod(w, "sortsets", Q_ARG(int, i)); });
             settle();
             return ms;
         }, note);
-        if (w->SetsList->count() != setCount)
-            f.note += QStringLiteral("; list shows %1").arg(w->SetsList->count());
+        if (w->findChild<QListWidget *>(QStringLiteral("SetsList"))->count() != setCount)
+            f.note += QStringLiteral("; list shows %1").arg(w->findChild<QListWidget *>(QStringLiteral("SetsList"))->count());
         rows << f;
     }
     Row store = sample(QStringLiteral("f.store"), s.households, s.runs, [&] {
-        const double ms = timed([&] { w->dostore(veska::untitledName); });
+        const double ms = timed([&] {
+            bool stored = false;
+            QMetaObject::invokeMethod(w, "dostore", Q_RETURN_ARG(bool, stored), Q_ARG(QString, veska::untitledName));
+        });
         settle();
         return ms;
     }, note);
@@ -300,7 +322,7 @@ QVector<Row> measureSteps(const Survey &s)
     QVector<Row> rows;
     const QString dir = programDir(s, QStringLiteral("steps"), s.local);
     for (const Selection &sel : selections()) {
-        veskamain *w = start(dir);
+        QWidget *w = start(dir);
         applySelection(w, sel);
         QStringList captions;
         QVector<QVector<double>> deltas;
@@ -313,7 +335,7 @@ QVector<Row> measureSteps(const Survey &s)
                 seen << QStringLiteral("%1 %2").arg(caption).arg(twips);
             });
             t.start();
-            w->showblds->click();
+            button(w, QStringLiteral("showblds"))->click();
             veska::setGaugeObserver(nullptr);
             settle();
             if (i < 0) {
@@ -340,15 +362,15 @@ QVector<Row> measureMemory(const Survey &s)
     QVector<Row> rows;
     const double base = double(statusKb("VmHWM:")) / 1024;
     const QString dir = programDir(s, QStringLiteral("memory"), s.local);
-    veskamain *w = start(dir);
+    QWidget *w = start(dir);
     for (const Selection &sel : selections()) {
         applySelection(w, sel);
-        w->showblds->click();
+        button(w, QStringLiteral("showblds"))->click();
         settle();
     }
     for (int k = 0; k < chartKinds.size(); ++k) {
-        w->Combo1->setCurrentIndex(k);
-        w->drawgraph();
+        combo(w, QStringLiteral("Combo1"))->setCurrentIndex(k);
+        QMetaObject::invokeMethod(w, "drawgraph");
         settle();
     }
     const double peak = double(statusKb("VmHWM:")) / 1024;

@@ -4,11 +4,7 @@
 #include <QComboBox>
 #include <QListWidget>
 
-#include "app/veskamain.h"
-#if __has_include("criteria/makewhere.h")
 #include "criteria/makewhere.h"
-#define BENCH_HAVE_MAKEWHERE 1
-#endif
 
 using namespace veska;
 
@@ -34,12 +30,12 @@ QVector<Selection> build()
     // Single-family detached houses in the South heated by piped gas.
     s.push_back({QStringLiteral("three"),
                  QStringLiteral("WHERE ((bldchar.TypeHUQ= 2) AND (bldchar.regionc = 3) AND (bldchar.fuelheat = 1))"),
-                 ticked({{Building, {1}}, {TheRegion, {3}}, {Heating, {1}}})});
+                 ticked({{HouseType, {1}}, {CensusRegion, {3}}, {HeatingFuel, {1}}})});
 
     // Eight groups: house type, vintage, income, region, size, heating fuel,
     // owner and two conservation factors that must both be present.
-    Criteria eight = ticked({{Building, {1, 2}}, {Theyr, {3, 4, 5}}, {TheRegion, {2, 3}}, {Size, {3, 4}},
-                             {Heating, {1, 5}}, {Owner, {1}}, {Conserve, {3, 5}}});
+    Criteria eight = ticked({{HouseType, {1, 2}}, {YearBuilt, {3, 4, 5}}, {CensusRegion, {2, 3}}, {HouseSize, {3, 4}},
+                             {HeatingFuel, {1, 5}}, {OccupantStatus, {1}}, {Conservation, {3, 5}}});
     eight.incomeIgnored = false;
     eight.lo = 4;  // "$ 6,000 - $ 7,499", code 5
     eight.hi = 19; // "$35,000 - $39,999", code 20
@@ -57,12 +53,24 @@ QVector<Selection> build()
     return s;
 }
 
-bool matches(veskamain *w, const Criteria &c)
+// The boxes of a group in the window, box 0 the Ignore box, found by name.
+std::vector<QCheckBox *> groupBoxes(QWidget *w, Group g)
 {
-    for (int g = 0; g < GroupCount; ++g)
-        for (size_t i = 0; i < w->groupBoxes[size_t(g)].size(); ++i)
-            if (w->groupBoxes[size_t(g)][i]->isChecked() != c.ticked(Group(g), int(i)))
+    std::vector<QCheckBox *> boxes;
+    const QString control = QString::fromLatin1(group(g).control);
+    for (int i = 0; i <= group(g).count(); ++i)
+        boxes.push_back(w->findChild<QCheckBox *>(QStringLiteral("%1(%2)").arg(control).arg(i)));
+    return boxes;
+}
+
+bool matches(QWidget *w, const Criteria &c)
+{
+    for (int g = 0; g < GroupCount; ++g) {
+        const auto boxes = groupBoxes(w, Group(g));
+        for (size_t i = 0; i < boxes.size(); ++i)
+            if (boxes[i]->isChecked() != c.ticked(Group(g), int(i)))
                 return false;
+    }
     return true;
 }
 
@@ -74,13 +82,13 @@ const QVector<Selection> &selections()
     return s;
 }
 
-QString applySelection(veskamain *w, const Selection &s)
+QString applySelection(QWidget *w, const Selection &s)
 {
     const Criteria &c = s.criteria;
     // Click as the analyst does, so that the tick rules run; then make sure
     // the boxes hold exactly the selection whatever the rules did.
     for (int g = 0; g < GroupCount; ++g) {
-        auto &boxes = w->groupBoxes[size_t(g)];
+        const auto boxes = groupBoxes(w, Group(g));
         for (size_t i = 1; i < boxes.size(); ++i)
             if (boxes[i]->isChecked() != c.ticked(Group(g), int(i)))
                 boxes[i]->click();
@@ -88,29 +96,43 @@ QString applySelection(veskamain *w, const Selection &s)
             boxes[0]->click();
     }
     if (!matches(w, c))
-        for (int g = 0; g < GroupCount; ++g)
-            for (size_t i = 0; i < w->groupBoxes[size_t(g)].size(); ++i)
-                w->groupBoxes[size_t(g)][i]->setChecked(c.ticked(Group(g), int(i)));
-    if (w->income->isChecked() != c.incomeIgnored)
-        w->income->click();
+        for (int g = 0; g < GroupCount; ++g) {
+            const auto boxes = groupBoxes(w, Group(g));
+            for (size_t i = 0; i < boxes.size(); ++i)
+                boxes[i]->setChecked(c.ticked(Group(g), int(i)));
+        }
+    auto *income = w->findChild<QCheckBox *>(QStringLiteral("income"));
+    if (income->isChecked() != c.incomeIgnored)
+        income->click();
     if (!c.incomeIgnored) {
-        w->mpy[0]->setCurrentRow(c.lo);
-        w->mpy[1]->setCurrentRow(c.hi);
+        w->findChild<QListWidget *>(QStringLiteral("mpy(0)"))->setCurrentRow(c.lo);
+        w->findChild<QListWidget *>(QStringLiteral("mpy(1)"))->setCurrentRow(c.hi);
     }
-    w->conbool->setCurrentIndex(c.mode);
-    return w->makewhere();
+    w->findChild<QComboBox *>(QStringLiteral("conbool"))->setCurrentIndex(c.mode);
+    // The clause of what the window's controls now hold.
+    Criteria shown;
+    for (int g = 0; g < GroupCount; ++g)
+        for (QCheckBox *box : groupBoxes(w, Group(g)))
+            shown.boxes[size_t(g)].push_back(box->isChecked() ? 1 : 0);
+    shown.incomeIgnored = income->isChecked();
+    auto position = [&](const char *name) {
+        const auto selected = w->findChild<QListWidget *>(QString::fromLatin1(name))->selectedItems();
+        return selected.isEmpty() ? -1 : selected.first()->listWidget()->row(selected.first());
+    };
+    shown.lo = position("mpy(0)");
+    shown.hi = position("mpy(1)");
+    shown.mode = w->findChild<QComboBox *>(QStringLiteral("conbool"))->currentIndex();
+    return veska::makewhere(shown);
 }
 
 QStringList checkClauses()
 {
     QStringList out;
-#ifdef BENCH_HAVE_MAKEWHERE
     for (const Selection &s : selections()) {
         const QString built = veska::makewhere(s.criteria);
         if (built != s.clause)
             out << QStringLiteral("clause of '%1' differs from makewhere: %2").arg(s.key, built);
     }
-#endif
     return out;
 }
 

@@ -1,6 +1,6 @@
 #include "charts/basecase.h"
 
-#include "survey/numbers.h"
+#include "values/numbers.h"
 
 namespace veska {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "charts/measures.h"
-#include "survey/database.h"
+#include "values/modulevalues.h"
 
 namespace veska {
 

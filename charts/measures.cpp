@@ -108,9 +108,9 @@ QStringList distributionMeasureTexts(int kindPosition)
 
 const Grouping *grouping(int kindPosition)
 {
-    static const Grouping region = {", [regionc] from bldchar ", " group by regionc", 4, TheRegion};
-    static const Grouping zone = {", [zone] from bldchar ", " group by zone", 5, Zone};
-    static const Grouping vintage = {", [yearmade] from bldchar ", " group by yearmade", 14, Theyr};
+    static const Grouping region = {", [regionc] from bldchar ", " group by regionc", 4, CensusRegion};
+    static const Grouping zone = {", [zone] from bldchar ", " group by zone", 5, ClimateZone};
+    static const Grouping vintage = {", [yearmade] from bldchar ", " group by yearmade", 14, YearBuilt};
     switch (kindPosition) {
     case ByRegion:
         return &region;

@@ -1,6 +1,6 @@
 #include "criteria/describe.h"
 
-#include "survey/modulevalues.h"
+#include "values/modulevalues.h"
 
 namespace veska {
 
@@ -38,7 +38,7 @@ QString groupSection(const Criteria &c, Group g)
     const QString orJoiner = QStringLiteral(" OR ");
     const QString andJoiner = QStringLiteral(" AND ");
     switch (g) {
-    case Conserve: {
+    case Conservation: {
         // ALL and NOT-ANY join with AND, ANY and NOT-ALL with OR; in the two
         // modes of lacking factors each factor reads "NOT ...", as the clause
         // asks for the factor's absence.
@@ -48,7 +48,7 @@ QString groupSection(const Criteria &c, Group g)
         const QString factors = tickedCaptions(c, g, 1, c.count(g), lacking ? joiner + notWord : joiner);
         return heading + (lacking ? notWord : QString()) + factors;
     }
-    case Liheap: {
+    case EnergyAssistance: {
         // Eligibility (boxes 1-2) and receipt (boxes 3-4), joined as the clause joins them.
         const QString eligible = tickedCaptions(c, g, 1, 2, orJoiner);
         const QString received = tickedCaptions(c, g, 3, 4, orJoiner);
@@ -71,7 +71,7 @@ QString describeSet(const Criteria &criteria, const QString &setName)
     };
     for (int g = 0; g < GroupCount; ++g) {
         add(groupSection(criteria, Group(g)));
-        if (Group(g) == Theyr && !criteria.incomeIgnored)
+        if (Group(g) == YearBuilt && !criteria.incomeIgnored)
             add(incomeSection(criteria));
     }
     QString text;

@@ -6,13 +6,15 @@
 #include <array>
 #include <vector>
 
+#include "criteria/income.h"
+
 namespace veska {
 
 // The fifteen check-box groups, in the order every pass visits them
-// (the income range stands between Theyr and Windows in that order).
+// (the income range stands between YearBuilt and WindowType in that order).
 enum Group {
-    Building, Theyr, Windows, TheRegion, Size, Wall, Heating, Ac, Hotwater,
-    Cooking, Owner, Conserve, Equip, Zone, Liheap, GroupCount
+    HouseType, YearBuilt, WindowType, CensusRegion, HouseSize, WallMaterial, HeatingFuel, CoolingFuel, WaterHeatingFuel,
+    CookingFuel, OccupantStatus, Conservation, HeatingEquipment, ClimateZone, EnergyAssistance, GroupCount
 };
 
 struct BoxDef {
@@ -35,16 +37,8 @@ struct GroupDef {
 const std::array<GroupDef, GroupCount> &groups();
 inline const GroupDef &group(Group g) { return groups()[size_t(g)]; }
 
-// The 25 income ranges of mpy(0) and mpy(1); code = position + 1.
-const QStringList &incomeRanges();
 // The four entries of conbool, mode 0 to 3.
 const QStringList &conservationModes();
-
-// Income range group.
-inline const char *incomeCaption = "Ignore Income Level";
-inline const char *incomeColumn = "income";
-inline const char *incomeHeading = "Income Level: Between ";
-constexpr int incomeTab = 6;
 
 // The sixteen criteria columns of the sets table, in the stored order.
 const QStringList &criteriaColumns();

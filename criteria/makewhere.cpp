@@ -1,6 +1,6 @@
 #include "criteria/makewhere.h"
 
-#include "survey/numbers.h"
+#include "values/numbers.h"
 
 namespace veska {
 
@@ -36,7 +36,7 @@ QString groupTerm(const Criteria &c, Group g)
     if (c.ignored(g) || !c.anyTicked(g))
         return notApplicable;
     const GroupDef &def = group(g);
-    if (g == Conserve) {
+    if (g == Conservation) {
         QString joiner, value;
         conservationJoin(c.mode, &joiner, &value);
         QString term;
@@ -48,7 +48,7 @@ QString groupTerm(const Criteria &c, Group g)
         }
         return term;
     }
-    if (g == Liheap) {
+    if (g == EnergyAssistance) {
         // Eligibility (boxes 1-2) and receipt (boxes 3-4), fixed bounds.
         const QString e = orList(c, g, 1, 2);
         const QString r = orList(c, g, 3, 4);
@@ -69,9 +69,9 @@ QString incomeTerm(const Criteria &c)
 
 QString makewhere(const Criteria &c)
 {
-    // Building, Theyr, income, then the other groups in table order.
-    QStringList terms = {groupTerm(c, Building), groupTerm(c, Theyr), incomeTerm(c)};
-    for (int g = Windows; g < GroupCount; ++g)
+    // HouseType, YearBuilt, income, then the other groups in table order.
+    QStringList terms = {groupTerm(c, HouseType), groupTerm(c, YearBuilt), incomeTerm(c)};
+    for (int g = WindowType; g < GroupCount; ++g)
         terms.append(groupTerm(c, Group(g)));
 
     QString clause = QStringLiteral("WHERE (");

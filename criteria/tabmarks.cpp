@@ -10,14 +10,14 @@ QStringList tabMarks(const Criteria &c)
         bool withIncome;
     };
     static const Tab tabs[8] = {
-        {"Type/Occupnt", {Building, Owner}, false},
-        {"Size/Vintage", {Size, Theyr}, false},
-        {"Region/Climate", {TheRegion, Zone}, false},
-        {"Conservation", {Conserve}, false},
-        {"End-Use Fuels", {Heating, Ac, Hotwater, Cooking}, false},
-        {"Walls/Windows", {Wall, Windows}, false},
-        {"Income", {Liheap}, true},
-        {"Heating", {Equip}, false},
+        {"Type/Occupnt", {HouseType, OccupantStatus}, false},
+        {"Size/Vintage", {HouseSize, YearBuilt}, false},
+        {"Region/Climate", {CensusRegion, ClimateZone}, false},
+        {"Conservation", {Conservation}, false},
+        {"End-Use Fuels", {HeatingFuel, CoolingFuel, WaterHeatingFuel, CookingFuel}, false},
+        {"Walls/Windows", {WallMaterial, WindowType}, false},
+        {"Income", {EnergyAssistance}, true},
+        {"Heating", {HeatingEquipment}, false},
     };
     QStringList captions;
     for (const Tab &tab : tabs) {

@@ -1,6 +1,7 @@
 #include "crosstab/crosschart.h"
 
 #include "crosstab/crosstext.h"
+#include "estimation/variance.h"
 
 namespace veska {
 
@@ -21,8 +22,14 @@ ChartContent crossChart(const CrossTable &t)
         chart.setLabel(p, t.rowCaptions.at(p - 1));
     for (int s = 1; s <= series; ++s) {
         chart.setLegend(s, t.colCaptions.at(firstCol + s - 1));
-        for (int p = 1; p <= points; ++p)
-            chart.setValue(s, p, t.at(p - 1, firstCol + s - 1).value);
+        for (int p = 1; p <= points; ++p) {
+            const CrossCell &cell = t.at(p - 1, firstCol + s - 1);
+            chart.setValue(s, p, cell.value);
+            // The 95% interval where the cell has a standard error.
+            if (cell.value && cell.se)
+                chart.setInterval(s, p, ErrorBar{*cell.value - confidenceQuantile * *cell.se,
+                                                 *cell.value + confidenceQuantile * *cell.se});
+        }
     }
     return chart;
 }

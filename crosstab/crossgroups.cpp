@@ -48,7 +48,7 @@ CrossGroup boxGroup(Group g)
             if (!out.fields.contains(f))
                 out.fields.append(f);
     }
-    out.multiResponse = g == Conserve || g == Liheap;
+    out.multiResponse = g == Conservation || g == EnergyAssistance;
     return out;
 }
 
@@ -86,10 +86,10 @@ const std::vector<CrossGroup> &crossGroups()
 {
     static const std::vector<CrossGroup> table = [] {
         std::vector<CrossGroup> t;
-        t.push_back(boxGroup(Building));
-        t.push_back(boxGroup(Theyr));
+        t.push_back(boxGroup(HouseType));
+        t.push_back(boxGroup(YearBuilt));
         t.push_back(incomeGroup());
-        for (int g = Windows; g < GroupCount; ++g)
+        for (int g = WindowType; g < GroupCount; ++g)
             t.push_back(boxGroup(Group(g)));
         return t;
     }();

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "survey/numbers.h"
+#include "values/numbers.h"
 
 namespace veska {
 

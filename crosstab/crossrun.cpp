@@ -1,8 +1,43 @@
 #include "crosstab/crossrun.h"
 
+#include <QMutex>
+#include <QMutexLocker>
+#include <memory>
+
+#include "crosstab/crossengine.h"
+#include "estimation/replicates.h"
+#include "estimation/surveystore.h"
 #include "survey/database.h"
 
 namespace veska {
+namespace {
+
+// The replicate factors of the last design read, grouped by unit, for the copy they were read for.
+std::shared_ptr<const CrossFactors> factorsFor(const std::shared_ptr<const SurveyStore> &store,
+                                                   const VarianceDesign &d, QString *error)
+{
+    static QMutex mutex;
+    static std::weak_ptr<const SurveyStore> heldStore;
+    static VarianceDesign heldDesign;
+    static std::shared_ptr<const CrossFactors> held;
+    QMutexLocker lock(&mutex);
+    if (held && heldStore.lock() == store && heldDesign.table == d.table && heldDesign.columns == d.columns
+        && heldDesign.weights == d.weights)
+        return held;
+    ReplicateSource source;
+    source.table = d.table;
+    source.columns = d.columns;
+    source.areWeights = d.weights;
+    auto factors = loadReplicates(*store, source, error);
+    if (!factors)
+        return nullptr;
+    heldStore = store;
+    heldDesign = d;
+    held = groupFactors(*store, factors);
+    return held;
+}
+
+} // namespace
 
 CrossOutcome runCrossTab(const CrossRequest &request, const QString &surveyPath)
 {
@@ -22,9 +57,24 @@ CrossOutcome runCrossTab(const CrossRequest &request, const QString &surveyPath)
                           .arg(missing.join(QStringLiteral(", ")));
         return out;
     }
-    const DesignReading reading = readDesign(*db);
+    DesignReading reading = readDesign(*db);
+
+    // The copy in memory first; the statement where the copy cannot answer.
+    std::optional<TableSums> sums;
+    if (const auto store = StoreCache::get(surveyPath)) {
+        std::shared_ptr<const CrossFactors> factors;
+        if (reading.design) {
+            factors = factorsFor(store, *reading.design, &error);
+            if (!factors) {
+                reading.note = QStringLiteral("no standard errors: ") + error;
+                reading.design.reset();
+            }
+        }
+        sums = sumsInMemory(*store, factors.get(), request);
+    }
     const VarianceDesign *design = reading.design ? &*reading.design : nullptr;
-    const auto sums = sumsBySql(*db, request, design, &error);
+    if (!sums)
+        sums = sumsBySql(*db, request, design, &error);
     if (!sums) {
         out.problem = error;
         return out;

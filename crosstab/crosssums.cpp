@@ -2,6 +2,7 @@
 
 #include "crosstab/crossgroups.h"
 #include "survey/database.h"
+#include "values/modulevalues.h"
 
 namespace veska {
 namespace {

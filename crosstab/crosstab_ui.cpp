@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -15,11 +16,14 @@
 #include "app/dialogs.h"
 #include "app/pointer.h"
 #include "charts/graph_ui.h"
+#include "crosstab/crossbook.h"
 #include "crosstab/crosschart.h"
 #include "crosstab/crossgroups.h"
 #include "crosstab/crossrun.h"
 #include "crosstab/crosstext.h"
+#include "export/csvfile.h"
 #include "export/exportfile.h"
+#include "export/xlsxfile.h"
 
 using namespace veska;
 
@@ -115,15 +119,15 @@ CrossTabWindow::CrossTabWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     auto *split = new QSplitter(Qt::Vertical, this);
     split->addWidget(top);
     split->addWidget(crossChart);
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 2);
+    split->setChildrenCollapsible(false);
+    split->setSizes({300, 420});
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(selectors);
     layout->addWidget(crossTitle);
     layout->addWidget(split, 1);
     layout->addLayout(buttons);
-    resize(900, 720);
+    resize(960, 820);
 
     for (QComboBox *box : boxes)
         connect(box, &QComboBox::currentIndexChanged, this, &CrossTabWindow::rebuild);
@@ -169,7 +173,10 @@ void CrossTabWindow::rebuild()
         showProblem(out.problem);
         return;
     }
-    crossTitle->setText(QStringLiteral("%1 of the households of %2").arg(crossMeasureLine(*table_), which));
+    const QString groups = table_->colGroup.isEmpty()
+        ? table_->rowGroup
+        : table_->rowGroup + QStringLiteral(" and ") + table_->colGroup;
+    crossTitle->setText(QStringLiteral("%1: %2 by %3").arg(which, crossMeasureLine(*table_), groups));
     showTable();
 }
 
@@ -236,11 +243,21 @@ void CrossTabWindow::exportTable()
     if (!table_)
         return;
     const QString path = saveFileBox(this, QStringLiteral("Export Table"),
-                                     {QStringLiteral("Text files (*.txt)"), QStringLiteral("All files (*)")},
-                                     QStringLiteral("txt"));
+                                     {QStringLiteral("text (*.txt)"), QStringLiteral("Excel workbook (*.xlsx)"),
+                                      QStringLiteral("CSV (*.csv)")},
+                                     QStringLiteral("txt"), suggestedFileName(setName_, QStringLiteral("txt")));
     if (path.isEmpty())
         return;
+    // The suffix decides the format: a workbook, a CSV file, or else the tab-separated text.
+    const QString suffix = QFileInfo(path).suffix().toLower();
     QString error;
-    if (!writeExportFile(path, tableText(), &error))
+    bool written = false;
+    if (suffix == QLatin1String("xlsx"))
+        written = writeXlsxFile(path, crossBook(*table_, description_), &error);
+    else if (suffix == QLatin1String("csv"))
+        written = writeCsvFile(path, crossBook(*table_, description_), &error);
+    else
+        written = writeExportFile(path, tableText(), &error);
+    if (!written)
         messageBox(this, error);
 }

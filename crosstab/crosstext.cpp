@@ -1,6 +1,6 @@
 #include "crosstab/crosstext.h"
 
-#include "survey/modulevalues.h"
+#include "values/modulevalues.h"
 
 namespace veska {
 namespace {

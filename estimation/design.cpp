@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "survey/database.h"
+#include "values/modulevalues.h"
 
 namespace veska {
 namespace {

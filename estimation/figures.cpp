@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "survey/modulevalues.h"
+#include "values/modulevalues.h"
 
 namespace veska {
 namespace {

@@ -3,7 +3,8 @@
 #include "estimation/selection.h"
 #include "estimation/surveystore.h"
 #include "survey/database.h"
-#include "survey/numbers.h"
+#include "values/numbers.h"
+#include "values/modulevalues.h"
 
 namespace veska {
 

@@ -1,7 +1,7 @@
 #include "export/errortext.h"
 
-#include "survey/modulevalues.h"
-#include "survey/numbers.h"
+#include "values/modulevalues.h"
+#include "values/numbers.h"
 
 namespace veska {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <QRegularExpression>
 
-#include "survey/modulevalues.h"
-#include "survey/numbers.h"
+#include "values/modulevalues.h"
+#include "values/numbers.h"
 
 namespace veska {
 

@@ -8,21 +8,21 @@
 #include <QPushButton>
 
 #include "app/dialogs.h"
-#include "app/startup.h"
-#include "app/veskamain.h"
 #include "export/csvfile.h"
 #include "export/exportbook.h"
 #include "export/exportfile.h"
 #include "export/gridtext.h"
 #include "export/xlsxfile.h"
+#include "values/modulevalues.h"
+#include "values/twips.h"
 
 using namespace veska;
 
 namespace {
-constexpr int px(int twips) { return (twips + 7) / 15; }
-QRect twips(int left, int top, int width, int height)
+constexpr int px(int twips) { return twipsToPixels(twips); }
+constexpr QRect twips(int left, int top, int width, int height)
 {
-    return QRect(px(left), px(top), px(width), px(height));
+    return twipsRect(left, top, width, height);
 }
 
 const char *const entries[] = {
@@ -36,17 +36,7 @@ struct RestoreDir {
 };
 } // namespace
 
-void veskamain::copy1_Click()
-{
-    if (!exportWindow)
-        exportWindow = new setupexport(this);
-    exportWindow->show();
-    exportWindow->raise();
-    exportWindow->activateWindow();
-}
-
-setupexport::setupexport(veskamain *main)
-    : QDialog(main), main_(main), programDir_(QDir::currentPath())
+ExportDialog::ExportDialog(QWidget *parent) : QDialog(parent), programDir_(QDir::currentPath())
 {
     setObjectName(QStringLiteral("setupexport"));
     setWindowTitle(QStringLiteral("Export"));
@@ -63,87 +53,82 @@ setupexport::setupexport(veskamain *main)
     move(px(705), px(2205));
     setFixedSize(px(4920), px(3225));
 
-    Label1[1] = new QLabel(QStringLiteral("Select Data to Export:"), this);
-    Label1[1]->setObjectName(QStringLiteral("Label1(1)"));
-    Label1[1]->setGeometry(twips(210, 180, 2295, 210));
+    heading_ = new QLabel(QStringLiteral("Select Data to Export:"), this);
+    heading_->setObjectName(QStringLiteral("Label1(1)"));
+    heading_->setGeometry(twips(210, 180, 2295, 210));
 
-    AddNote = new QPushButton(QStringLiteral("Add Note"), this);
-    AddNote->setObjectName(QStringLiteral("AddNote"));
-    AddNote->setGeometry(twips(3645, 90, 945, 270));
+    addNoteButton_ = new QPushButton(QStringLiteral("Add Note"), this);
+    addNoteButton_->setObjectName(QStringLiteral("AddNote"));
+    addNoteButton_->setGeometry(twips(3645, 90, 945, 270));
 
-    Command1 = new QPushButton(QStringLiteral("Select All"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setGeometry(twips(210, 540, 1155, 225));
+    selectAllButton_ = new QPushButton(QStringLiteral("Select All"), this);
+    selectAllButton_->setObjectName(QStringLiteral("Command1"));
+    selectAllButton_->setGeometry(twips(210, 540, 1155, 225));
 
-    List2 = new QListWidget(this);
-    List2->setObjectName(QStringLiteral("List2"));
-    List2->setGeometry(twips(210, 825, 4485, 1200));
-    List2->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    parts_ = new QListWidget(this);
+    parts_->setObjectName(QStringLiteral("List2"));
+    parts_->setGeometry(twips(210, 825, 4485, 1200));
+    parts_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     for (const char *entry : entries)
-        List2->addItem(QString::fromLatin1(entry));
-    List2->setCurrentRow(0);
-    List2->item(0)->setSelected(true);
+        parts_->addItem(QString::fromLatin1(entry));
+    parts_->setCurrentRow(0);
+    parts_->item(0)->setSelected(true);
 
-    exportButton = new QPushButton(QStringLiteral("&Export"), this);
-    exportButton->setObjectName(QStringLiteral("export"));
-    exportButton->setGeometry(twips(3300, 2160, 1365, 435));
-    exportButton->setDefault(true);
+    exportButton_ = new QPushButton(QStringLiteral("&Export"), this);
+    exportButton_->setObjectName(QStringLiteral("export"));
+    exportButton_->setGeometry(twips(3300, 2160, 1365, 435));
+    exportButton_->setDefault(true);
 
-    cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("cancel"));
-    cancel->setGeometry(twips(3300, 2700, 1365, 405));
-    for (QPushButton *b : {AddNote, Command1, cancel})
+    cancelButton_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancelButton_->setObjectName(QStringLiteral("cancel"));
+    cancelButton_->setGeometry(twips(3300, 2700, 1365, 405));
+    for (QPushButton *b : {addNoteButton_, selectAllButton_, cancelButton_})
         b->setAutoDefault(false);
 
-    connect(AddNote, &QPushButton::clicked, this, &setupexport::AddNote_Click);
-    connect(Command1, &QPushButton::clicked, this, &setupexport::Command1_Click);
-    connect(exportButton, &QPushButton::clicked, this, &setupexport::export_Click);
-    connect(cancel, &QPushButton::clicked, this, &setupexport::cancel_Click);
+    connect(addNoteButton_, &QPushButton::clicked, this, &ExportDialog::addNote);
+    connect(selectAllButton_, &QPushButton::clicked, this, &ExportDialog::selectAll);
+    connect(exportButton_, &QPushButton::clicked, this, &ExportDialog::exportChosen);
+    connect(cancelButton_, &QPushButton::clicked, this, &QWidget::hide);
 }
 
-void setupexport::AddNote_Click()
+void ExportDialog::addNote()
 {
     const QString prompt =
         QStringLiteral("Enter a brief (255 chars) note to describe the set of fields you are going to export.")
         + newline + newline + QStringLiteral("The note will be exported to the first cell of the spreadsheet.")
         + newline + newline;
-    exportnote = inputBox(this, prompt, QStringLiteral("Notation"), exportnote);
+    note_ = inputBox(this, prompt, QStringLiteral("Notation"), note_);
 }
 
-void setupexport::Command1_Click()
+void ExportDialog::selectAll()
 {
-    List2->selectAll();
+    parts_->selectAll();
 }
 
-void setupexport::cancel_Click()
+void ExportDialog::reject()
 {
     hide();
 }
 
-void setupexport::reject()
+void ExportDialog::exportChosen()
 {
-    cancel_Click();
-}
-
-void setupexport::export_Click()
-{
-    if (!main_)
-        return;
     // The databases are opened by bare name: whatever happens here, the
     // program's directory is current again afterwards.
     QDir::setCurrent(programDir_);
     const RestoreDir restore{programDir_};
 
+    emit sourceWanted();
+    const ExportSource shown = source_;
     // Empty boxes are the figures of no set (its row gone or unreadable): never
     // exported under its name.
-    if (!showsFigures(main_->summaryTexts(), main_->gridTexts())) {
+    if (!showsFigures(shown.summary, shown.grids)) {
         messageBox(this, QStringLiteral("No figures are on show, so there is nothing to export. "
                                         "Recall a set or run \"Show New Set\" first."),
                    QStringLiteral("export"));
         return;
     }
 
-    if (!List2->item(0)->isSelected()) {
+    if (!parts_->item(0)->isSelected()) {
         const QString question =
             QStringLiteral("You should always include the Selection Criteria as part of the exported data set.")
             + newline + newline + QStringLiteral("Do you want to add the Criteria before continuing the export?");
@@ -151,41 +136,43 @@ void setupexport::export_Click()
                                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                                        QMessageBox::Warning);
         if (answer == QMessageBox::Yes)
-            List2->item(0)->setSelected(true);
+            parts_->item(0)->setSelected(true);
         else if (answer != QMessageBox::No)
             return;
     }
 
-    QString text = QStringLiteral("Export Note: ") + spreadsheetText(exportnote, false) + newline + newline;
-    if (List2->item(0)->isSelected())
-        text += main_->describeset();
+    QString text = QStringLiteral("Export Note: ") + spreadsheetText(note_, false) + newline + newline;
+    if (parts_->item(0)->isSelected())
+        text += shown.description;
     for (int section = 0; section <= gridCount; ++section)
-        if (List2->item(section + 1)->isSelected())
-            text += main_->getgrids(section);
+        if (parts_->item(section + 1)->isSelected()) {
+            const GridText out = gridText(section, shown.summary, shown.grids);
+            // Each line left out is told, over the window the figures are shown in.
+            for (const QString &error : out.errors)
+                messageBox(parentWidget(), error, QStringLiteral("getgrids"));
+            text += out.text;
+        }
     if (text.size() < 20)
         return;
 
-    const QListWidgetItem *shown = main_->SetsList->currentItem();
-    const QString setName = shown ? shown->text() : QString();
     const QString chosen = saveFileBox(this, QStringLiteral("Export VESKA95 Data"),
                                        {QStringLiteral("Excel (*.xls)"), QStringLiteral("text (*.txt)"),
                                         QStringLiteral("Excel workbook (*.xlsx)"), QStringLiteral("CSV (*.csv)")},
-                                       QStringLiteral("xls"), suggestedFileName(setName, QStringLiteral("xls")));
+                                       QStringLiteral("xls"), suggestedFileName(shown.setName, QStringLiteral("xls")));
     if (chosen.isEmpty())
         return;
     const QString path = QFileInfo(chosen).absoluteFilePath();
     // The suffix decides the format: a workbook, a CSV file, or else the tab-separated text.
     const QString suffix = QFileInfo(path).suffix().toLower();
     ExportParts parts;
-    parts.criteria = List2->item(0)->isSelected();
-    parts.summary = List2->item(1)->isSelected();
+    parts.criteria = parts_->item(0)->isSelected();
+    parts.summary = parts_->item(1)->isSelected();
     for (int g = 0; g < gridCount; ++g)
-        parts.grids[size_t(g)] = List2->item(g + 2)->isSelected();
+        parts.grids[size_t(g)] = parts_->item(g + 2)->isSelected();
     QString error;
     bool written = false;
     if (suffix == QLatin1String("xlsx") || suffix == QLatin1String("csv")) {
-        const ExportBook book = exportBook(setName, exportnote, main_->describeset(), main_->summaryTexts(),
-                                           main_->gridTexts(), parts);
+        const ExportBook book = exportBook(shown.setName, note_, shown.description, shown.summary, shown.grids, parts);
         written = suffix == QLatin1String("xlsx") ? writeXlsxFile(path, book, &error) : writeCsvFile(path, book, &error);
     } else {
         written = writeExportFile(path, text + QStringLiteral("\r\n"), &error);
@@ -195,6 +182,6 @@ void setupexport::export_Click()
         return;
     }
 
-    messageBox(this, (shown ? shown->text() : QString()) + QStringLiteral(" data set exported to ") + path);
+    messageBox(this, shown.setName + QStringLiteral(" data set exported to ") + path);
     hide();
 }

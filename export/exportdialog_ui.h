@@ -1,38 +1,51 @@
 #pragma once
 // The export dialog: picks the parts of the shown set, takes an optional note
-// and writes them as one tab-separated file a spreadsheet opens.
+// and writes them as one file a spreadsheet opens: tab-separated text, an XLSX
+// workbook or CSV, chosen by the file's suffix. It asks for the values of the
+// set on show when Export is pressed and is handed them.
 #include <QDialog>
-#include <QPointer>
-#include <array>
+
+#include "survey/gridlayout.h"
 
 class QLabel;
 class QListWidget;
 class QPushButton;
-class veskamain;
 
-class setupexport : public QDialog {
+// What an export writes from: the set on show.
+struct ExportSource {
+    QString setName;
+    QString description;   // the criteria in words
+    veska::SummaryTexts summary;
+    veska::GridTexts grids;
+};
+
+class ExportDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit setupexport(veskamain *main);
+    explicit ExportDialog(QWidget *parent = nullptr);
 
-    std::array<QLabel *, 2> Label1{};   // only Label1(1) exists
-    QPushButton *AddNote = nullptr;
-    QPushButton *Command1 = nullptr;
-    QListWidget *List2 = nullptr;
-    QPushButton *exportButton = nullptr;   // objectName "export"
-    QPushButton *cancel = nullptr;
-
-    QString exportnote;
-
-    void AddNote_Click();
-    void Command1_Click();
-    void cancel_Click();
-    void export_Click();
+    // The answer to sourceWanted.
+    void setSource(const ExportSource &source) { source_ = source; }
 
     // Escape hides the dialog as Cancel does.
     void reject() override;
 
+signals:
+    // Export was pressed: the set on show is wanted, at once, through setSource().
+    void sourceWanted();
+
 private:
-    QPointer<veskamain> main_;
+    void addNote();
+    void selectAll();
+    void exportChosen();
+
+    QLabel *heading_ = nullptr;          // objectName Label1(1)
+    QPushButton *addNoteButton_ = nullptr;
+    QPushButton *selectAllButton_ = nullptr;
+    QListWidget *parts_ = nullptr;       // objectName List2
+    QPushButton *exportButton_ = nullptr;
+    QPushButton *cancelButton_ = nullptr;
+    QString note_;
     QString programDir_;   // the current directory when the dialog was created
+    ExportSource source_;
 };

@@ -1,8 +1,8 @@
 #include "export/gridtext.h"
 
-#include "survey/modulevalues.h"
+#include "values/modulevalues.h"
 
-#include "survey/numbers.h"
+#include "values/numbers.h"
 
 namespace veska {
 

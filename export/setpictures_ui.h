@@ -6,7 +6,6 @@
 
 class QPrinter;
 class QWidget;
-class veskamain;
 
 namespace veska {
 
@@ -18,8 +17,5 @@ QImage chartImage(QWidget *chart, qreal scale = 2.0);
 bool writeChartPicture(QWidget *chart, const QString &path, QString *error);
 // Lays the book and the chart's picture on the printer's pages.
 void printSet(QPrinter *printer, const ExportBook &book, const QImage &chart);
-
-// The File menu's commands (objectNames printSet, printPdf, saveChartPng, saveChartSvg), put before its Exit.
-void addSetOutputCommands(veskamain *w);
 
 } // namespace veska

@@ -1,35 +1,27 @@
 #include "sets/allhouses.h"
 
-#include "survey/queryresults.h"
-#include "survey/statements.h"
+#include "survey/shownewset.h"
 
 namespace veska {
 
 std::optional<SetRow> allHousesRow(const QString &surveyPath, QString *error)
 {
-    auto survey = Database::open(surveyPath, Database::Mode::ReadOnly, error);
-    if (!survey)
+    const ShowResult shown = runShowNewSet(surveyPath, QStringLiteral("WHERE ()"), {});
+    QString why = shown.outcome == ShowResult::Outcome::Failed         ? shown.error
+                  : shown.outcome == ShowResult::Outcome::NoHouseholds ? noHouseholdsMessage
+                                                                       : QString();
+    for (const QString &gridError : shown.gridErrors)
+        if (why.isEmpty())
+            why = gridError;
+    if (!why.isEmpty()) {
+        if (error)
+            *error = why;
         return std::nullopt;
-    const QString clause = QStringLiteral("WHERE ()");
-    SummaryTexts summary;
-    GridTexts grids;
-    auto first = survey->snapshot(mfusesql(clause), error);
-    if (!first)
-        return std::nullopt;
-    const Divisors exact = fillSummary(*first, summary);
-    fillGrid(0, *first, exact, grids);
-    const Divisors shown = shownDivisors(summary);
-    const QString others[3] = {mfcostsql(clause), euusesql(clause), eucostsql(clause)};
-    for (int g = 1; g < gridCount; ++g) {
-        auto rs = survey->snapshot(others[g - 1], error);
-        if (!rs)
-            return std::nullopt;
-        fillGrid(g, *rs, shown, grids);
     }
     QStringList criteria;
     for (int k = 0; k < 16; ++k)
         criteria << QStringLiteral("0");
-    return rowFromScreen(allHousesName, summary, grids, criteria);
+    return rowFromScreen(allHousesName, shown.summary, shown.grids, criteria);
 }
 
 } // namespace veska

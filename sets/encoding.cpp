@@ -3,7 +3,7 @@
 #include <cmath>
 #include <optional>
 
-#include "survey/numbers.h"
+#include "values/numbers.h"
 
 namespace veska {
 namespace {
@@ -30,11 +30,11 @@ QString incomeValue(const Criteria &c)
 
 QString conservationValue(const Criteria &c)
 {
-    if (c.ignored(Conserve))
+    if (c.ignored(Conservation))
         return ignoredValue;
     QString v = numberText(c.mode);
-    for (int i = 1; i <= c.count(Conserve); ++i)
-        if (c.ticked(Conserve, i))
+    for (int i = 1; i <= c.count(Conservation); ++i)
+        if (c.ticked(Conservation, i))
             v += QLatin1Char(',') + numberText(i);
     return v;
 }
@@ -158,12 +158,12 @@ void decodeIncome(Criteria &c, const QString &value, const QString &column, Erro
 
 void decodeConservation(Criteria &c, const QString &value, const QString &column, Errors &errors)
 {
-    clearBoxes(c, Conserve);
+    clearBoxes(c, Conservation);
     c.mode = 0;
     if (value.isEmpty())
         return;
     if (value.size() == 1) {
-        c.boxes[Conserve][0] = 1;
+        c.boxes[Conservation][0] = 1;
         return;
     }
     const qsizetype comma = value.indexOf(QLatin1Char(','));
@@ -172,17 +172,17 @@ void decodeConservation(Criteria &c, const QString &value, const QString &column
                                 errors))
         c.mode = *mode;
     if (comma >= 0)
-        tickPieces(c, Conserve, v.mid(comma + 1), column, errors);
+        tickPieces(c, Conservation, v.mid(comma + 1), column, errors);
 }
 
 } // namespace
 
 QStringList encodeCriteria(const Criteria &c)
 {
-    return {boxesValue(c, Building), boxesValue(c, Theyr), incomeValue(c), boxesValue(c, Windows),
-            boxesValue(c, TheRegion), boxesValue(c, Size), boxesValue(c, Wall), boxesValue(c, Heating),
-            boxesValue(c, Ac), boxesValue(c, Hotwater), boxesValue(c, Cooking), boxesValue(c, Owner),
-            conservationValue(c), boxesValue(c, Equip), boxesValue(c, Zone), boxesValue(c, Liheap)};
+    return {boxesValue(c, HouseType), boxesValue(c, YearBuilt), incomeValue(c), boxesValue(c, WindowType),
+            boxesValue(c, CensusRegion), boxesValue(c, HouseSize), boxesValue(c, WallMaterial), boxesValue(c, HeatingFuel),
+            boxesValue(c, CoolingFuel), boxesValue(c, WaterHeatingFuel), boxesValue(c, CookingFuel), boxesValue(c, OccupantStatus),
+            conservationValue(c), boxesValue(c, HeatingEquipment), boxesValue(c, ClimateZone), boxesValue(c, EnergyAssistance)};
 }
 
 CriterionColumn criterionColumn(const QString &column)
@@ -191,7 +191,7 @@ CriterionColumn criterionColumn(const QString &column)
         return {CriterionColumn::Income, GroupCount};
     for (int g = 0; g < GroupCount; ++g) {
         if (column == QLatin1String(group(Group(g)).setsColumn))
-            return {g == Conserve ? CriterionColumn::Conservation : CriterionColumn::Boxes, Group(g)};
+            return {g == Conservation ? CriterionColumn::Conservation : CriterionColumn::Boxes, Group(g)};
     }
     return {};
 }

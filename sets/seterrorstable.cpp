@@ -1,4 +1,5 @@
 #include "sets/seterrorstable.h"
+#include "values/modulevalues.h"
 
 #include <QStringList>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "criteria/groups.h"
 #include "sets/encoding.h"
 #include "survey/datafiles.h"
-#include "survey/numbers.h"
+#include "values/numbers.h"
 
 namespace veska {
 

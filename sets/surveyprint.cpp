@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "survey/modulevalues.h"
+#include "values/modulevalues.h"
 
 namespace veska {
 

@@ -1,7 +1,6 @@
 #include "survey/database.h"
 
 #include <QAtomicInt>
-#include <cmath>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -33,15 +32,6 @@ QVariant Recordset::field(int position) const
         return QVariant();
     const QVariantList &row = rows.at(current_);
     return position >= 0 && position < row.size() ? row.at(position) : QVariant();
-}
-
-std::optional<double> numberValue(const QVariant &v)
-{
-    if (v.isNull() || !v.isValid())
-        return std::nullopt;
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    return ok && std::isfinite(d) ? std::optional<double>(d) : std::nullopt;
 }
 
 namespace {

@@ -77,9 +77,6 @@ bool isRegularFile(const QString &path);
 // The same, or nothing is there at all.
 bool isRegularOrAbsent(const QString &path);
 
-// A field's value as a finite number; none for null, text or infinities.
-std::optional<double> numberValue(const QVariant &v);
-
 // How long a statement waits for a lock held by another process before it fails.
 constexpr int busyTimeoutMs = 2000;
 

@@ -4,7 +4,7 @@
 #include <QPainterPath>
 #include <QTableWidget>
 
-#include "survey/numbers.h"
+#include "values/numbers.h"
 
 namespace veska {
 

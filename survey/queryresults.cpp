@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "criteria/groups.h"
-#include "survey/modulevalues.h"
-#include "survey/numbers.h"
+#include "criteria/income.h"
+#include "values/modulevalues.h"
+#include "values/numbers.h"
 
 namespace veska {
 namespace {
@@ -48,16 +48,6 @@ std::optional<double> total(const Recordset &rs, int from, int to)
 }
 
 } // namespace
-
-QString incomeText(double avgmpy)
-{
-    if (!std::isfinite(avgmpy))
-        return QString();
-    const double k = std::nearbyint(avgmpy); // default rounding mode: half to even
-    if (k < 1 || k > incomeRanges().size())
-        return QString();
-    return incomeRanges().at(int(k) - 1);
-}
 
 Divisors fillSummary(const Recordset &rs, SummaryTexts &s)
 {

@@ -29,7 +29,4 @@ void deriveRow(int g, int r, const Divisors &d, GridTexts &grids);
 // Empties columns 1 to 4 of the value rows of grid g (a run that failed).
 void clearGrid(int g, GridTexts &grids);
 
-// The income range text for a weighted mean code (rounded half to even); empty out of range.
-QString incomeText(double avgmpy);
-
 } // namespace veska

@@ -22,7 +22,7 @@
 
 #include "sets/setstable.h"
 #include "survey/database.h"
-#include "survey/numbers.h"
+#include "values/numbers.h"
 
 using namespace veska;
 

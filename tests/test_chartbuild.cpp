@@ -294,16 +294,16 @@ void TestChartBuild::groupLabel_data()
     QTest::addColumn<int>("group");
     QTest::addColumn<QVariant>("code");
     QTest::addColumn<QString>("label");
-    QTest::newRow("region 1") << int(TheRegion) << QVariant(1.0) << "Northeast";
-    QTest::newRow("region 4") << int(TheRegion) << QVariant(4) << "West";
-    QTest::newRow("zone 5") << int(Zone) << QVariant(5.0) << "Zone 5";
-    QTest::newRow("vintage 1") << int(Theyr) << QVariant(1.0) << "1939 or Before";
-    QTest::newRow("vintage 14") << int(Theyr) << QVariant(14.0) << "1993";
-    QTest::newRow("no such box") << int(TheRegion) << QVariant(5.0) << "";
-    QTest::newRow("code 0 is no group") << int(TheRegion) << QVariant(0.0) << "";
-    QTest::newRow("empty code") << int(Zone) << QVariant() << "";
-    QTest::newRow("fraction") << int(Zone) << QVariant(2.5) << "";
-    QTest::newRow("code as text") << int(TheRegion) << QVariant("3") << "South";
+    QTest::newRow("region 1") << int(CensusRegion) << QVariant(1.0) << "Northeast";
+    QTest::newRow("region 4") << int(CensusRegion) << QVariant(4) << "West";
+    QTest::newRow("zone 5") << int(ClimateZone) << QVariant(5.0) << "Zone 5";
+    QTest::newRow("vintage 1") << int(YearBuilt) << QVariant(1.0) << "1939 or Before";
+    QTest::newRow("vintage 14") << int(YearBuilt) << QVariant(14.0) << "1993";
+    QTest::newRow("no such box") << int(CensusRegion) << QVariant(5.0) << "";
+    QTest::newRow("code 0 is no group") << int(CensusRegion) << QVariant(0.0) << "";
+    QTest::newRow("empty code") << int(ClimateZone) << QVariant() << "";
+    QTest::newRow("fraction") << int(ClimateZone) << QVariant(2.5) << "";
+    QTest::newRow("code as text") << int(CensusRegion) << QVariant("3") << "South";
 }
 
 void TestChartBuild::groupLabel()

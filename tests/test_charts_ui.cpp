@@ -142,7 +142,7 @@ void TestChartsUi::regionChartOfTickedRegions()
     vt::find<QTabWidget>(p.w, QStringLiteral("SSTab1"))->setCurrentIndex(2);
     QVERIFY(vt::tick(p.w, QStringLiteral("theRegion(3)")));
     QVERIFY(vt::tick(p.w, QStringLiteral("theRegion(4)")));
-    QVERIFY(!vt::groupBox(p.w, TheRegion, 0)->isChecked());
+    QVERIFY(!vt::groupBox(p.w, CensusRegion, 0)->isChecked());
     combo(p.w, "Combo1")->setCurrentIndex(ByRegion);
     const ChartContent &s = vt::chart(p.w);
     QCOMPARE(s.title, QString("Distribution of Houses By Region (Number of Households)"));

@@ -5,11 +5,15 @@
 
 #include <cmath>
 
+#include "crosstab/crossengine.h"
 #include "crosstab/crossgroups.h"
 #include "crosstab/crossrun.h"
 #include "crosstab/crosssums.h"
 #include "crosstab/crosstable.h"
 #include "support/fixture.h"
+#include "estimation/replicates.h"
+#include "estimation/selection.h"
+#include "estimation/surveystore.h"
 #include "survey/database.h"
 
 using namespace veska;
@@ -69,6 +73,26 @@ Q_DECLARE_METATYPE(veska::CrossRequest)
 class TestCrosstab : public QObject {
     Q_OBJECT
     std::unique_ptr<Database> db;
+    std::shared_ptr<const SurveyStore> store;
+    std::shared_ptr<const CrossFactors> factors;
+
+    // The sums of the copy in memory equal the statement's, cell by cell.
+    void compareSums(const TableSums &memory, const TableSums &sql)
+    {
+        QCOMPARE(memory.cells.size(), sql.cells.size());
+        QCOMPARE(memory.replicates, sql.replicates);
+        auto close = [](double a, double b) { return std::fabs(a - b) <= 1e-12 * std::max(std::fabs(a), std::fabs(b)); };
+        for (size_t i = 0; i < sql.cells.size(); ++i) {
+            const CellSums &m = memory.cells[i], &q = sql.cells[i];
+            QCOMPARE(m.surveyed, q.surveyed);
+            QVERIFY(close(m.weights, q.weights));
+            QVERIFY(close(m.value, q.value));
+            for (int k = 0; k < sql.replicates; ++k) {
+                QVERIFY(close(m.repWeights[size_t(k)], q.repWeights[size_t(k)]));
+                QVERIFY(close(m.repValue[size_t(k)], q.repValue[size_t(k)]));
+            }
+        }
+    }
 
     Oracle oracle(const QString &measureSql, const QString &joins, const QString &where)
     {
@@ -89,6 +113,26 @@ private slots:
         QString error;
         db = Database::open(vt::ProgramDir::builtSurvey(), Database::Mode::ReadOnly, &error);
         QVERIFY2(db, qPrintable(error));
+        store = StoreCache::get(vt::ProgramDir::builtSurvey(), &error);
+        QVERIFY2(store, qPrintable(error));
+        const auto loaded = loadReplicates(*store, shippedReplicates(), &error);
+        QVERIFY2(loaded, qPrintable(error));
+        factors = groupFactors(*store, loaded);
+        QCOMPARE(factors->units, 96);
+    }
+
+    // The copy in memory takes every category's predicate and selects what SQLite selects.
+    void everyPredicateInMemory()
+    {
+        QString error;
+        for (const CrossGroup &g : crossGroups())
+            for (const CrossCategory &c : g.categories) {
+                const auto selected = select(*store, c.predicate);
+                QVERIFY2(selected, qPrintable(c.predicate));
+                auto rs = db->snapshot(QStringLiteral("SELECT COUNT(*) FROM bldchar WHERE ") + c.predicate, &error);
+                QVERIFY2(rs, qPrintable(error));
+                QCOMPARE(selected->size(), rs->rows.front().value(0).toInt());
+            }
     }
 
     void categoriesAreTheBoxes()
@@ -161,6 +205,9 @@ private slots:
         QVERIFY2(sums, qPrintable(error));
         QCOMPARE(sums->rows, rowConds.size());
         QCOMPARE(sums->cols, colConds.size());
+        const auto memory = sumsInMemory(*store, nullptr, request);
+        QVERIFY(memory);
+        compareSums(*memory, *sums);
         const CrossTable table = makeTable(request, *sums, nullptr);
         const CrossMeasure &m = crossMeasures()[size_t(request.measure)];
         const QString set = request.clause.mid(6); // "(...)" after "WHERE "
@@ -236,6 +283,14 @@ private slots:
         const auto sums = sumsBySql(*db, request, &design, &error);
         QVERIFY2(sums, qPrintable(error));
         QCOMPARE(sums->replicates, 96);
+        // In memory, by variance unit and household by household.
+        CrossFactors byHousehold = *factors;
+        byHousehold.units = 0;
+        for (const CrossFactors *f : {factors.get(), static_cast<const CrossFactors *>(&byHousehold)}) {
+            const auto memory = sumsInMemory(*store, f, request);
+            QVERIFY(memory);
+            compareSums(*memory, *sums);
+        }
         const CrossTable perHousehold = makeTable(request, *sums, &design);
         request.percent = CrossPercent::Row;
         const CrossTable shares = makeTable(request, *sums, &design);

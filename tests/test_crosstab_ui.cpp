@@ -13,8 +13,8 @@
 #include "crosstab/crosstab_ui.h"
 #include "support/vt.h"
 #include "survey/database.h"
-#include "survey/modulevalues.h"
-#include "survey/numbers.h"
+#include "values/modulevalues.h"
+#include "values/numbers.h"
 
 using namespace veska;
 
@@ -72,6 +72,9 @@ private slots:
         QCOMPARE(chart.seriesCount, 2);
         QCOMPARE(chart.legend(2), QStringLiteral("Renter"));
         QCOMPARE(chart.value(2, 1), t.at(0, 1).value);
+        const auto bar = chart.interval(2, 1);
+        QVERIFY(bar && t.at(0, 1).se);
+        QCOMPARE(bar->high - bar->low, 2 * 1.96 * *t.at(0, 1).se);
 
         // One way: only the Total column.
         cols->setCurrentIndex(0);
@@ -86,6 +89,46 @@ private slots:
         QCOMPARE(lines.at(3), QStringLiteral("Households (thousands)"));
         QCOMPARE(lines.at(5), QStringLiteral("Type of House\tTotal"));
         QCOMPARE(lines.at(11).split(tabchar).at(1), grid->item(5, 0)->text());
+
+        // Export: a file with the same text.
+        QTemporaryDir out;
+        vt::ModalAnswerer answers;
+        answers.file(out.filePath(QStringLiteral("table.txt")));
+        w.exportTable();
+        QFile file(out.filePath(QStringLiteral("table.txt")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromLatin1(file.readAll()), w.tableText());
+        // A workbook: one sheet, the same lines and cells, shown numbers as numbers.
+        answers.file(out.filePath(QStringLiteral("table.xlsx")));
+        w.exportTable();
+        QFile book(out.filePath(QStringLiteral("table.xlsx")));
+        QVERIFY(book.open(QIODevice::ReadOnly));
+        QVERIFY(book.read(2) == "PK");
+        QCOMPARE(answers.unexpected(), 0);
+    }
+
+    // From the main window: one window, raised when open, rebuilt by "Show New Set".
+    void fromTheMainWindow()
+    {
+        vt::Program p;
+        QVERIFY(p.w);
+        vt::trigger(p.w, QStringLiteral("crosstab1"));
+        QWidget *w = vt::windowNamed(QStringLiteral("crosstab"));
+        QVERIFY(w && w->isVisible() && !w->isModal());
+        vt::trigger(p.w, QStringLiteral("crosstab1"));
+        QCOMPARE(w, vt::windowNamed(QStringLiteral("crosstab")));
+        auto *grid = vt::find<QTableWidget>(w, QStringLiteral("crossGrid"));
+        const int last = grid->rowCount() - 1, total = grid->columnCount() - 1;
+        const int all = grid->item(last, total)->data(Qt::UserRole + 3).toInt();
+        QCOMPARE(all, 7111);
+
+        QVERIFY(vt::tickCaption(p.w, QStringLiteral("theRegion"), QStringLiteral("South")));
+        QCOMPARE(grid->item(last, total)->data(Qt::UserRole + 3).toInt(), all); // not before Show New Set
+        vt::click(p.w, QStringLiteral("showblds"));
+        const int south = grid->item(last, total)->data(Qt::UserRole + 3).toInt();
+        QVERIFY(south > 0 && south < all);
+        QCOMPARE(readNumber(vt::find<QTextEdit>(p.w, QStringLiteral("nsurvey"))->toPlainText()), double(south));
+        QVERIFY(w->windowTitle().contains(QLatin1String("Untitled")));
     }
 
     void refusalsAndEmptySet()

@@ -98,16 +98,16 @@ private slots:
             QTest::newRow(name) << k << QString::fromLatin1(v);
             encoded()[QString::fromLatin1(name)] = encodeCriteria(c);
         };
-        row("detached and mobile home", vt::ticked({{Building, {1, 3}}}), 0, " 1, 3");
+        row("detached and mobile home", vt::ticked({{HouseType, {1, 3}}}), 0, " 1, 3");
         row("house type ignored", Criteria::allHouses(), 0, "0");
-        row("attached only", vt::ticked({{Building, {2}}}), 0, " 2");
-        row("ignore wins over ticks", vt::ticked({{Building, {0, 2}}}), 0, "0");
-        row("nothing ticked", vt::ticked({{Building, {}}}), 0, "");
-        row("two-digit index", vt::ticked({{Theyr, {1, 3, 12}}}), 1, " 1, 3, 12");
-        row("size box 10", vt::ticked({{Size, {10}}}), 5, " 10");
+        row("attached only", vt::ticked({{HouseType, {2}}}), 0, " 2");
+        row("ignore wins over ticks", vt::ticked({{HouseType, {0, 2}}}), 0, "0");
+        row("nothing ticked", vt::ticked({{HouseType, {}}}), 0, "");
+        row("two-digit index", vt::ticked({{YearBuilt, {1, 3, 12}}}), 1, " 1, 3, 12");
+        row("size box 10", vt::ticked({{HouseSize, {10}}}), 5, " 10");
         {
-            Criteria c = vt::ticked({{Wall, {1}}});
-            c.boxes[Wall][3] = 2; // a greyed box counts as ticked
+            Criteria c = vt::ticked({{WallMaterial, {1}}});
+            c.boxes[WallMaterial][3] = 2; // a greyed box counts as ticked
             row("greyed box", c, 6, " 1, 3");
         }
         {
@@ -127,13 +127,13 @@ private slots:
             row("income ignored despite ranges", c, 2, "0");
         }
         {
-            Criteria c = vt::ticked({{Conserve, {2, 5}}});
+            Criteria c = vt::ticked({{Conservation, {2, 5}}});
             c.mode = 1;
             row("conservation any of 2 and 5", c, 12, " 1, 2, 5");
-            c = vt::ticked({{Conserve, {}}});
+            c = vt::ticked({{Conservation, {}}});
             c.mode = 3;
             row("conservation mode without boxes", c, 12, " 3");
-            c = vt::ticked({{Conserve, {0, 4}}});
+            c = vt::ticked({{Conservation, {0, 4}}});
             c.mode = 2;
             row("conservation ignored", c, 12, "0");
         }
@@ -213,8 +213,8 @@ private slots:
         QFETCH(QString, state);
         QFETCH(int, errors);
         // Start from a state that the decode must replace entirely.
-        Criteria c = vt::ticked({{Building, {1, 2, 3, 4, 5}}, {Theyr, {1, 2, 3}}, {Size, {1, 2}}, {Conserve, {1, 3}},
-                           {Equip, {1}}});
+        Criteria c = vt::ticked({{HouseType, {1, 2, 3, 4, 5}}, {YearBuilt, {1, 2, 3}}, {HouseSize, {1, 2}}, {Conservation, {1, 3}},
+                           {HeatingEquipment, {1}}});
         c.incomeIgnored = true;
         c.lo = 4;
         c.hi = 9;
@@ -256,8 +256,8 @@ private slots:
     {
         QList<Criteria> cases;
         cases << Criteria::allHouses();
-        Criteria c = vt::ticked({{Building, {1, 3}}, {Theyr, {2, 12, 14}}, {Size, {10}}, {Heating, {1, 9}},
-                           {Conserve, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}}, {Zone, {5}}, {Liheap, {}}});
+        Criteria c = vt::ticked({{HouseType, {1, 3}}, {YearBuilt, {2, 12, 14}}, {HouseSize, {10}}, {HeatingFuel, {1, 9}},
+                           {Conservation, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}}, {ClimateZone, {5}}, {EnergyAssistance, {}}});
         c.incomeIgnored = false;
         c.lo = 0;
         c.hi = 24;

@@ -14,7 +14,7 @@
 #include "estimation/variance.h"
 #include "export/errortext.h"
 #include "export/rscript.h"
-#include "survey/modulevalues.h"
+#include "values/modulevalues.h"
 #include "sets/seterrorstable.h"
 #include "support/fixture.h"
 #include "survey/database.h"

@@ -126,13 +126,13 @@ private slots:
         income.hi = 17;
         QTest::newRow("income range") << makewhere(income) << -1;
         for (int mode = 0; mode < 4; ++mode) {
-            Criteria c = ticked({{Conserve, 1}, {Conserve, 3}, {Conserve, 7}});
+            Criteria c = ticked({{Conservation, 1}, {Conservation, 3}, {Conservation, 7}});
             c.mode = mode;
             QTest::addRow("conservation mode %d", mode) << makewhere(c) << -1;
         }
-        Criteria many = ticked({{Building, 1}, {Building, 2}, {Theyr, 3}, {Theyr, 4}, {Theyr, 5}, {TheRegion, 2},
-                                {TheRegion, 3}, {Size, 3}, {Size, 4}, {Heating, 1}, {Heating, 5}, {Owner, 1},
-                                {Liheap, 2}, {Liheap, 4}, {Zone, 2}, {Zone, 3}, {Zone, 4}});
+        Criteria many = ticked({{HouseType, 1}, {HouseType, 2}, {YearBuilt, 3}, {YearBuilt, 4}, {YearBuilt, 5}, {CensusRegion, 2},
+                                {CensusRegion, 3}, {HouseSize, 3}, {HouseSize, 4}, {HeatingFuel, 1}, {HeatingFuel, 5}, {OccupantStatus, 1},
+                                {EnergyAssistance, 2}, {EnergyAssistance, 4}, {ClimateZone, 2}, {ClimateZone, 3}, {ClimateZone, 4}});
         QTest::newRow("many groups") << makewhere(many) << -1;
         many.incomeIgnored = false;
         many.lo = 10;
@@ -222,7 +222,7 @@ private slots:
 
     void liveCountAgainstCount()
     {
-        for (const QString &clause : {makewhere(Criteria::allHouses()), makewhere(ticked({{TheRegion, 2}, {Owner, 2}})),
+        for (const QString &clause : {makewhere(Criteria::allHouses()), makewhere(ticked({{CensusRegion, 2}, {OccupantStatus, 2}})),
                                       sqftRange(vt::ProgramDir::builtSurvey(), 9)}) {
             const auto mine = liveCount(*store_, clause);
             QString error;
@@ -276,7 +276,7 @@ private slots:
     {
         vt::ProgramDir own;
         const QString path = own.file(QStringLiteral("veska95.mdb"));
-        const QString clause = makewhere(ticked({{Zone, 2}}));
+        const QString clause = makewhere(ticked({{ClimateZone, 2}}));
         QVERIFY(!showNewSetRows(path, clause));
         QVERIFY(StoreCache::get(path));
         const auto rows = showNewSetRows(path, clause);
@@ -305,7 +305,7 @@ private slots:
         QString error;
         for (const QString &clause : {few, makewhere(Criteria::allHouses())}) {
             QSignalSpy counted(&label, &LiveCountLabel::counted);
-            label.setClause(survey_, makewhere(ticked({{TheRegion, 1}})));
+            label.setClause(survey_, makewhere(ticked({{CensusRegion, 1}})));
             label.setClause(survey_, clause);
             QVERIFY(counted.wait(5000));
             QCOMPARE(label.text(), liveCountText(*liveCountSql(survey_, clause, &error)));
@@ -325,7 +325,7 @@ private slots:
         QVERIFY2(factors, qPrintable(error));
         QCOMPARE(factors->replicates(), 96);
         QVERIFY(factors->units() > 0 && factors->units() <= 96);
-        const QString clause = makewhere(ticked({{TheRegion, 3}, {Building, 1}}));
+        const QString clause = makewhere(ticked({{CensusRegion, 3}, {HouseType, 1}}));
         const auto sel = select(*store_, clause);
         std::vector<Totals> one, many;
         {

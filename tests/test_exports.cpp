@@ -23,7 +23,7 @@
 #include "export/setpictures_ui.h"
 #include "export/xlsxfile.h"
 #include "support/vt.h"
-#include "survey/numbers.h"
+#include "values/numbers.h"
 
 using namespace veska;
 

@@ -9,7 +9,7 @@
 #include "sets/setstable.h"
 #include "support/vt.h"
 #include "survey/database.h"
-#include "survey/numbers.h"
+#include "values/numbers.h"
 #include "test_faults_common.h"
 
 using namespace veska;

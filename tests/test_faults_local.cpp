@@ -372,9 +372,9 @@ private slots:
         vt::find<QAction>(p.w, QStringLiteral("sortsub1"), 0)->trigger();
         QVERIFY(vt::clickEntry(p.w, QStringLiteral("Keep")));
         // Other ticks than the stored ones, for the store and the new set.
-        vt::find<QTabWidget>(p.w, QStringLiteral("SSTab1"))->setCurrentIndex(group(TheRegion).tab);
-        QTest::mouseClick(vt::groupBox(p.w, TheRegion, 4), Qt::LeftButton, {}, QPoint(6, 6));
-        QVERIFY(vt::groupBox(p.w, TheRegion, 4)->isChecked());
+        vt::find<QTabWidget>(p.w, QStringLiteral("SSTab1"))->setCurrentIndex(group(CensusRegion).tab);
+        QTest::mouseClick(vt::groupBox(p.w, CensusRegion, 4), Qt::LeftButton, {}, QPoint(6, 6));
+        QVERIFY(vt::groupBox(p.w, CensusRegion, 4)->isChecked());
 
         const QString local = p.dir.file(localFile);
         const QStringList rows = vt::dump(p.dir);

@@ -11,7 +11,7 @@
 
 #include "support/vt.h"
 #include "sets/setstable.h"
-#include "survey/numbers.h"
+#include "values/numbers.h"
 #include "test_faults_common.h"
 
 using namespace veska;

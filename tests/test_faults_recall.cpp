@@ -19,7 +19,7 @@
 #include "criteria/tickrules.h"
 #include "sets/encoding.h"
 #include "support/vt.h"
-#include "survey/numbers.h"
+#include "values/numbers.h"
 #include "survey/statements.h"
 #include "test_faults_common.h"
 

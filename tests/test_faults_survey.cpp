@@ -15,7 +15,7 @@
 #include "charts/measures.h"
 #include "sets/setstable.h"
 #include "support/vt.h"
-#include "survey/numbers.h"
+#include "values/numbers.h"
 #include "test_faults_common.h"
 
 using namespace veska;
@@ -115,15 +115,15 @@ private slots:
         QVERIFY(p.w);
         const QString survey = p.dir.file(surveyFile);
         // An earlier "Untitled" of other figures, then the ticks of the new set.
-        QVERIFY(vt::tick(p.w, vt::groupBox(p.w, Size, 3)->objectName()));
+        QVERIFY(vt::tick(p.w, vt::groupBox(p.w, HouseSize, 3)->objectName()));
         {
             vt::ModalAnswerer none;
             QTest::mouseClick(vt::find<QPushButton>(p.w, QStringLiteral("showblds")), Qt::LeftButton);
             QCOMPARE(none.seen().size(), 0);
         }
-        QVERIFY(vt::tick(p.w, vt::groupBox(p.w, Size, 0)->objectName()));
+        QVERIFY(vt::tick(p.w, vt::groupBox(p.w, HouseSize, 0)->objectName()));
         if (regionTicked)
-            QVERIFY(vt::tick(p.w, vt::groupBox(p.w, TheRegion, 2)->objectName()));
+            QVERIFY(vt::tick(p.w, vt::groupBox(p.w, CensusRegion, 2)->objectName()));
         std::unique_ptr<vt::LockHolder> lock;
         QVERIFY(damage(survey, fault, &lock));
         const QStringList before = vt::screenState(p.w);

@@ -18,14 +18,14 @@
 #include <unistd.h>
 
 #include "app/helpwindow.h"
-#include "app/veskamain.h"
 #include "charts/chartbuild.h"
 #include "charts/measures.h"
-#include "export/exportdialog_ui.h"
 #include "export/exportfile.h"
 #include "export/gridtext.h"
-#include "sets_helpers.h"
+#include "support/actions.h"
+#include "support/find.h"
 #include "support/fixture.h"
+#include "support/localdb.h"
 #include "support/modalanswer.h"
 #include "survey/database.h"
 #include "survey/statements.h"
@@ -75,13 +75,14 @@ bool isFifo(const QString &path)
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
 }
 
-QString exportAll(veskamain *w, const QString &path, const QString &note, vt::ModalAnswerer &a)
+QString exportAll(QWidget *w, const QString &path, const QString &note, vt::ModalAnswerer &a)
 {
-    w->copy1->trigger();
-    auto *dlg = w->findChild<setupexport *>(QStringLiteral("setupexport"));
+    vt::trigger(w, QStringLiteral("copy1"));
+    QWidget *dlg = vt::windowNamed(QStringLiteral("setupexport"));
     if (!dlg)
         return QString();
-    dlg->exportnote = note;
+    a.text(note);
+    QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("AddNote")), Qt::LeftButton);
     dlg->findChild<QListWidget *>(QStringLiteral("List2"))->selectAll();
     a.file(path).button(QMessageBox::Ok);
     QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("export")), Qt::LeftButton);
@@ -127,7 +128,7 @@ private slots:
         QVERIFY(vt::addSet(p.dir, name, {{QStringLiteral("avgmpy"), QStringLiteral("@SUM(A1)")},
                                          {QStringLiteral("totfo"), -5.0},
                                          {QStringLiteral("Building"), QStringLiteral(" 1")}}));
-        p.w->sortsub1[0]->trigger();
+        vt::trigger(p.w, QStringLiteral("sortsub1(0)"));
         QVERIFY(vt::clickEntry(p.w, name));
         QTemporaryDir out;
         vt::ModalAnswerer a;
@@ -140,11 +141,11 @@ private slots:
         QVERIFY(written.contains(QStringLiteral("\t-5\t")));
         QVERIFY(!written.contains(QStringLiteral("\n\r=")) && !written.contains(QStringLiteral("\t=")));
 
-        p.w->copy2sub1[0]->trigger();
+        vt::trigger(p.w, QStringLiteral("copy2sub1(0)"));
         const QString all = QGuiApplication::clipboard()->text();
         QVERIFY(all.contains(QStringLiteral("\n\r'=HYPERLINK(\"x\")\t")));
         QVERIFY(all.contains(QStringLiteral("\t'@SUM(A1)\n\r")));
-        p.w->copy2sub1[2]->trigger();
+        vt::trigger(p.w, QStringLiteral("copy2sub1(2)"));
         QVERIFY(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("\n\r\t'=HYPERLINK(\"x\")\t")));
     }
 
@@ -183,7 +184,7 @@ private slots:
         FifoUnblocker unblock(survey);
         vt::ModalAnswerer a;
         a.button(QMessageBox::Ok);
-        QTest::mouseClick(p.w->showblds, Qt::LeftButton);
+        vt::clickShow(p.w);
         QCOMPARE(a.unexpected(), 0);
         QVERIFY(!a.seen().isEmpty());
         QVERIFY2(a.seen().at(0).text.contains(QStringLiteral("is not a regular file")), qPrintable(a.seen().at(0).text));
@@ -202,18 +203,18 @@ private slots:
                                "<p>help text</p></body></html>"));
         HelpWindow help(dir.path());
         help.showContents();
-        QVERIFY(help.browser->toPlainText().contains(QStringLiteral("help text")));
-        help.browser->document()->size();   // lays the page out, which loads its images
+        QVERIFY(help.findChild<QTextBrowser *>(QStringLiteral("helpText"))->toPlainText().contains(QStringLiteral("help text")));
+        help.findChild<QTextBrowser *>(QStringLiteral("helpText"))->document()->size();   // lays the page out, which loads its images
         const QUrl base = QUrl::fromLocalFile(dir.filePath(QStringLiteral("index.html")));
         for (const char *asked : {"pic.png", "other.html"}) {
-            const QVariant r = help.browser->document()->resource(QTextDocument::ImageResource, base.resolved(QUrl(asked)));
+            const QVariant r = help.findChild<QTextBrowser *>(QStringLiteral("helpText"))->document()->resource(QTextDocument::ImageResource, base.resolved(QUrl(asked)));
             QVERIFY2(r.typeId() == QMetaType::QImage && qvariant_cast<QImage>(r).size() == QSize(1, 1), asked);
         }
         const QVariant zero =
-            help.browser->loadResource(QTextDocument::ImageResource, QUrl::fromLocalFile(QStringLiteral("/dev/zero")));
+            help.findChild<QTextBrowser *>(QStringLiteral("helpText"))->loadResource(QTextDocument::ImageResource, QUrl::fromLocalFile(QStringLiteral("/dev/zero")));
         QCOMPARE(qvariant_cast<QImage>(zero).size(), QSize(1, 1));
-        QVERIFY(!help.browser->loadResource(QTextDocument::HtmlResource, base.resolved(QUrl("other.html"))).isValid());
-        QVERIFY(help.browser->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("qrc:/usicon.svg"))).isValid());
+        QVERIFY(!help.findChild<QTextBrowser *>(QStringLiteral("helpText"))->loadResource(QTextDocument::HtmlResource, base.resolved(QUrl("other.html"))).isValid());
+        QVERIFY(help.findChild<QTextBrowser *>(QStringLiteral("helpText"))->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("qrc:/usicon.svg"))).isValid());
     }
     void helpPageThatCannotBeRead_data()
     {
@@ -238,7 +239,7 @@ private slots:
         FifoUnblocker unblock(page);
         HelpWindow help(dir.path());
         help.showContents();
-        QVERIFY2(help.browser->toPlainText().contains(said), qPrintable(help.browser->toPlainText().left(200)));
+        QVERIFY2(help.findChild<QTextBrowser *>(QStringLiteral("helpText"))->toPlainText().contains(said), qPrintable(help.findChild<QTextBrowser *>(QStringLiteral("helpText"))->toPlainText().left(200)));
     }
 
     // Columns typed INTEGER holding whole numbers: every "/" of the

@@ -1,7 +1,7 @@
 // Number pictures, reading shown texts back, and the number-to-text forms.
 #include <QtTest>
 
-#include "survey/numbers.h"
+#include "values/numbers.h"
 
 using namespace veska;
 

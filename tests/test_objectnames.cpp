@@ -32,8 +32,9 @@ void TestObjectNames::everyNameIsFound()
     vt::trigger(p.w, QStringLiteral("helpsub1(1)"));
     vt::trigger(p.w, QStringLiteral("helpsub1(0)"));
     vt::trigger(p.w, QStringLiteral("copy1"));
+    vt::trigger(p.w, QStringLiteral("crosstab1"));
     QList<QPointer<QWidget>> windows;
-    for (const char *name : {"veskamain", "zonemap", "boolhelp", "About", "HelpWindow", "setupexport"}) {
+    for (const char *name : {"veskamain", "zonemap", "boolhelp", "About", "HelpWindow", "setupexport", "crosstab"}) {
         QWidget *w = vt::windowNamed(QString::fromLatin1(name));
         QVERIFY2(w && w->isVisible(), name);
         windows << w;

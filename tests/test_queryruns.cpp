@@ -16,7 +16,7 @@
 #include "criteria/groups.h"
 #include "sets/setstable.h"
 #include "survey/database.h"
-#include "survey/numbers.h"
+#include "values/numbers.h"
 
 using namespace veska;
 

@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "support/vt.h"
-#include "survey/numbers.h"
+#include "values/numbers.h"
 
 using namespace veska;
 
@@ -73,19 +73,19 @@ private slots:
         QVERIFY(vt::clickEntry(p.w, QStringLiteral("Edge")));
         QCOMPARE(a.seen().size(), 0);
         QString shown;
-        Group g = Building;
+        Group g = HouseType;
         if (column == QLatin1String("income")) {
             shown = incomeState(p.w);
         } else if (column == QLatin1String("conserve")) {
-            g = Conserve;
-            shown = QStringLiteral("mode %1: %2").arg(vt::find<QComboBox>(p.w, QStringLiteral("conbool"))->currentIndex()).arg(ticks(p.w, Conserve));
+            g = Conservation;
+            shown = QStringLiteral("mode %1: %2").arg(vt::find<QComboBox>(p.w, QStringLiteral("conbool"))->currentIndex()).arg(ticks(p.w, Conservation));
         } else {
-            g = column == QLatin1String("Size") ? Size : column == QLatin1String("theyr") ? Theyr : Building;
+            g = column == QLatin1String("Size") ? HouseSize : column == QLatin1String("theyr") ? YearBuilt : HouseType;
             shown = ticks(p.w, g);
         }
         QCOMPARE(shown, state);
         // Every other group as stored for "All Houses": ignored.
-        QCOMPARE(ticks(p.w, Wall), QStringLiteral("0"));
+        QCOMPARE(ticks(p.w, WallMaterial), QStringLiteral("0"));
         if (column != QLatin1String("income"))
             QCOMPARE(incomeState(p.w), QStringLiteral("ignore -1 -1"));
         if (column != QLatin1String("conserve"))
@@ -117,9 +117,9 @@ private slots:
         QCOMPARE(a.seen().at(1).title, QStringLiteral("setpbas"));
         QVERIFY(a.seen().at(1).text.startsWith(QStringLiteral("theyr has no box 99")));
         QVERIFY(a.seen().at(1).text.endsWith(QStringLiteral("(40 more in theyr not shown)")));
-        QCOMPARE(ticks(p.w, Building), QStringLiteral("1 3"));
-        QCOMPARE(ticks(p.w, Theyr), QStringLiteral("4"));
-        QCOMPARE(ticks(p.w, Size), QStringLiteral("2"));
+        QCOMPARE(ticks(p.w, HouseType), QStringLiteral("1 3"));
+        QCOMPARE(ticks(p.w, YearBuilt), QStringLiteral("4"));
+        QCOMPARE(ticks(p.w, HouseSize), QStringLiteral("2"));
         QCOMPARE(vt::corner(p.w), QStringLiteral("Damaged"));
     }
 
@@ -214,7 +214,7 @@ private slots:
         QCOMPARE(a.unexpected(), 0);
         QCOMPARE(vt::selected(p.w), untitledName);
         QCOMPARE(vt::corner(p.w), untitledName);
-        QCOMPARE(ticks(p.w, Building), QStringLiteral("1 3"));
+        QCOMPARE(ticks(p.w, HouseType), QStringLiteral("1 3"));
         const double totel = vt::value(p.dir, untitledName, QStringLiteral("totel")).toDouble();
         QVERIFY(totel > 0);
         QCOMPARE(vt::cell(p.w, 0, 2, 1), plainNumber(totel));

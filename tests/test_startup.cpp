@@ -18,7 +18,7 @@
 #include "app/startup.h"
 #include "support/vt.h"
 #include "survey/database.h"
-#include "survey/numbers.h"
+#include "values/numbers.h"
 
 using namespace veska;
 
@@ -272,7 +272,7 @@ private slots:
         QVERIFY(w);
         QCOMPARE(captions(vt::find<QMenuBar>(w, QStringLiteral("menuBar"))->actions()),
                  QStringList({"&File", "&Copy", "Export Set &Data", "&Zoom Graphic", "&Sort by (Alphabetical)",
-                              "Set &Base Case", "&Help"}));
+                              "Set &Base Case", "Cross-&Tabulation", "&Help"}));
         QCOMPARE(captions(vt::find<QMenu>(w, QStringLiteral("file1"))->actions()), QStringList({"&Print...", "Print to P&DF...", "Save Chart as P&NG...",
                                                               "Save Chart as S&VG...", "E&xit"}));
         QCOMPARE(captions(vt::find<QMenu>(w, QStringLiteral("copy2"))->actions()), QStringList({"&All Data", "&Current Grid", "Current &Selection"}));

@@ -9,7 +9,7 @@
 #include <QSqlQuery>
 
 #include "support/vt.h"
-#include "survey/numbers.h"
+#include "values/numbers.h"
 
 using namespace veska;
 

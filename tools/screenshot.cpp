@@ -7,14 +7,13 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "app/about.h"
-#include "charts/graph_ui.h"
-#include "app/startup.h"
-#include "criteria/boolhelp_ui.h"
-#include "criteria/zonemap_ui.h"
-#include "export/exportdialog_ui.h"
 #include <QComboBox>
-#include "app/veskamain.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include "app/startup.h"
 
 int main(int argc, char *argv[])
 {
@@ -32,38 +31,52 @@ int main(int argc, char *argv[])
         }
     });
     boxes.start(200);
-    veskamain *w = startup(programDir);
+    const void *made = startup(programDir);
+    QWidget *w = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top == made)
+            w = top;
     if (!w)
         return 1;
     w->showNormal();
     w->resize(800, 600);
     QApplication::processEvents();
     w->grab().save(QDir(out).filePath(QStringLiteral("mainwindow.png")));
-    for (int t = 0; t < w->SSTab1->count(); ++t) {
-        w->SSTab1->setCurrentIndex(t);
+    auto *tabs = w->findChild<QTabWidget *>(QStringLiteral("SSTab1"));
+    for (int t = 0; t < tabs->count(); ++t) {
+        tabs->setCurrentIndex(t);
         QApplication::processEvents();
-        w->SSTab1->grab().save(QDir(out).filePath(QStringLiteral("criteria-tab%1.png").arg(t)));
+        tabs->grab().save(QDir(out).filePath(QStringLiteral("criteria-tab%1.png").arg(t)));
     }
     // Each chart kind, as the main window draws it.
-    for (int k = 0; k < w->Combo1->count(); ++k) {
-        w->Combo1->setCurrentIndex(k);
+    auto *kinds = w->findChild<QComboBox *>(QStringLiteral("Combo1"));
+    for (int k = 0; k < kinds->count(); ++k) {
+        kinds->setCurrentIndex(k);
         QApplication::processEvents();
-        w->Graph1->grab().save(QDir(out).filePath(QStringLiteral("chart%1.png").arg(k)));
+        w->findChild<QWidget *>(QStringLiteral("Graph1"))->grab().save(QDir(out).filePath(QStringLiteral("chart%1.png").arg(k)));
     }
-    w->Image1_Click();
-    w->Command3_Click();
-    w->copy1_Click();
+    // The map picture's click, the "?" and Export Set Data, as the user does them.
+    auto *map = w->findChild<QLabel *>(QStringLiteral("Image1"));
+    const QPointF centre(map->width() / 2.0, map->height() / 2.0);
+    QMouseEvent release(QEvent::MouseButtonRelease, centre, map->mapToGlobal(centre), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(map, &release);
+    w->findChild<QPushButton *>(QStringLiteral("Command3"))->click();
+    w->findChild<QAction *>(QStringLiteral("copy1"))->trigger();
     QApplication::processEvents();
-    auto save = [&](QWidget *win, const char *name) {
-        if (win)
+    auto save = [&](const char *window, const char *name) {
+        if (auto *win = w->findChild<QWidget *>(QString::fromLatin1(window)))
             win->grab().save(QDir(out).filePath(QString::fromLatin1(name)));
     };
-    save(w->zonemapWindow.data(), "zonemap.png");
-    save(w->boolhelpWindow.data(), "boolhelp.png");
-    save(w->exportWindow.data(), "setupexport.png");
-    w->helpsub1_Click(1);
+    save("zonemap", "zonemap.png");
+    save("boolhelp", "boolhelp.png");
+    save("setupexport", "setupexport.png");
+    w->findChild<QAction *>(QStringLiteral("helpsub1(1)"))->trigger();
     QApplication::processEvents();
-    save(w->aboutWindow.data(), "about.png");
+    save("About", "about.png");
+    w->findChild<QAction *>(QStringLiteral("crosstab1"))->trigger();
+    QApplication::processEvents();
+    save("crosstab", "crosstab.png");
     delete w;
     return 0;
 }

@@ -13,7 +13,7 @@
 #include "criteria/makewhere.h"
 #include "fuzz_input.h"
 #include "sets/encoding.h"
-#include "survey/numbers.h"
+#include "values/numbers.h"
 
 namespace vf {
 

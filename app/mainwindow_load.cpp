@@ -1,0 +1,63 @@
+// The load sequence of the main window.
+#include <QDir>
+
+#include "app/gauge.h"
+#include "app/mainwindow.h"
+#include "charts/chartpanel_ui.h"
+#include "criteria/criteriapanel_ui.h"
+#include "sets/setspanel_ui.h"
+#include "sets/setstable.h"
+#include "sets/sortkeys.h"
+#include "survey/database.h"
+#include "survey/resultspanel_ui.h"
+
+using veska::gauge;
+
+bool MainWindow::load(QString *error)
+{
+    const QString programDir = QDir::currentPath();
+    chart_->setLoading(true);
+    criteria_->fillincome();
+    gauge(QStringLiteral("start"), 10);
+    gauge(QStringLiteral("Setting Up..."), 10);
+    results_->gridsetup();
+    gauge(QStringLiteral("Beginning Query"), 15);
+    criteria_->setConservationMode(0);
+    QDir::setCurrent(programDir);
+
+    // The local database must open and hold table sets; otherwise the load fails.
+    {
+        QString reason;
+        auto db = veska::openLocal(&reason);
+        std::optional<veska::Recordset> names;
+        if (db)
+            names = db->snapshot(QStringLiteral("Select [setname] from sets order by [setname]"), &reason);
+        if (!names) {
+            gauge(QStringLiteral("end"), 100);
+            chart_->setLoading(false);
+            if (error)
+                *error = reason;
+            return false;
+        }
+        names->moveLast();
+        names->moveFirst();
+    }
+
+    sets_->showList({});
+    fillsets(QStringLiteral("[setname]"), QStringLiteral(" asc"));
+    sets_->showSortTitle(0);
+    chart_->fillKinds();
+    gauge(QStringLiteral("Scanning Tables"), 50);
+    chart_->fillunits(QStringLiteral("energy"));
+    chart_->copybase(results_->gridTexts());
+    chart_->setBaseCaption(QStringLiteral("Base = All Houses"));
+    gauge(QStringLiteral("Scanning Tables"), 70);
+    chart_->preparePoints();
+    gauge(QStringLiteral("Creating Graphs"), 80);
+    drawgraph();
+    gauge(QStringLiteral("Finishing Load"), 90);
+    showMaximized();
+    chart_->setLoading(false);
+    gauge(QStringLiteral("end"), 100);
+    return true;
+}

@@ -1,0 +1,93 @@
+// The File menu's outputs of the set on show: printed, written as PDF, and the
+// chart as a PNG or SVG picture.
+#include <QAction>
+#include <QMenu>
+#include <QPrinter>
+
+#include "app/dialogs.h"
+#include "app/mainwindow.h"
+#include "charts/chartpanel_ui.h"
+#include "export/exportbook.h"
+#include "export/setpictures_ui.h"
+#include "sets/setspanel_ui.h"
+#include "survey/resultspanel_ui.h"
+
+using namespace veska;
+
+namespace {
+QAction *command(QWidget *owner, QMenu *menu, const char *name, const char *caption, QAction *before)
+{
+    auto *a = new QAction(QString::fromLatin1(caption), owner);
+    a->setObjectName(QString::fromLatin1(name));
+    menu->insertAction(before, a);
+    return a;
+}
+} // namespace
+
+void MainWindow::addSetOutputCommands(QMenu *file, QAction *exit)
+{
+    QAction *print = command(this, file, "printSet", "&Print...", exit);
+    print->setShortcut(QKeySequence::Print);
+    connect(print, &QAction::triggered, this, &MainWindow::printShownSet);
+    connect(command(this, file, "printPdf", "Print to P&DF...", exit), &QAction::triggered, this,
+            &MainWindow::printShownSetToPdf);
+    file->insertSeparator(exit);
+    connect(command(this, file, "saveChartPng", "Save Chart as P&NG...", exit), &QAction::triggered, this,
+            &MainWindow::saveChartPng);
+    connect(command(this, file, "saveChartSvg", "Save Chart as S&VG...", exit), &QAction::triggered, this,
+            &MainWindow::saveChartSvg);
+    file->insertSeparator(exit);
+}
+
+namespace {
+
+void savePicture(QWidget *parent, QWidget *chart, const QString &setName, const QString &filter, const QString &suffix)
+{
+    const QString path = saveFileBox(parent, QStringLiteral("Save Chart"), {filter}, suffix,
+                                     suggestedFileName(setName, suffix));
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!writeChartPicture(chart, path, &error))
+        messageBox(parent, error, QStringLiteral("export"));
+}
+
+} // namespace
+
+void MainWindow::saveChartPng()
+{
+    savePicture(this, chart_->chartWidget(), sets_->currentName(), QStringLiteral("PNG picture (*.png)"),
+                QStringLiteral("png"));
+}
+
+void MainWindow::saveChartSvg()
+{
+    savePicture(this, chart_->chartWidget(), sets_->currentName(), QStringLiteral("SVG picture (*.svg)"),
+                QStringLiteral("svg"));
+}
+
+void MainWindow::printShownSet()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(sets_->currentName());
+    if (!printBox(this, &printer))
+        return;
+    printSet(&printer,
+             exportBook(sets_->currentName(), QString(), describeset(), results_->summaryTexts(), results_->gridTexts()),
+             chartImage(chart_->chartWidget()));
+}
+
+void MainWindow::printShownSetToPdf()
+{
+    const QString name = sets_->currentName();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(name);
+    const QString path = saveFileBox(this, QStringLiteral("Print to PDF"), {QStringLiteral("PDF (*.pdf)")},
+                                     QStringLiteral("pdf"), suggestedFileName(name, QStringLiteral("pdf")));
+    if (path.isEmpty())
+        return;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printSet(&printer, exportBook(name, QString(), describeset(), results_->summaryTexts(), results_->gridTexts()),
+             chartImage(chart_->chartWidget()));
+}

@@ -1,0 +1,196 @@
+// The sequences that span the panels: "Show New Set", the store of a set and
+// its recall.
+#include <QPushButton>
+#include <QTimer>
+
+#include "app/dialogs.h"
+#include "app/gauge.h"
+#include "app/mainwindow.h"
+#include "app/pointer.h"
+#include "charts/chartpanel_ui.h"
+#include "criteria/criteriapanel_ui.h"
+#include "export/gridtext.h"
+#include "sets/encoding.h"
+#include "sets/recall.h"
+#include "sets/setspanel_ui.h"
+#include "sets/setstable.h"
+#include "sets/store.h"
+#include "survey/database.h"
+#include "survey/datafiles.h"
+#include "survey/resultspanel_ui.h"
+#include "survey/shownewset.h"
+#include "values/modulevalues.h"
+
+using namespace veska;
+
+namespace {
+
+// Errors of one restored column shown together (the decoding describes the
+// first few and counts the rest): one box, not one per piece.
+QString errorText(const QStringList &errors)
+{
+    return errors.join(newline);
+}
+
+} // namespace
+
+void MainWindow::showNewSet()
+{
+    gauge(QStringLiteral("start"), 10);
+    ShowResult result;
+    {
+        const Hourglass busy; // the default pointer comes back on every way out
+        result = runShowNewSet(
+            surveyPath(), criteria_->clause(), [](int percent, const QString &caption) { gauge(caption, percent); },
+            [this](double surveyed) {
+                const auto answer = messageBox(this, fewHouseholdsMessage(surveyed),
+                                               QStringLiteral("Insufficient Buildings"),
+                                               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                               QMessageBox::Warning);
+                return answer == QMessageBox::Yes;
+            });
+    }
+    switch (result.outcome) {
+    case ShowResult::Outcome::Failed:
+        // A database that fails is said to fail; nothing on the screen changes.
+        messageBox(this, result.error);
+        break;
+    case ShowResult::Outcome::NoHouseholds:
+        messageBox(this, noHouseholdsMessage);
+        break;
+    case ShowResult::Outcome::Declined:
+        break;
+    case ShowResult::Outcome::Shown:
+        results_->showTooFew(result.tooFew);
+        storeButton_->setEnabled(!result.tooFew);
+        results_->showSummary(result.summary);
+        results_->showValues(result.grids);
+        // A run without figures leaves its grid without figures, so that none
+        // of the set shown before stands beside the new ones or is stored with them.
+        for (const QString &error : result.gridErrors)
+            if (!error.isEmpty())
+                messageBox(this, error);
+        if (dostore(untitledName) != StoreResult::Stored) {
+            // The figures on show are the latest run's, "Untitled", and no
+            // entry of the list stands for them (nor names them in an export).
+            results_->showSetName(untitledName);
+            sets_->clearCurrent();
+        }
+        updateCrossTab();
+        break;
+    }
+    gauge(QStringLiteral("end"), 100);
+}
+
+void MainWindow::storeNewSet()
+{
+    // A set whose figures could not be read (its row gone or unreadable)
+    // shows empty boxes: those are never stored under a name.
+    if (!showsFigures(results_->summaryTexts(), results_->gridTexts())) {
+        messageBox(this, QStringLiteral("No figures are on show, so there is no set to store. "
+                                        "Recall a set or run \"Show New Set\" first."));
+        return;
+    }
+    const QString prompt = QStringLiteral("Enter a distinct name for this set of buildings:") + newline + newline
+        + QStringLiteral("Hint: It is useful to select a name that describes the building set "
+                         "(e.g., 'Single Family, Gas Heat, South')");
+    // Each refusal starts the dialog over with a fresh input box.
+    for (;;) {
+        const QString text = inputBox(this, prompt, QStringLiteral("New Set"), QStringLiteral("New Set"));
+        if (isReservedName(text)) {
+            messageBox(this, QStringLiteral("Sorry, the ") + text + QStringLiteral("  name is reserved for the E-VESKA system."),
+                       QStringLiteral("Invalid Request"));
+            continue;
+        }
+        if (text.isEmpty()) {
+            defaultPointer();
+            return;
+        }
+        // The look-up of the name and the write are one transaction: a set of
+        // that name stored meanwhile by another program is asked about too.
+        if (dostore(text, false) == StoreResult::Exists) {
+            const auto answer = messageBox(
+                this, text + QStringLiteral(" data set already exists.  Do you want to replace it with the current set?"),
+                QStringLiteral("Set Exists"), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                QMessageBox::Warning);
+            if (answer != QMessageBox::Yes)
+                continue;
+            dostore(text, true);
+        }
+        return;
+    }
+}
+
+StoreResult MainWindow::dostore(const QString &name, bool replace)
+{
+    hourglass();
+    const SetRow row = rowFromScreen(name, results_->summaryTexts(), results_->gridTexts(),
+                                     encodeCriteria(criteria_->criteria()));
+    const StoreReport stored = storeShownSet(row, replace);
+    if (stored.result == StoreResult::Exists) {
+        defaultPointer();
+        return stored.result;
+    }
+    if (stored.result != StoreResult::Stored) {
+        // The list keeps what it showed.
+        defaultPointer();
+        messageBox(this, stored.error);
+        return stored.result;
+    }
+    sets_->showList(stored.entries);
+    sets_->selectSet(name);
+    sets_->showSortTitle(0);
+    return stored.result;
+}
+
+void MainWindow::recallCurrentSet()
+{
+    hourglass();
+    showset();
+    criteria_->marktabs();
+    drawgraph();
+    defaultPointer();
+}
+
+bool MainWindow::refreshAfterGone(const QString &name)
+{
+    static bool refilling = false;
+    if (refilling)
+        return false;
+    QTimer::singleShot(0, this, [this, name] {
+        defaultPointer();
+        messageBox(this, QStringLiteral("The ") + name + QStringLiteral(" data set is no longer in the local database ")
+                             + localFile + QStringLiteral("; another program may have deleted or renamed it. "
+                                                          "The list is read again."));
+        refilling = true;
+        sortsets(sets_->sortKey());
+        refilling = false;
+    });
+    return true;
+}
+
+void MainWindow::showset()
+{
+    const QString name = sets_->currentName();
+    const RecalledSet recalled = recallSet(name);
+    if (!recalled.failed && !recalled.found && refreshAfterGone(name))
+        return;
+    // With no row (or no database) every box and grid cell is emptied: the
+    // figures of the set shown before must not stand under this name.
+    results_->showSummary(recalled.summary);
+    results_->showValues(recalled.grids);
+    for (const auto &column : recalled.criteria) {
+        const QStringList errors = criteria_->restoreColumn(column.first, column.second);
+        if (!errors.isEmpty())
+            messageBox(this, errorText(errors), QStringLiteral("setpbas"));
+    }
+    defaultPointer();
+    results_->showSetName(name);
+    if (recalled.failed)
+        messageBox(this, recalled.error);
+}
+
+void MainWindow::drawgraph()
+{
+    chart_->drawgraph(results_->gridTexts(), criteria_->clause());
+}

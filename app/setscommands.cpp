@@ -1,0 +1,129 @@
+// The sets list's commands: filling it in an order, Rename and Delete.
+#include "app/dialogs.h"
+#include "app/mainwindow.h"
+#include "sets/setspanel_ui.h"
+#include "sets/setstable.h"
+#include "sets/sortkeys.h"
+#include "values/modulevalues.h"
+
+using namespace veska;
+
+namespace {
+
+const QString invalidRequest = QStringLiteral("Invalid Request");
+
+// The selected set's name when it may be renamed or deleted; empty (the user
+// told why, when there is a set) otherwise.
+QString changeableSet(QWidget *parent, const QString &name)
+{
+    if (name.isEmpty())
+        return QString();
+    if (isReservedRow(name)) {
+        messageBox(parent, QStringLiteral("Sorry, the '") + name + QStringLiteral("' building set cannot be renamed or deleted."),
+                   invalidRequest);
+        return QString();
+    }
+    return name;
+}
+
+} // namespace
+
+void MainWindow::fillsets(const QString &expression, const QString &direction)
+{
+    const QString remembered = sets_->selectedName();
+    QString error;
+    std::optional<QStringList> names;
+    if (auto db = openLocal(&error))
+        names = readSetNames(*db, expression, direction, &error);
+    if (!names) {
+        messageBox(this, error);
+        return;
+    }
+    sets_->showList(listEntries(*names, expression == QLatin1String(alphabeticalExpression)));
+    sets_->selectSet(remembered);
+}
+
+void MainWindow::sortsets(int index)
+{
+    if (index < 0 || index >= sortKeyCount)
+        return;
+    sets_->showSortKey(index);
+    const SortKey &key = sortKeys()[size_t(index)];
+    fillsets(QString::fromLatin1(key.expression), QString::fromLatin1(key.direction));
+}
+
+void MainWindow::renameSelectedSet()
+{
+    const QString name = changeableSet(this, sets_->currentName());
+    if (name.isEmpty())
+        return;
+    // The reserved names are refused as the store dialog refuses them.
+    QString newName;
+    for (;;) {
+        newName = inputBox(this, QStringLiteral("Enter a new name for the ") + name + QStringLiteral(" data set:"),
+                           QStringLiteral("Rename Data Set"), name);
+        if (newName.size() < 3)
+            return;
+        if (!isReservedName(newName))
+            break;
+        messageBox(this, QStringLiteral("Sorry, the ") + newName + QStringLiteral("  name is reserved for the E-VESKA system."),
+                   invalidRequest);
+    }
+
+    QString error, clash;
+    ChangeResult result = ChangeResult::Failed;
+    if (auto db = openLocal(&error))
+        result = renameSet(*db, name, newName, &clash, &error);
+    switch (result) {
+    case ChangeResult::Done:
+        break;
+    case ChangeResult::Clash:
+        messageBox(this, QStringLiteral("The ") + clash + QStringLiteral(" data set already exists.  The ") + name
+                             + QStringLiteral(" data set keeps its name."));
+        return;
+    case ChangeResult::Missing:
+        // Gone already: the refill below shows the list as it now is.
+        messageBox(this, QStringLiteral("The ") + name + QStringLiteral(" data set is no longer in the local database."));
+        break;
+    case ChangeResult::Failed:
+        messageBox(this, error);
+        return;
+    }
+    sortsets(sets_->sortKey());
+    if (result == ChangeResult::Done && sets_->entries().contains(newName))
+        sets_->selectSet(newName);
+}
+
+void MainWindow::deleteSelectedSet()
+{
+    const QString name = changeableSet(this, sets_->currentName());
+    if (name.isEmpty())
+        return;
+    const auto answer = messageBox(
+        this,
+        QStringLiteral("Are you sure you want to Permanently Remove the ") + name
+            + QStringLiteral(" data set from the list?") + newline + newline
+            + QStringLiteral("This action CANNOT be undone (NOTE: The underlying data are not affected)."),
+        QStringLiteral("Delete Data Set"), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+        QMessageBox::Warning);
+    if (answer != QMessageBox::Yes)
+        return;
+
+    QString error;
+    ChangeResult result = ChangeResult::Failed;
+    if (auto db = openLocal(&error))
+        result = deleteSet(*db, name, &error);
+    switch (result) {
+    case ChangeResult::Done:
+    case ChangeResult::Clash:
+        break;
+    case ChangeResult::Missing:
+        // Gone already: the refill below shows the list as it now is.
+        messageBox(this, QStringLiteral("The ") + name + QStringLiteral(" data set is no longer in the local database."));
+        break;
+    case ChangeResult::Failed:
+        messageBox(this, error);
+        return;
+    }
+    sortsets(sets_->sortKey());
+}

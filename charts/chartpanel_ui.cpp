@@ -1,0 +1,192 @@
+#include "charts/chartpanel_ui.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QSignalBlocker>
+
+#include "app/dialogs.h"
+#include "app/pointer.h"
+#include "charts/chartbuild.h"
+#include "charts/chartgeometry.h"
+#include "charts/graph_ui.h"
+#include "charts/measures.h"
+#include "survey/database.h"
+#include "survey/datafiles.h"
+#include "values/twips.h"
+
+namespace veska {
+
+namespace {
+
+QRect pixels(const QRect &twips)
+{
+    return twipsRect(twips.x(), twips.y(), twips.width(), twips.height());
+}
+
+// Runs a grouped statement on the survey database; no rows when it fails.
+QVector<QVariantList> surveyRows(QWidget *parent, const QString &statement)
+{
+    QString reason;
+    auto db = Database::open(surveyPath(), Database::Mode::ReadOnly, &reason);
+    if (!db) {
+        messageBox(parent, reason);
+        return {};
+    }
+    std::optional<Recordset> rs = db->snapshot(statement, &reason);
+    if (!rs) {
+        messageBox(parent, reason);
+        return {};
+    }
+    rs->moveLast();
+    rs->moveFirst();
+    return rs->rows;
+}
+
+} // namespace
+
+ChartPanel::ChartPanel(QWidget *area, QObject *parent) : QObject(parent)
+{
+    kindSelector_ = new QComboBox(area);
+    kindSelector_->setObjectName(QStringLiteral("Combo1"));
+    kindSelector_->setGeometry(pixels(kindSelectorTwips));
+    measureSelector_ = new QComboBox(area);
+    measureSelector_->setObjectName(QStringLiteral("Combo3"));
+    measureSelector_->setGeometry(pixels(measureSelectorTwips));
+
+    chart_ = new Graph(area);
+    chart_->setObjectName(QStringLiteral("Graph1"));
+    chart_->setGeometry(pixels(normalChartTwips));
+    connect(chart_, &Graph::doubleClicked, this, &ChartPanel::zoom);
+
+    connect(kindSelector_, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int) { kindChanged(); });
+    connect(measureSelector_, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            [this](int) { measureChanged(); });
+}
+
+QWidget *ChartPanel::chartWidget() const
+{
+    return chart_;
+}
+
+int ChartPanel::kind() const
+{
+    return kindSelector_->currentIndex();
+}
+
+int ChartPanel::measure() const
+{
+    return measureSelector_->currentIndex();
+}
+
+void ChartPanel::fillKinds()
+{
+    kindSelector_->clear();
+    kindSelector_->addItems(chartKinds());
+    kindSelector_->setCurrentIndex(0);
+}
+
+void ChartPanel::fillunits(const QString &kind)
+{
+    {
+        // Refilling raises no selection; only the selection of position 0 below does.
+        const QSignalBlocker quiet(measureSelector_);
+        measureSelector_->clear();
+        if (kind == QLatin1String("energy"))
+            measureSelector_->addItems(comparisonMeasures());
+        else
+            measureSelector_->addItems(distributionMeasureTexts(kindSelector_->currentIndex()));
+        measureSelector_->setCurrentIndex(-1);
+    }
+    measureSelector_->setCurrentIndex(0);
+}
+
+void ChartPanel::preparePoints()
+{
+    chart_->setPointCount(8);
+    for (int p = 1; p <= 8; ++p)
+        chart_->setPointColour(p, p % 2 == 1 ? 1 : 9);
+}
+
+void ChartPanel::copybase(const GridTexts &grids)
+{
+    copyGridsToBase(basecase_, grids);
+    // The caption's text style: group 1 at 100 percent, bold.
+    chart_->setCaptionStyle(100, TextBold);
+    chart_->setSecondTitle(basecase_.basecaption);
+    chart_->redraw();
+}
+
+void ChartPanel::kindChanged()
+{
+    if (loading_)
+        return;
+    skipMeasureChange_ = true;
+    fillunits(unitsKind(kindSelector_->currentIndex()));
+    emit chartWanted();
+}
+
+void ChartPanel::measureChanged()
+{
+    if (loading_)
+        return;
+    if (skipMeasureChange_) {
+        skipMeasureChange_ = false;
+        return;
+    }
+    emit chartWanted();
+}
+
+void ChartPanel::drawgraph(const GridTexts &grids, const QString &clause)
+{
+    hourglass();
+    QWidget *window = chart_->window();
+    chart_->reset();
+    chart_->setSeriesCount(1);
+    const int kind = kindSelector_->currentIndex();
+    const int measure = measureSelector_->currentIndex();
+    switch (chartFamily(kind)) {
+    case ChartFamily::Comparison:
+        chart_->setContent(comparisonChart(basecase_, grids, kind, measure, measureSelector_->currentText()));
+        break;
+    case ChartFamily::SingleDistribution: {
+        ChartContent chart = singleDistributionChart(kind, kindSelector_->currentText(), measureSelector_->currentText());
+        const QString statement = distributionStatement(kind, measure, clause);
+        if (!statement.isEmpty())
+            fillSingleDistribution(chart, surveyRows(window, statement), measure,
+                                   groupCaptions(grouping(kind)->labels));
+        chart_->setContent(chart);
+        break;
+    }
+    case ChartFamily::RegionZone: {
+        ChartContent chart = regionZoneChart(kindSelector_->currentText(), measureSelector_->currentText());
+        const QString statement = regionZoneStatement(measure, clause);
+        if (!statement.isEmpty()) {
+            QGuiApplication::clipboard()->setText(statement);
+            fillRegionZone(chart, surveyRows(window, statement));
+        }
+        chart_->setContent(chart);
+        break;
+    }
+    }
+    chart_->redraw();
+    defaultPointer();
+}
+
+// The size tells the view: the normal width means the normal view.
+void ChartPanel::zoom()
+{
+    chart_->hide();
+    if (chart_->width() == pixels(normalChartTwips).width()) {
+        chart_->setGeometry(pixels(largeChartTwips));
+        // The large view lies over the result grids and the criteria tabs.
+        chart_->raise();
+        chart_->setTextGroupSize(2, 200);
+    } else {
+        chart_->setGeometry(pixels(normalChartTwips));
+        chart_->setTextGroupSize(2, 100);
+    }
+    chart_->show();
+}
+
+} // namespace veska

@@ -1,0 +1,66 @@
+#pragma once
+// The chart panel: the chart, the selectors of its kind and measure, and the
+// base case the comparison charts set the shown set against. The chart is
+// built from values the window hands over: the grids on show and the
+// selection clause.
+#include <QObject>
+
+#include "charts/basecase.h"
+#include "survey/gridlayout.h"
+
+class QComboBox;
+class QWidget;
+class Graph;
+
+namespace veska {
+
+class ChartPanel : public QObject {
+    Q_OBJECT
+public:
+    // Builds the selectors and the chart on area, at their places on the window.
+    explicit ChartPanel(QWidget *area, QObject *parent = nullptr);
+
+    // While loading, a change of either selector draws nothing.
+    void setLoading(bool loading) { loading_ = loading; }
+
+    // Fills the kind selector with the chart kinds, the first selected.
+    void fillKinds();
+    // Fills the measure selector for a kind ("energy": the comparison list)
+    // and selects the first measure.
+    void fillunits(const QString &kind);
+    // The bars' count and colours of the first chart.
+    void preparePoints();
+
+    const BaseCase &baseCase() const { return basecase_; }
+    void setBaseCaption(const QString &text) { basecase_.setCaption(text); }
+    // Copies the grids' figures into the base case and shows its caption.
+    void copybase(const GridTexts &grids);
+
+    // Builds and draws the chart of the selected kind and measure.
+    void drawgraph(const GridTexts &grids, const QString &clause);
+    // Toggles the large view.
+    void zoom();
+
+    // The chart's widget, for its pictures and prints.
+    QWidget *chartWidget() const;
+
+    int kind() const;
+    int measure() const;
+
+signals:
+    // A selector asks for the chart again: the window answers with drawgraph.
+    void chartWanted();
+
+private:
+    void kindChanged();
+    void measureChanged();
+
+    QComboBox *kindSelector_ = nullptr;      // objectName Combo1
+    QComboBox *measureSelector_ = nullptr;   // objectName Combo3
+    Graph *chart_ = nullptr;                 // objectName Graph1
+    BaseCase basecase_;
+    bool loading_ = false;
+    bool skipMeasureChange_ = false;   // the measure list is refilled for a new kind
+};
+
+} // namespace veska

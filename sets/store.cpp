@@ -1,0 +1,27 @@
+#include "sets/store.h"
+
+#include "sets/sortkeys.h"
+
+namespace veska {
+
+StoreReport storeShownSet(const SetRow &row, bool replace)
+{
+    StoreReport out;
+    std::optional<QStringList> names;
+    if (auto db = openLocal(&out.error)) {
+        out.result = storeSet(*db, row, replace, &out.error);
+        if (out.result == StoreResult::Stored)
+            names = readSetNames(*db, QString::fromLatin1(alphabeticalExpression), QString(), &out.error);
+    }
+    if (out.result == StoreResult::Exists)
+        return out;
+    if (!names) {
+        out.result = StoreResult::Failed;
+        return out;
+    }
+    out.error.clear();
+    out.entries = listEntries(*names, true);
+    return out;
+}
+
+} // namespace veska
