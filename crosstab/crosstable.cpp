@@ -103,6 +103,23 @@ CrossTable makeTable(const CrossRequest &request, const TableSums &sums, const V
 
     if (sums.at(sums.rows, sums.cols).surveyed == 0)
         t.notes << QStringLiteral("The set has no households: every cell is empty.");
+    // Households outside every box of a group (a code no box names) count in the Total only.
+    const int all = sums.at(sums.rows, sums.cols).surveyed;
+    auto outside = [&](const CrossGroup &g, bool rows) {
+        if (g.multiResponse)
+            return;
+        int inside = 0;
+        for (int i = 0; i < (rows ? sums.rows : sums.cols); ++i)
+            inside += rows ? sums.at(i, sums.cols).surveyed : sums.at(sums.rows, i).surveyed;
+        if (inside < all)
+            t.notes << QStringLiteral("%1 surveyed households of the set are in none of the categories of %2: "
+                                      "they count in the Total only.")
+                           .arg(all - inside)
+                           .arg(g.caption);
+    };
+    outside(rg, true);
+    if (!request.oneWay())
+        outside(groups[size_t(request.colGroup)], false);
     for (const CrossGroup *g : {&rg, request.oneWay() ? nullptr : &groups[size_t(request.colGroup)]})
         if (g && g->multiResponse)
             t.notes << QStringLiteral("A household can fall in several categories of %1: its cells do not add up "

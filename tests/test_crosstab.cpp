@@ -368,8 +368,21 @@ private slots:
         QVERIFY(!lacking.table);
         QVERIFY2(lacking.problem.contains(QLatin1String("walltype (Exterior Wall Material)")),
                  qPrintable(lacking.problem));
-        // The other groups still tabulate from the same file.
-        QVERIFY(runCrossTab({Type, Region, Households, CrossPercent::None, "WHERE ()"}, file).table);
+        // The other groups still tabulate from the same file; a code no box names counts in the Total only.
+        {
+            QString error;
+            auto rw = Database::open(file, Database::Mode::ReadWrite, &error);
+            QVERIFY2(rw && rw->execute(QStringLiteral("UPDATE bldchar SET TypeHUQ = 9 WHERE HHID IN "
+                                                      "(SELECT HHID FROM bldchar ORDER BY HHID LIMIT 2)"),
+                                       {}, &error),
+                     qPrintable(error));
+        }
+        const CrossOutcome other = runCrossTab({Type, Region, Households, CrossPercent::None, "WHERE ()"}, file);
+        QVERIFY(other.table);
+        QCOMPARE(other.table->at(5, 4).surveyed, 7111);
+        QVERIFY2(other.table->notes.join(' ').contains(QLatin1String("2 surveyed households of the set are in none "
+                                                                     "of the categories of Type of House")),
+                 qPrintable(other.table->notes.join(' ')));
     }
 };
 
