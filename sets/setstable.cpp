@@ -1,7 +1,12 @@
 #include "sets/setstable.h"
 
+#include <QCollator>
+#include <algorithm>
+
 #include "criteria/groups.h"
 #include "sets/encoding.h"
+#include "sets/seterrorstable.h"
+#include "sets/sortkeys.h"
 #include "survey/datafiles.h"
 #include "values/numbers.h"
 
@@ -109,7 +114,8 @@ bool checkSetsLayout(Database &db, QString *error)
     return true;
 }
 
-StoreResult storeSet(Database &db, const SetRow &row, bool replace, QString *error, QString *existing)
+StoreResult storeSet(Database &db, const SetRow &row, bool replace, QString *error, QString *existing,
+                     const AlongsideWrite &alongside)
 {
     // Only the program's own column names become statement text, and only
     // once the file's table is known to have exactly them.
@@ -154,6 +160,7 @@ StoreResult storeSet(Database &db, const SetRow &row, bool replace, QString *err
         values << found->first;
         ok = db.execute(QStringLiteral("UPDATE sets SET %1 WHERE rowid = ?").arg(sets.join(',')), values, error);
     }
+    ok = ok && (!alongside || alongside(db, error));
     if (!ok) {
         db.rollback();
         return StoreResult::Failed;
@@ -173,12 +180,30 @@ namespace veska {
 std::optional<QStringList> readSetNames(Database &db, const QString &expression, const QString &direction,
                                         QString *error)
 {
-    auto rs = db.snapshot(QStringLiteral("Select [setname] from sets order by ") + expression + direction, error);
+    // The alphabetical order is the user's: names are sorted here with the
+    // collation of the user's language ("Ärger" before "Zebra"), which the
+    // database's comparison of codes cannot give.
+    const bool alphabetical = expression == QLatin1String(alphabeticalExpression);
+    auto rs = db.snapshot(alphabetical ? QStringLiteral("Select [setname] from sets order by rowid")
+                                       : QStringLiteral("Select [setname] from sets order by ") + expression + direction,
+                          error);
     if (!rs)
         return std::nullopt;
     QStringList names;
     for (rs->moveFirst(); !rs->eof(); rs->moveNext())
         names << rs->field(0).toString();
+    if (alphabetical) {
+        // Under the C locale (no language chosen) the collation would be the
+        // codes' order again; English collation orders every Latin letter.
+        const QLocale user;
+        QCollator collator(user.language() == QLocale::C ? QLocale(QLocale::English) : user);
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        collator.setNumericMode(false);
+        std::stable_sort(names.begin(), names.end(),
+                         [&](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
+        if (direction.trimmed().compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0)
+            std::reverse(names.begin(), names.end());
+    }
     return names;
 }
 
@@ -266,7 +291,8 @@ ChangeResult renameSet(Database &db, const QString &from, const QString &to, QSt
             *clash = other->second;
         return ChangeResult::Clash;
     }
-    if (!db.execute(QStringLiteral("UPDATE sets SET setname = ? WHERE rowid = ?"), {to, *row}, error)) {
+    if (!db.execute(QStringLiteral("UPDATE sets SET setname = ? WHERE rowid = ?"), {to, *row}, error)
+        || !renameSetErrors(db, from, to, error)) {
         db.rollback();
         return ChangeResult::Failed;
     }
@@ -278,7 +304,8 @@ ChangeResult deleteSet(Database &db, const QString &name, QString *error)
     if (!db.begin(error))
         return ChangeResult::Failed;
     int deleted = 0;
-    if (!db.execute(QStringLiteral("DELETE FROM sets WHERE setname = ?"), {name}, error, &deleted)) {
+    if (!db.execute(QStringLiteral("DELETE FROM sets WHERE setname = ?"), {name}, error, &deleted)
+        || !deleteSetErrors(db, name, error)) {
         db.rollback();
         return ChangeResult::Failed;
     }
