@@ -8,6 +8,8 @@
 #include "app/dialogs.h"
 #include "app/fonts.h"
 #include "app/mainwindow.h"
+#include "app/windowdress.h"
+#include "app/windowfit.h"
 #include "sets/allhouses.h"
 #include "sets/surveyprint.h"
 #include "survey/database.h"
@@ -60,6 +62,8 @@ MainWindow *startup(const StartOptions &options)
     if (QGuiApplication::windowIcon().isNull())
         QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.veska95.veska95"), QIcon(QStringLiteral(":/org.veska95.veska95.svg"))));
     auto *w = new MainWindow;
+    veska::WindowFit *fit = veska::fitWindow(w);
+    veska::applyDesignedColours(w);
     QString error;
     if (!w->load(&error)) {
         delete w;
@@ -68,6 +72,9 @@ MainWindow *startup(const StartOptions &options)
                                        + QStringLiteral(" cannot be read.") + veska::newline + veska::newline + error);
         return nullptr;
     }
+    fit->start();
+    veska::nameControls(w);
+    veska::addKeyboardCommands(w);
     if (check.outcome == veska::SurveyCheck::Recomputed)
         veska::messageBox(w, veska::surveyChangedMessage(QDir(dir).absoluteFilePath(files.survey)));
     return w;

@@ -1,0 +1,264 @@
+// The main window at the designed size, larger and smaller: controls at their
+// places, the grids and the chart growing, scroll bars instead of cut-off controls.
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QtTest>
+
+#include <QMainWindow>
+#include "app/windowdress.h"
+#include "app/windowfit.h"
+#include "support/fixture.h"
+#include "support/modalanswer.h"
+
+using namespace veska;
+
+namespace {
+QWidget *control(QWidget *w, const QString &name)
+{
+    return w->findChild<QWidget *>(name);
+}
+
+// The window in its normal state at a size, laid out.
+bool showAt(QWidget *w, const QSize &size)
+{
+    w->showNormal();
+    w->resize(size);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    return w->size() == size;
+}
+
+// Luminance, 0 black to 1 white.
+double light(const QColor &c)
+{
+    return 0.2126 * c.redF() + 0.7152 * c.greenF() + 0.0722 * c.blueF();
+}
+bool readable(const QColor &text, const QColor &ground)
+{
+    return std::abs(light(text) - light(ground)) > 0.5;
+}
+QPalette darkPalette()
+{
+    QPalette p;
+    p.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
+    p.setColor(QPalette::Base, QColor(0x18, 0x18, 0x18));
+    p.setColor(QPalette::Button, QColor(0x30, 0x30, 0x30));
+    for (QPalette::ColorRole r : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(r, QColor(0xEE, 0xEE, 0xEE));
+    return p;
+}
+
+const QStringList growing = {"SSTab2", "Graph1", "Grid1(0)"};
+const QStringList moving = {"SSTab1", "showblds", "store", "Command1", "Combo1", "Combo3"};
+const QStringList fixed = {"Label1(0)", "nblds", "avgincome", "trash"};
+} // namespace
+
+class TestWindow : public QObject {
+    Q_OBJECT
+    std::unique_ptr<vt::Program> p_;
+    QHash<QString, QRect> designed_;
+
+    QMainWindow *w() { return qobject_cast<QMainWindow *>(p_->w); }
+    QScrollArea *scroll() { return w()->findChild<QScrollArea *>(QStringLiteral("controlScroll")); }
+    QWidget *area() { return control(w(), QStringLiteral("centralArea")); }
+    QSize design() { return fitWindow(w())->designWindowSize(); }
+
+private slots:
+    void initTestCase()
+    {
+        p_ = std::make_unique<vt::Program>();
+        QVERIFY(w());
+        QVERIFY(scroll() && area() && scroll()->widget() == area());
+        QVERIFY(showAt(w(), design()));
+        for (const QStringList &names : {growing, moving, fixed})
+            for (const QString &n : names)
+                designed_.insert(n, control(w(), n)->geometry());
+    }
+    void cleanupTestCase() { p_.reset(); }
+
+    // The first window shows every control whole, with no scroll bar.
+    void designedSize()
+    {
+        QVERIFY(showAt(w(), design()));
+        QCOMPARE(area()->size(), fitWindow(w())->designAreaSize());
+        QVERIFY(!scroll()->horizontalScrollBar()->isVisible());
+        QVERIFY(!scroll()->verticalScrollBar()->isVisible());
+        for (QWidget *c : area()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            if (!c->isHidden())
+                QVERIFY2(area()->rect().contains(c->geometry()), qPrintable(c->objectName()));
+        // The places of the design (the start-up test checks each against its twips).
+        QCOMPARE(control(w(), "SSTab1")->geometry(), QRect(6, 379, 782, 178));
+        QCOMPARE(control(w(), "Command1")->geometry().bottom() < area()->height(), true);
+    }
+
+    // Larger: the grids and the chart take the room, the criteria and buttons move down with their sizes.
+    void larger()
+    {
+        const int dx = 300, dy = 200;
+        QVERIFY(showAt(w(), design() + QSize(dx, dy)));
+        QVERIFY(!scroll()->horizontalScrollBar()->isVisible());
+        QVERIFY(!scroll()->verticalScrollBar()->isVisible());
+        QCOMPARE(control(w(), "SSTab2")->geometry(), designed_["SSTab2"].adjusted(0, 0, dx / 2, dy));
+        QCOMPARE(control(w(), "Graph1")->geometry(), designed_["Graph1"].adjusted(dx / 2, 0, dx, dy));
+        const QRect grid = control(w(), "Grid1(0)")->geometry();
+        QCOMPARE(grid.size(), designed_["Grid1(0)"].size() + QSize(dx / 2, dy));
+        auto *table = static_cast<QTableWidget *>(control(w(), "Grid1(0)"));
+        int columns = 0;
+        for (int c = 0; c < table->columnCount(); ++c)
+            columns += table->columnWidth(c);
+        QVERIFY(columns > designed_["Grid1(0)"].width()); // the columns widen with the grid
+        for (const QString n : {"SSTab1", "showblds", "store", "Command1"})
+            QCOMPARE(control(w(), n)->geometry(), designed_[n].translated(0, dy));
+        QCOMPARE(control(w(), "Combo3")->geometry(), designed_["Combo3"].translated(dx, 0));
+        for (const QString &n : fixed)
+            QCOMPARE(control(w(), n)->geometry(), designed_[n]);
+        // Back to the design: every control at its place again.
+        QVERIFY(showAt(w(), design()));
+        for (auto it = designed_.cbegin(); it != designed_.cend(); ++it)
+            QCOMPARE(control(w(), it.key())->geometry(), it.value());
+    }
+
+    // Smaller: the area keeps its designed size under scroll bars; nothing moves or shrinks.
+    void smaller()
+    {
+        QVERIFY(showAt(w(), design() - QSize(250, 200)));
+        QVERIFY(scroll()->horizontalScrollBar()->isVisible());
+        QVERIFY(scroll()->verticalScrollBar()->isVisible());
+        QCOMPARE(area()->size(), fitWindow(w())->designAreaSize());
+        for (auto it = designed_.cbegin(); it != designed_.cend(); ++it)
+            QCOMPARE(control(w(), it.key())->geometry(), it.value());
+        // The buttons at the bottom right are reached by scrolling.
+        scroll()->ensureWidgetVisible(control(w(), "Command1"));
+        QVERIFY(scroll()->horizontalScrollBar()->value() > 0);
+        QVERIFY(scroll()->verticalScrollBar()->value() > 0);
+        QVERIFY(showAt(w(), design()));
+    }
+
+    // Every control has a name for assistive technology; the pictures and buttons have tooltips.
+    void accessibleNames()
+    {
+        int named = 0;
+        for (QWidget *c : w()->findChildren<QWidget *>()) {
+            const bool control =
+                qobject_cast<QAbstractButton *>(c) || qobject_cast<QComboBox *>(c) ||
+                qobject_cast<QAbstractItemView *>(c) || qobject_cast<QTabWidget *>(c) || qobject_cast<QTextEdit *>(c) ||
+                (qobject_cast<QLabel *>(c) && !c->objectName().isEmpty()) || c->objectName() == QLatin1String("Graph1");
+            if (!control || c->isWindow() || c->objectName().isEmpty() ||
+                c->objectName().startsWith(QLatin1String("qt_")))
+                continue;
+            QAccessibleInterface *a = QAccessible::queryAccessibleInterface(c);
+            QVERIFY2(a && !a->text(QAccessible::Name).isEmpty(),
+                     qPrintable(c->objectName() + " " + c->metaObject()->className()));
+            ++named;
+        }
+        QVERIFY(named > 100);
+        for (const char *n : {"Image1", "trash", "Command3", "showblds", "store", "Graph1"})
+            QVERIFY2(!control(w(), n)->toolTip().isEmpty(), n);
+        QCOMPARE(control(w(), "nblds")->accessibleName(), QStringLiteral("Estimated number of households (thousands)"));
+    }
+
+    void shortcuts()
+    {
+        QVERIFY(showAt(w(), design()));
+        w()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w()));
+        auto *list = static_cast<QListWidget *>(control(w(), "SetsList"));
+        auto actionNamed = [&](const char *n) { return w()->findChild<QAction *>(QString::fromLatin1(n)); };
+        QCOMPARE(actionNamed("file1sub1(0)")->shortcut(), QKeySequence(QKeySequence::Quit));
+
+        // F5: Show New Set; Ctrl+S: Store New Set.
+        {
+            vt::ModalAnswerer a;
+            QTest::keyClick(w(), Qt::Key_F5);
+            QCOMPARE(list->currentItem()->text(), QStringLiteral("Untitled"));
+            a.text(QStringLiteral("By keys"));
+            QTest::keyClick(w(), Qt::Key_S, Qt::ControlModifier);
+            QCOMPARE(a.seen().size(), 1);
+            QCOMPARE(a.seen().at(0).kind, QStringLiteral("input"));
+            QVERIFY(!list->findItems(QStringLiteral("By keys"), Qt::MatchExactly).isEmpty());
+            QCOMPARE(a.unexpected(), 0);
+        }
+
+        // Ctrl+C in a grid copies the selected block as Copy, Current Selection does.
+        auto *grid = static_cast<QTableWidget *>(control(w(), "Grid1(0)"));
+        grid->setFocus();
+        grid->setRangeSelected(QTableWidgetSelectionRange(2, 1, 4, 3), true);
+        actionNamed("copy2sub1(2)")->trigger();
+        const QString byMenu = QApplication::clipboard()->text();
+        QApplication::clipboard()->clear();
+        QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), byMenu);
+        QVERIFY(byMenu.count(QLatin1Char('\t')) > 4); // a block, not one cell
+
+        // F2 and Delete on the list: Rename and Delete of the selected set, as the pop-up's.
+        list->setFocus();
+        list->setCurrentItem(list->findItems(QStringLiteral("By keys"), Qt::MatchExactly).first());
+        vt::ModalAnswerer keys;
+        keys.cancel().button(QMessageBox::No);
+        QTest::keyClick(list, Qt::Key_F2);
+        QTest::keyClick(list, Qt::Key_Delete);
+        QCOMPARE(keys.seen().size(), 2);
+        QCOMPARE(keys.seen().at(0).kind, QStringLiteral("input"));
+        QVERIFY(keys.seen().at(1).text.contains(QStringLiteral("Permanently Remove")));
+        QVERIFY(!list->findItems(QStringLiteral("By keys"), Qt::MatchExactly).isEmpty());
+
+        // The context-menu key and a right click open the sets pop-up.
+        auto *menu = w()->findChild<QMenu *>(QStringLiteral("popupmsg2"));
+        for (const auto reason : {QContextMenuEvent::Keyboard, QContextMenuEvent::Mouse}) {
+            QContextMenuEvent event(reason, QPoint(5, 5), list->viewport()->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(
+                reason == QContextMenuEvent::Keyboard ? static_cast<QWidget *>(list) : list->viewport(), &event);
+            QTRY_VERIFY(menu->isVisible());
+            menu->close();
+        }
+    }
+
+    // Under a dark desktop theme every control keeps dark text on a light ground
+    // (last: a second program makes its own folder current).
+    void darkTheme()
+    {
+        const QPalette saved = QApplication::palette();
+        QApplication::setPalette(darkPalette());
+        vt::Program dark;
+        QApplication::setPalette(saved);
+        QVERIFY(dark.w);
+        QCOMPARE(dark.w->palette().color(QPalette::WindowText), designedPalette().color(QPalette::WindowText));
+        int checked = 0;
+        for (QWidget *c : dark.w->findChildren<QWidget *>()) {
+            if (c->isWindow() || !c->isVisibleTo(dark.w))
+                continue;
+            const QPalette &p = c->palette();
+            QVERIFY2(readable(p.color(c->foregroundRole()), p.color(c->backgroundRole())), qPrintable(c->objectName()));
+            QVERIFY2(readable(p.color(QPalette::Text), p.color(QPalette::Base)), qPrintable(c->objectName()));
+            ++checked;
+        }
+        QVERIFY2(checked > 50, qPrintable(QString::number(checked)));
+        // Cells with a ground of their own keep readable text.
+        auto *grid = static_cast<QTableWidget *>(control(dark.w, "Grid1(0)"));
+        for (int r = 0; r < grid->rowCount(); ++r)
+            for (int col = 0; col < grid->columnCount(); ++col)
+                if (const QTableWidgetItem *item = grid->item(r, col)) {
+                    const QColor ground = item->background().style() == Qt::NoBrush
+                                              ? grid->palette().color(QPalette::Base)
+                                              : item->background().color();
+                    const QColor text = item->foreground().style() == Qt::NoBrush
+                                            ? grid->palette().color(QPalette::Text)
+                                            : item->foreground().color();
+                    QVERIFY(readable(text, ground));
+                }
+    }
+};
+
+QTEST_MAIN(TestWindow)
+#include "test_window.moc"
