@@ -15,10 +15,12 @@
 #include "app/about.h"
 #include "app/dialogs.h"
 #include "app/helpwindow.h"
+#include "app/standarderrors.h"
 #include "charts/chartpanel_ui.h"
 #include "criteria/criteriapanel_ui.h"
 #include "criteria/describe.h"
 #include "crosstab/crosstab_ui.h"
+#include "export/errortext.h"
 #include "export/exportdialog_ui.h"
 #include "export/gridtext.h"
 #include "sets/setspanel_ui.h"
@@ -100,6 +102,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     connect(chart_, &ChartPanel::chartWanted, this, &MainWindow::drawgraph);
 
     buildMenus();
+    buildErrors(area);
 
     auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     f1->setObjectName(QStringLiteral("helpKey"));
@@ -202,6 +205,7 @@ void MainWindow::setBaseCase()
         return;
     chart_->setBaseCaption(QStringLiteral("Base = ") + answer);
     chart_->copybase(results_->gridTexts());
+    errors_->makeBase(surveyPath(), criteria_->clause());
     drawgraph();
 }
 
@@ -213,7 +217,10 @@ QString MainWindow::describeset() const
 
 QString MainWindow::getgrids(int section)
 {
-    const GridText out = gridText(section, results_->summaryTexts(), results_->gridTexts());
+    // With the standard errors shown, each line carries them after the figures.
+    const ErrorView view = errors_->view();
+    const GridText out = gridTextWithErrors(section, results_->summaryTexts(), results_->gridTexts(),
+                                            {view.show ? errors_->errors() : nullptr, view.withhold});
     for (const QString &error : out.errors)
         messageBox(this, error, QStringLiteral("getgrids"));
     return out.text;
@@ -237,12 +244,13 @@ void MainWindow::copyAllData()
     QString text = describeset();
     for (int section = 0; section <= gridCount; ++section)
         text += getgrids(section);
+    text += errorsNoteShown();
     QGuiApplication::clipboard()->setText(text);
 }
 
 void MainWindow::copyCurrentGrid()
 {
-    const QString text = describeset() + getgrids(0) + getgrids(results_->currentGrid() + 1);
+    const QString text = describeset() + getgrids(0) + getgrids(results_->currentGrid() + 1) + errorsNoteShown();
     QGuiApplication::clipboard()->setText(text);
 }
 

@@ -21,6 +21,7 @@ class ChartPanel;
 class CriteriaPanel;
 class ResultsPanel;
 class SetsPanel;
+class StandardErrors;
 } // namespace veska
 
 class MainWindow : public QMainWindow {
@@ -85,12 +86,22 @@ public slots:
     void printShownSetToPdf();
     void saveChartPng();
     void saveChartSvg();
+    // File, Export R Script: the script that reproduces the set's figures and errors with R.
+    void exportRScript();
+    // The standard errors shown on the grids, the boxes and the chart (app/errorcommands.cpp).
+    veska::StandardErrors *standardErrors() const { return errors_; }
     // The criteria in words and the texts of one section of the figures on show.
     QString describeset() const;
     QString getgrids(int section);
 
 private:
     void buildMenus();
+    // The standard errors: their actions, status line and wiring (app/errorcommands.cpp).
+    void buildErrors(QWidget *area);
+    void applyErrors();
+    // The closing note of a copy or export with the errors shown; empty otherwise.
+    QString errorsNoteShown() const;
+    void storeComputedErrors();
     void addSetOutputCommands(QMenu *file, QAction *exit);
     // Hands the cross-tabulation window, when on show, the criteria as ticked now.
     void updateCrossTab();
@@ -102,6 +113,7 @@ private:
     QPushButton *showButton_ = nullptr;    // objectName showblds
     QPushButton *storeButton_ = nullptr;   // objectName store
     QPushButton *showSqlButton_ = nullptr; // objectName Command1
+    veska::StandardErrors *errors_ = nullptr;
 
     // Secondary windows, created on first use.
     QPointer<ExportDialog> exportDialog_;

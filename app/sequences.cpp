@@ -7,11 +7,13 @@
 #include "app/gauge.h"
 #include "app/mainwindow.h"
 #include "app/pointer.h"
+#include "app/standarderrors.h"
 #include "charts/chartpanel_ui.h"
 #include "criteria/criteriapanel_ui.h"
 #include "export/gridtext.h"
 #include "sets/encoding.h"
 #include "sets/recall.h"
+#include "sets/seterrorstable.h"
 #include "sets/setspanel_ui.h"
 #include "sets/setstable.h"
 #include "sets/store.h"
@@ -65,6 +67,9 @@ void MainWindow::showNewSet()
         storeButton_->setEnabled(!result.tooFew);
         results_->showSummary(result.summary);
         results_->showValues(result.grids);
+        // The set shown before takes its errors away; this run's follow from
+        // the worker once its figures are stored as "Untitled".
+        errors_->clear();
         // A run without figures leaves its grid without figures, so that none
         // of the set shown before stands beside the new ones or is stored with them.
         for (const QString &error : result.gridErrors)
@@ -77,6 +82,7 @@ void MainWindow::showNewSet()
             sets_->clearCurrent();
         }
         updateCrossTab();
+        errors_->compute(surveyPath(), criteria_->clause());
         break;
     }
     gauge(QStringLiteral("end"), 100);
@@ -126,7 +132,11 @@ StoreResult MainWindow::dostore(const QString &name, bool replace)
     hourglass();
     const SetRow row = rowFromScreen(name, results_->summaryTexts(), results_->gridTexts(),
                                      encodeCriteria(criteria_->criteria()));
-    const StoreReport stored = storeShownSet(row, replace);
+    // The set's standard errors go in the transaction of its row (none: its old ones go).
+    const SetErrors *errors = errors_->errors();
+    const StoreReport stored = storeShownSet(row, replace, [&](Database &db, QString *error) {
+        return writeSetErrors(db, name, errors ? *errors : SetErrors{}, errors ? *errors_->bars() : BarErrors{}, error);
+    });
     if (stored.result == StoreResult::Exists) {
         defaultPointer();
         return stored.result;
@@ -186,6 +196,7 @@ void MainWindow::showset()
     }
     defaultPointer();
     results_->showSetName(name);
+    errors_->recalled(surveyPath(), name);
     if (recalled.failed)
         messageBox(this, recalled.error);
 }

@@ -169,6 +169,7 @@ void ChartPanel::drawgraph(const GridTexts &grids, const QString &clause)
         break;
     }
     }
+    addErrors(kind, measure, clause);
     chart_->redraw();
     defaultPointer();
 }

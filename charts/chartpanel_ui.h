@@ -14,6 +14,19 @@ class Graph;
 
 namespace veska {
 
+struct BarErrors;
+struct VarianceDesign;
+
+// The standard errors the chart draws (charts/chartpanel_errors_ui.cpp): the
+// case's and the base's bar errors, the design, and whether they are shown.
+struct ChartErrors {
+    bool show = false;
+    const VarianceDesign *design = nullptr;
+    const BarErrors *caseBars = nullptr;
+    const BarErrors *baseBars = nullptr;
+    QString surveyPath; // the distribution charts' errors are computed from it
+};
+
 class ChartPanel : public QObject {
     Q_OBJECT
 public:
@@ -47,6 +60,9 @@ public:
     int kind() const;
     int measure() const;
 
+    // The errors the next drawgraph draws.
+    void setErrors(const ChartErrors &errors);
+
 signals:
     // A selector asks for the chart again: the window answers with drawgraph.
     void chartWanted();
@@ -54,6 +70,8 @@ signals:
 private:
     void kindChanged();
     void measureChanged();
+    // Adds the errors to the chart's description before it is drawn.
+    void addErrors(int kind, int measure, const QString &clause);
 
     QComboBox *kindSelector_ = nullptr;      // objectName Combo1
     QComboBox *measureSelector_ = nullptr;   // objectName Combo3
@@ -61,6 +79,7 @@ private:
     BaseCase basecase_;
     bool loading_ = false;
     bool skipMeasureChange_ = false;   // the measure list is refilled for a new kind
+    ChartErrors errors_;
 };
 
 } // namespace veska

@@ -67,34 +67,42 @@ DesignReading readDesignOf(const QString &surveyPath)
     return readDesign(*db);
 }
 
+std::optional<ErrorInputs> errorInputs(const QString &surveyPath, const QString &clause, QString *note)
+{
+    auto fail = [&](const QString &why) -> std::optional<ErrorInputs> {
+        if (note)
+            *note = why;
+        return std::nullopt;
+    };
+    const DesignReading reading = readDesignOf(surveyPath);
+    if (!reading.design)
+        return fail(reading.note);
+    QString error;
+    const auto store = StoreCache::get(surveyPath, &error);
+    if (!store)
+        return fail(none + QStringLiteral("the survey cannot be held in memory (%1)").arg(error));
+    auto selection = select(*store, clause);
+    if (!selection)
+        return fail(none + QStringLiteral("the selection cannot be evaluated in memory"));
+    const auto factors = factorsFor(store, *reading.design, &error);
+    if (!factors)
+        return fail(none + error);
+    return ErrorInputs{*reading.design, store, factors, std::move(*selection)};
+}
+
 ErrorRun runErrors(const QString &surveyPath, const QString &clause)
 {
     ErrorRun run;
-    const DesignReading reading = readDesignOf(surveyPath);
-    if (!reading.design) {
-        run.note = reading.note;
+    const auto in = errorInputs(surveyPath, clause, &run.note);
+    if (!in) {
+        // A design the file names is kept even when its values cannot be used.
+        run.design = readDesignOf(surveyPath).design;
         return run;
     }
-    run.design = reading.design;
-    QString error;
-    const auto store = StoreCache::get(surveyPath, &error);
-    if (!store) {
-        run.note = none + QStringLiteral("the survey cannot be held in memory (%1)").arg(error);
-        return run;
-    }
-    const auto selection = select(*store, clause);
-    if (!selection) {
-        run.note = none + QStringLiteral("the selection cannot be evaluated in memory");
-        return run;
-    }
-    const auto factors = factorsFor(store, *run.design, &error);
-    if (!factors) {
-        run.note = none + error;
-        return run;
-    }
-    const Totals full = sumSelected(*store, *selection);
-    const std::vector<Totals> replicates = replicateTotals(*store, *factors, *selection);
-    run.errors = computeErrors(*run.design, *store, *selection, full, replicates);
+    run.design = in->design;
+    const Totals full = sumSelected(*in->store, in->selection);
+    const std::vector<Totals> replicates = replicateTotals(*in->store, *in->factors, in->selection);
+    run.errors = computeErrors(in->design, *in->store, in->selection, full, replicates);
     return run;
 }
 

@@ -4,9 +4,11 @@
 // kept between runs while the file does not change), the selection's full and
 // replicate sums in one pass each. Safe to call from a worker thread.
 #include <QString>
+#include <memory>
 #include <optional>
 
 #include "estimation/design.h"
+#include "estimation/selection.h"
 #include "estimation/seterrors.h"
 
 namespace veska {
@@ -16,6 +18,20 @@ struct ErrorRun {
     std::optional<SetErrors> errors;      // none: note says why
     QString note;                          // "no standard errors: ..." when there are none
 };
+
+class SurveyStore;
+class ReplicateFactors;
+
+// What a replicate computation needs: the design, the copy, the selection and
+// the replicate factors.
+struct ErrorInputs {
+    VarianceDesign design;
+    std::shared_ptr<const SurveyStore> store;
+    std::shared_ptr<const ReplicateFactors> factors;
+    Selection selection;
+};
+// None, with the note saying why, when the survey gives no standard errors.
+std::optional<ErrorInputs> errorInputs(const QString &surveyPath, const QString &clause, QString *note);
 
 // The errors of every figure for the clause (as makewhere() builds it).
 ErrorRun runErrors(const QString &surveyPath, const QString &clause);

@@ -76,10 +76,13 @@ bool ensureSetErrorsTable(Database &db, QString *error)
 
 bool writeSetErrors(Database &db, const QString &name, const SetErrors &set, const BarErrors &bars, QString *error)
 {
-    if (!ensureSetErrorsTable(db, error) || !deleteSetErrors(db, name, error))
+    // A set without errors only loses the rows it had: the table is made for errors alone.
+    if (!deleteSetErrors(db, name, error))
         return false;
     if (set.empty())
         return true;
+    if (!ensureSetErrorsTable(db, error))
+        return false;
     if (!db.execute(QStringLiteral("insert into seterrors (setname, figure, method) values (?, ?, ?)"),
                     {name, methodFigure, set.method}, error))
         return false;

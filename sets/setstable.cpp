@@ -2,6 +2,7 @@
 
 #include "criteria/groups.h"
 #include "sets/encoding.h"
+#include "sets/seterrorstable.h"
 #include "survey/datafiles.h"
 #include "values/numbers.h"
 
@@ -109,7 +110,8 @@ bool checkSetsLayout(Database &db, QString *error)
     return true;
 }
 
-StoreResult storeSet(Database &db, const SetRow &row, bool replace, QString *error, QString *existing)
+StoreResult storeSet(Database &db, const SetRow &row, bool replace, QString *error, QString *existing,
+                     const AlongsideWrite &alongside)
 {
     // Only the program's own column names become statement text, and only
     // once the file's table is known to have exactly them.
@@ -154,6 +156,7 @@ StoreResult storeSet(Database &db, const SetRow &row, bool replace, QString *err
         values << found->first;
         ok = db.execute(QStringLiteral("UPDATE sets SET %1 WHERE rowid = ?").arg(sets.join(',')), values, error);
     }
+    ok = ok && (!alongside || alongside(db, error));
     if (!ok) {
         db.rollback();
         return StoreResult::Failed;
@@ -266,7 +269,8 @@ ChangeResult renameSet(Database &db, const QString &from, const QString &to, QSt
             *clash = other->second;
         return ChangeResult::Clash;
     }
-    if (!db.execute(QStringLiteral("UPDATE sets SET setname = ? WHERE rowid = ?"), {to, *row}, error)) {
+    if (!db.execute(QStringLiteral("UPDATE sets SET setname = ? WHERE rowid = ?"), {to, *row}, error)
+        || !renameSetErrors(db, from, to, error)) {
         db.rollback();
         return ChangeResult::Failed;
     }
@@ -278,7 +282,8 @@ ChangeResult deleteSet(Database &db, const QString &name, QString *error)
     if (!db.begin(error))
         return ChangeResult::Failed;
     int deleted = 0;
-    if (!db.execute(QStringLiteral("DELETE FROM sets WHERE setname = ?"), {name}, error, &deleted)) {
+    if (!db.execute(QStringLiteral("DELETE FROM sets WHERE setname = ?"), {name}, error, &deleted)
+        || !deleteSetErrors(db, name, error)) {
         db.rollback();
         return ChangeResult::Failed;
     }

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <array>
+#include <functional>
 #include <optional>
 
 #include "survey/database.h"
@@ -49,7 +50,11 @@ enum class StoreResult { Stored, Exists, Failed };
 // is rewritten when replace is true, otherwise the result is Exists (with the
 // stored spelling in *existing) and nothing is written. Statements name only
 // the program's own columns, after checkSetsLayout. Nothing is changed when it fails.
-StoreResult storeSet(Database &db, const SetRow &row, bool replace, QString *error, QString *existing = nullptr);
+// alongside, when given, writes what goes with the row (its standard errors) in
+// the same transaction; its failure fails the store.
+using AlongsideWrite = std::function<bool(Database &db, QString *error)>;
+StoreResult storeSet(Database &db, const SetRow &row, bool replace, QString *error, QString *existing = nullptr,
+                     const AlongsideWrite &alongside = {});
 
 // storeSet that replaces: true when the row is stored.
 bool writeSet(Database &db, const SetRow &row, QString *error);

@@ -4,12 +4,12 @@
 
 namespace veska {
 
-StoreReport storeShownSet(const SetRow &row, bool replace)
+StoreReport storeShownSet(const SetRow &row, bool replace, const AlongsideWrite &alongside)
 {
     StoreReport out;
     std::optional<QStringList> names;
     if (auto db = openLocal(&out.error)) {
-        out.result = storeSet(*db, row, replace, &out.error);
+        out.result = storeSet(*db, row, replace, &out.error, nullptr, alongside);
         if (out.result == StoreResult::Stored)
             names = readSetNames(*db, QString::fromLatin1(alphabeticalExpression), QString(), &out.error);
     }

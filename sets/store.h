@@ -18,6 +18,7 @@ struct StoreReport {
 // leaves every row as it was; with replace false a set of that name is left
 // alone and the result is Exists) and reads the names in alphabetical order.
 // A store whose names cannot be read back counts as failed.
-StoreReport storeShownSet(const SetRow &row, bool replace);
+// alongside writes what goes with the row in its transaction (its standard errors).
+StoreReport storeShownSet(const SetRow &row, bool replace, const AlongsideWrite &alongside = {});
 
 } // namespace veska

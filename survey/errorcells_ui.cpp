@@ -1,5 +1,6 @@
 #include "survey/errorcells_ui.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTableWidget>
@@ -79,35 +80,31 @@ void ErrorCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
         opt.text = withheldText;
         opt.palette.setColor(QPalette::Text, QColor(0x80, 0x80, 0x80));
     }
+    QStyle *style = opt.widget ? opt.widget->style() : QApplication::style();
     if (view_.show) {
-        // The figure in the upper part, its relative error under it in a smaller type.
-        const QRect upper(opt.rect.left(), opt.rect.top(), opt.rect.width(), opt.rect.height() * 5 / 9);
-        QStyleOptionViewItem top = opt;
-        top.rect = upper;
-        top.displayAlignment = Qt::AlignRight | Qt::AlignBottom;
-        // The background first, over the whole cell.
+        // The cell without its text, then the figure in the upper part and its
+        // relative error under it in a smaller type.
         QStyleOptionViewItem back = opt;
         back.text.clear();
-        QStyledItemDelegate::paint(painter, back, index);
-        top.backgroundBrush = Qt::NoBrush;
-        QStyle *style = opt.widget ? opt.widget->style() : nullptr;
-        if (style)
-            style->drawItemText(painter, top.rect.adjusted(2, 0, -3, 0), int(top.displayAlignment), top.palette, true,
-                                top.text, QPalette::Text);
+        style->drawControl(QStyle::CE_ItemViewItem, &back, painter, opt.widget);
+        const QRect upper(opt.rect.left(), opt.rect.top(), opt.rect.width(), opt.rect.height() * 5 / 9);
+        const QPalette::ColorRole role = (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text;
+        painter->save();
+        painter->setFont(opt.font);
+        painter->setPen(opt.palette.color(QPalette::Normal, role));
+        painter->drawText(upper.adjusted(2, 0, -3, 0), Qt::AlignRight | Qt::AlignBottom, opt.text);
         QFont small = opt.font;
         small.setPointSizeF(std::max(5.5, small.pointSizeF() * 0.75));
-        painter->save();
         painter->setFont(small);
         painter->setPen(mark == Reliability::Reliable ? QColor(0x50, 0x50, 0x50)
                         : mark == Reliability::Caution ? QColor(0xB0, 0x70, 0x00) : QColor(0xC0, 0x20, 0x20));
         const QRect lower(opt.rect.left() + 2, upper.bottom() + 1, opt.rect.width() - 5, opt.rect.bottom() - upper.bottom() - 1);
-        painter->drawText(lower, Qt::AlignRight | Qt::AlignTop, relativeErrorText(index.data(relativeErrorRole).isValid()
-                                                                          ? std::optional<double>(index.data(relativeErrorRole).toDouble())
-                                                                          : std::nullopt,
-                                                                      mark));
+        const QVariant rse = index.data(relativeErrorRole);
+        painter->drawText(lower, Qt::AlignRight | Qt::AlignTop,
+                          relativeErrorText(rse.isValid() ? std::optional<double>(rse.toDouble()) : std::nullopt, mark));
         painter->restore();
     } else {
-        QStyledItemDelegate::paint(painter, opt, index);
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
     }
     if (mark == Reliability::Reliable)
         return;

@@ -15,6 +15,9 @@ class TextBox;
 
 namespace veska {
 
+struct SetErrors;
+struct ErrorView;
+
 class ResultsPanel : public QObject {
     Q_OBJECT
 public:
@@ -35,6 +38,9 @@ public:
     QString shownSetName() const;
     // The marker of too few households surveyed.
     void showTooFew(bool tooFew);
+    // The standard errors of the figures on show, as the view asks
+    // (survey/resultspanel_errors_ui.cpp); none clears them.
+    void showErrors(const SetErrors *errors, const ErrorView &view);
 
     SummaryTexts summaryTexts() const;
     GridTexts gridTexts() const;

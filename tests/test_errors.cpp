@@ -6,8 +6,12 @@
 
 #include <cmath>
 
+#include "charts/chartbuild.h"
+#include "charts/charterrors.h"
+#include "charts/distributionerrors.h"
 #include "estimation/design.h"
 #include "estimation/errorrun.h"
+#include "estimation/errorworker.h"
 #include "estimation/figures.h"
 #include "estimation/reliability.h"
 #include "estimation/seterrors.h"
@@ -15,6 +19,7 @@
 #include "export/errortext.h"
 #include "export/rscript.h"
 #include "values/modulevalues.h"
+#include "values/numbers.h"
 #include "sets/seterrorstable.h"
 #include "support/fixture.h"
 #include "survey/database.h"
@@ -487,6 +492,113 @@ private slots:
         const QString first = gridTextWithErrors(0, summary, grids, {&errors, false}).text;
         QVERIFY(first.contains(QStringLiteral("Estimated Number of Households (Thousands)\t 96601\t530.00") + newline));
         QVERIFY(first.contains(QStringLiteral("Number of Households in Survey\t 7111") + newline));
+    }
+
+    // The comparison chart's description: an error bar on every bar, centred on
+    // it; each case bar's note and mark from the difference to its base, whose
+    // standard error is that of the replicate differences, computed here directly.
+    void comparisonChartErrors()
+    {
+        const QString northeast = QStringLiteral("WHERE ((bldchar.regionc = 1))");
+        const ErrorRun base = runErrors(dir.file(surveyFile), QStringLiteral("WHERE ()"));
+        const ErrorRun other = runErrors(dir.file(surveyFile), northeast);
+        QVERIFY(base.errors && other.errors);
+        auto shownGrids = [](const SetErrors &e) {
+            GridTexts grids;
+            for (int g = 0; g < gridCount; ++g)
+                for (int r = 0; r < gridRows; ++r)
+                    for (int c = 1; c < gridCols; ++c)
+                        if (const FigureError *f = e.cell(g, r, c))
+                            grids[size_t(g)][size_t(r)][size_t(c)] = formatNumber(f->spread->value, Picture::GroupedTwo);
+            return grids;
+        };
+        BaseCase baseCase;
+        copyGridsToBase(baseCase, shownGrids(*base.errors));
+        const BarErrors baseBars = barErrors(*base.design, *base.errors);
+        const BarErrors caseBars = barErrors(*other.design, *other.errors);
+        const int measure = 1; // per household
+        ChartContent chart = comparisonChart(baseCase, shownGrids(*other.errors), FuelComparison, measure, QStringLiteral("m"));
+        QVERIFY(!chart.hasIntervals());
+        addComparisonErrors(chart, FuelComparison, measure, *base.design, &caseBars, &baseBars);
+        for (int p = 1; p <= 8; ++p) {
+            const auto bar = chart.interval(1, p);
+            QVERIFY2(bar, qPrintable(QString::number(p)));
+            QVERIFY(std::abs((bar->low + bar->high) / 2 - *chart.value(1, p)) < 1e-9);
+            QCOMPARE(chart.note(p).isEmpty(), p % 2 == 1);
+        }
+        // Electricity per household, Northeast against all: the replicate differences by SQL.
+        Totals all, ne;
+        std::vector<Totals> allReps, neReps;
+        sumsBySql(QString(), all, allReps);
+        sumsBySql(QStringLiteral("where b.regionc = 1"), ne, neReps);
+        auto perHousehold = [](const Totals &t) { return t.sum[fBTUEL] / t.sum[fNweight] * 1e-3; };
+        const double diff = perHousehold(ne) - perHousehold(all);
+        double squares = 0.0;
+        for (size_t r = 0; r < 96; ++r)
+            squares += std::pow(perHousehold(neReps[r]) - perHousehold(allReps[r]) - diff, 2);
+        const double se = std::sqrt(4.0 / 96.0 * squares);
+        const auto d = difference(*base.design, caseBars.bar(0, measure, 0)->spread->value, caseBars.bar(0, measure, 0)->replicates,
+                                  baseBars.bar(0, measure, 0)->spread->value, baseBars.bar(0, measure, 0)->replicates);
+        QVERIFY(d);
+        QVERIFY2(std::abs(d->spread.se - se) <= 1e-9 * se, qPrintable(QStringLiteral("%1 against %2").arg(d->spread.se).arg(se)));
+        QCOMPARE(chart.note(2), differenceText(*d));
+        QCOMPARE(chart.isMarked(2), std::abs(diff) > 1.96 * se);
+        // Northeast electricity per household is lower than the nation's, and clearly so.
+        QVERIFY(chart.note(2).startsWith(QStringLiteral("Case is ")) && chart.note(2).contains(QStringLiteral("lower than base, significant")));
+        // Without a base's replicates (a stored base), intervals for the case only and no notes.
+        ChartContent alone = comparisonChart(baseCase, shownGrids(*other.errors), FuelComparison, measure, QStringLiteral("m"));
+        addComparisonErrors(alone, FuelComparison, measure, *base.design, &caseBars, nullptr);
+        QVERIFY(!alone.interval(1, 1) && alone.interval(1, 2) && alone.note(2).isEmpty());
+    }
+
+    // The distribution charts: each bar's error over its group's households,
+    // against SQL; the region and zone chart in its series and points.
+    void distributionChartErrors()
+    {
+        QString note;
+        const auto in = errorInputs(dir.file(surveyFile), QStringLiteral("WHERE ((bldchar.TypeHUQ= 2))"), &note);
+        QVERIFY2(in, qPrintable(note));
+        const auto byRegion = distributionErrors(*in, ByRegion, 4);
+        QVERIFY(byRegion && byRegion->errors.size() == 1 && byRegion->errors[0].size() == 4);
+        const double se = seBySql(QStringLiteral("where b.TypeHUQ = 2 and b.regionc = 3"), QStringLiteral("b.mfbtu5"),
+                                  QStringLiteral("b.NWEIGHT"), 1e-3);
+        QVERIFY(std::abs(byRegion->errors[0][2]->spread->se - se) <= 1e-9 * se);
+        const auto byZone = distributionErrors(*in, ByRegionAndZone, 0);
+        QVERIFY(byZone && byZone->errors.size() == 5);
+        const double total = seBySql(QStringLiteral("where b.TypeHUQ = 2 and b.regionc = 4 and b.zone = 5"),
+                                     QStringLiteral("b.NWEIGHT"), QString(), 1e-3);
+        QVERIFY(std::abs(byZone->errors[4][3]->spread->se - total) <= 1e-9 * total);
+        // The Northeast has no zone 5: no error there.
+        QVERIFY(!byZone->errors[4][0]);
+        ChartContent chart = regionZoneChart(QStringLiteral("k"), QStringLiteral("m"));
+        chart.setValue(5, 4, 1234.0);
+        addDistributionErrors(chart, *byZone);
+        QVERIFY(chart.interval(5, 4) && !chart.interval(1, 1));
+        QVERIFY(std::abs(chart.interval(5, 4)->high - 1234.0 - 1.96 * total) < 1e-6);
+    }
+
+    // The worker reports the latest run only; a cancelled run is not reported.
+    void workerReportsLatest()
+    {
+        ErrorWorker worker;
+        QSignalSpy spy(&worker, &ErrorWorker::finished);
+        worker.start(dir.file(surveyFile), QStringLiteral("WHERE ()"));
+        worker.start(dir.file(surveyFile), QStringLiteral("WHERE ((bldchar.regionc = 4))"));
+        QVERIFY(worker.busy());
+        QVERIFY(spy.wait(20000));
+        QCoreApplication::processEvents();
+        QCOMPARE(spy.size(), 1);
+        const auto run = spy.at(0).at(0).value<ErrorRun>();
+        QVERIFY(run.errors);
+        QSqlQuery q(db());
+        QVERIFY(q.exec(QStringLiteral("select count(*) from bldchar where regionc = 4")) && q.next());
+        QCOMPARE(run.errors->summary[SumHouseholds]->households, q.value(0).toLongLong());
+        QVERIFY(!worker.busy());
+        worker.start(dir.file(surveyFile), QStringLiteral("WHERE ()"));
+        worker.cancel();
+        worker.wait();
+        QCoreApplication::processEvents();
+        QCOMPARE(spy.size(), 1);
     }
 
     // A zero denominator in the full sample leaves the figure without an error.

@@ -272,9 +272,9 @@ private slots:
         QVERIFY(w);
         QCOMPARE(captions(vt::find<QMenuBar>(w, QStringLiteral("menuBar"))->actions()),
                  QStringList({"&File", "&Copy", "Export Set &Data", "&Zoom Graphic", "&Sort by (Alphabetical)",
-                              "Set &Base Case", "Cross-&Tabulation", "&Help"}));
+                              "Set &Base Case", "Cross-&Tabulation", "&View", "&Help"}));
         QCOMPARE(captions(vt::find<QMenu>(w, QStringLiteral("file1"))->actions()), QStringList({"&Print...", "Print to P&DF...", "Save Chart as P&NG...",
-                                                              "Save Chart as S&VG...", "E&xit"}));
+                                                              "Save Chart as S&VG...", "Export &R Script...", "E&xit"}));
         QCOMPARE(captions(vt::find<QMenu>(w, QStringLiteral("copy2"))->actions()), QStringList({"&All Data", "&Current Grid", "Current &Selection"}));
         QCOMPARE(captions(vt::find<QMenu>(w, QStringLiteral("sort1"))->actions()),
                  QStringList({"&Alphabetical", "Number of &Households", "Total &Floorspace", "&Total Energy",

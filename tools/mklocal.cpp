@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 #include <QTextStream>
 
+#include "sets/seterrorstable.h"
 #include "sets/setstable.h"
 #include "sets/allhouses.h"
 #include "sets/surveyprint.h"
@@ -48,6 +49,9 @@ int main(int argc, char *argv[])
             QSqlQuery q(db);
             if (!q.exec(createSetsTableSql()))
                 return fail(QStringLiteral("cannot create table sets"));
+            // The stored sets' standard errors have a table of their own.
+            if (!q.exec(createSetErrorsTableSql()))
+                return fail(QStringLiteral("cannot create table seterrors"));
             db.close();
         }
         QSqlDatabase::removeDatabase(name);

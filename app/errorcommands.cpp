@@ -1,0 +1,120 @@
+// The standard errors in the main window: the View menu's actions, the status
+// line, the errors shown on the grids, boxes and chart, their store with the
+// "Untitled" row when they arrive, and the R script export.
+#include <QAction>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "app/dialogs.h"
+#include "app/mainwindow.h"
+#include "app/standarderrors.h"
+#include "charts/chartpanel_ui.h"
+#include "criteria/criteriapanel_ui.h"
+#include "export/errortext.h"
+#include "export/exportbook.h"
+#include "export/exportfile.h"
+#include "export/rscript.h"
+#include "sets/seterrorstable.h"
+#include "sets/setspanel_ui.h"
+#include "sets/setstable.h"
+#include "survey/datafiles.h"
+#include "survey/resultspanel_ui.h"
+#include "values/twips.h"
+
+using namespace veska;
+
+void MainWindow::buildErrors(QWidget *area)
+{
+    errors_ = new StandardErrors(this);
+    // The status line lies under the chart, above the criteria tabs.
+    QLabel *status = errors_->statusLine();
+    status->setParent(area);
+    status->setGeometry(twipsRect(5925, 5475, 5925, 195));
+    status->setStyleSheet(QStringLiteral("color: #505050;"));
+    QFont small = status->font();
+    small.setBold(false);
+    small.setPointSizeF(7.5);
+    status->setFont(small);
+    status->raise();
+
+    // View, beside the other menus, before Help.
+    QMenuBar *bar = menuBar();
+    auto *view = new QMenu(QStringLiteral("&View"), bar);
+    view->setObjectName(QStringLiteral("view1"));
+    view->menuAction()->setObjectName(QStringLiteral("view1Action"));
+    view->addAction(errors_->showAction());
+    view->addAction(errors_->withholdAction());
+    QAction *before = nullptr;
+    if (auto *help = bar->findChild<QMenu *>(QStringLiteral("help1")))
+        before = help->menuAction();
+    bar->insertMenu(before, view);
+
+    // File, Export R Script..., after the chart's pictures.
+    if (auto *file = bar->findChild<QMenu *>(QStringLiteral("file1"))) {
+        const QList<QAction *> actions = file->actions();
+        QAction *next = nullptr;
+        for (int i = 0; i + 1 < actions.size(); ++i)
+            if (actions.at(i)->objectName() == QLatin1String("saveChartSvg"))
+                next = actions.at(i + 1);
+        file->insertAction(next, errors_->rScriptAction());
+    }
+    connect(errors_->rScriptAction(), &QAction::triggered, this, &MainWindow::exportRScript);
+    connect(errors_, &StandardErrors::changed, this, &MainWindow::applyErrors);
+    connect(errors_, &StandardErrors::viewChanged, this, [this] {
+        applyErrors();
+        drawgraph();
+    });
+    connect(errors_, &StandardErrors::computed, this, &MainWindow::storeComputedErrors);
+}
+
+void MainWindow::applyErrors()
+{
+    results_->showErrors(errors_->errors(), errors_->view());
+    const auto &design = errors_->design();
+    chart_->setErrors({errors_->view().show, design ? &*design : nullptr, errors_->bars(), errors_->baseBars(),
+                       surveyPath()});
+}
+
+void MainWindow::storeComputedErrors()
+{
+    // The errors of a run come after its figures were stored as "Untitled":
+    // they join that row while the set on show is still that run's.
+    if (results_->shownSetName() != untitledName || !errors_->errors())
+        return;
+    QString error;
+    auto db = openLocal(&error);
+    if (!db || !db->begin(&error))
+        return;
+    if (setExists(*db, untitledName, &error).value_or(false)
+        && writeSetErrors(*db, untitledName, *errors_->errors(), *errors_->bars(), &error))
+        db->commit(&error);
+    else
+        db->rollback();
+}
+
+QString MainWindow::errorsNoteShown() const
+{
+    const SetErrors *e = errors_->errors();
+    return errors_->view().show && e ? errorsNote(*e) : QString();
+}
+
+void MainWindow::exportRScript()
+{
+    const DesignReading reading = readDesignOf(surveyPath());
+    if (!reading.design) {
+        messageBox(this, reading.note, QStringLiteral("Export R Script"));
+        return;
+    }
+    const QString name = sets_->currentName();
+    const QString path = saveFileBox(this, QStringLiteral("Export R Script"), {QStringLiteral("R script (*.R)")},
+                                     QStringLiteral("R"), suggestedFileName(name, QStringLiteral("R")));
+    if (path.isEmpty())
+        return;
+    const QString script =
+        rScript({name, criteria_->clause(), QFileInfo(surveyPath()).absoluteFilePath()}, *reading.design);
+    QString error;
+    if (!writeExportFile(path, script, &error))
+        messageBox(this, error, QStringLiteral("Export R Script"));
+}

@@ -1,0 +1,112 @@
+#include "app/standarderrors.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QLabel>
+
+#include "sets/seterrorstable.h"
+#include "sets/setstable.h"
+
+namespace veska {
+
+namespace {
+const QString computingText = QStringLiteral("Computing standard errors...");
+}
+
+StandardErrors::StandardErrors(QWidget *window) : QObject(window)
+{
+    show_ = new QAction(QStringLiteral("Show &Standard Errors"), window);
+    show_->setObjectName(QStringLiteral("showErrors"));
+    show_->setCheckable(true);
+    show_->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+E")));
+    show_->setShortcutContext(Qt::ApplicationShortcut);
+    window->addAction(show_);
+    withhold_ = new QAction(QStringLiteral("&Withhold Unreliable Figures"), window);
+    withhold_->setObjectName(QStringLiteral("withholdUnreliable"));
+    withhold_->setCheckable(true);
+    rScript_ = new QAction(QStringLiteral("Export &R Script..."), window);
+    rScript_->setObjectName(QStringLiteral("exportRScript"));
+    status_ = new QLabel(window);
+    status_->setObjectName(QStringLiteral("errorsStatus"));
+    status_->setTextFormat(Qt::PlainText);
+    connect(show_, &QAction::toggled, this, &StandardErrors::viewChanged);
+    connect(withhold_, &QAction::toggled, this, &StandardErrors::viewChanged);
+    connect(&worker_, &ErrorWorker::finished, this, &StandardErrors::finished);
+}
+
+ErrorView StandardErrors::view() const
+{
+    return {show_->isChecked(), withhold_->isChecked()};
+}
+
+void StandardErrors::setStatus(const QString &text)
+{
+    status_->setText(text);
+    status_->setToolTip(text);
+}
+
+void StandardErrors::clear()
+{
+    worker_.cancel();
+    errors_.reset();
+    setStatus(QString());
+    emit changed();
+}
+
+void StandardErrors::compute(const QString &surveyPath, const QString &clause)
+{
+    errors_.reset();
+    setStatus(computingText);
+    worker_.start(surveyPath, clause);
+    emit changed();
+}
+
+void StandardErrors::finished(const ErrorRun &run)
+{
+    design_ = run.design;
+    errors_ = run.errors;
+    bars_ = errors_ && design_ ? barErrors(*design_, *errors_) : BarErrors{};
+    setStatus(run.errors ? QString() : run.note);
+    emit changed();
+    if (errors_)
+        emit computed();
+}
+
+void StandardErrors::recalled(const QString &surveyPath, const QString &name)
+{
+    worker_.cancel();
+    errors_.reset();
+    if (!design_)
+        design_ = readDesignOf(surveyPath).design;
+    QString error;
+    if (auto db = openLocal(&error))
+        if (auto stored = readSetErrors(*db, name, &error)) {
+            errors_ = stored->set;
+            bars_ = stored->bars;
+        }
+    setStatus(errors_ ? QString() : QStringLiteral("no standard errors: the set was stored without them; show it again"));
+    emit changed();
+}
+
+void StandardErrors::makeBase(const QString &surveyPath, const QString &clause)
+{
+    baseBars_.reset();
+    const FigureError *any = errors_ ? errors_->cell(0, 2, 1) : nullptr;
+    if (design_ && any && !any->replicates.empty()) {
+        baseBars_ = bars_;
+    } else {
+        const ErrorRun run = runErrors(surveyPath, clause);
+        if (run.design)
+            design_ = run.design;
+        if (run.errors && run.design)
+            baseBars_ = barErrors(*run.design, *run.errors);
+    }
+    emit changed();
+}
+
+void StandardErrors::wait()
+{
+    worker_.wait();
+}
+
+} // namespace veska

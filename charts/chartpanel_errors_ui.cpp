@@ -1,0 +1,51 @@
+// The chart panel's standard errors: each comparison case bar's difference
+// from its base as its tooltip, and with the errors shown the 95% intervals as
+// error bars on every bar and a mark on a significant difference.
+#include "charts/chartpanel_ui.h"
+#include "charts/charterrors.h"
+#include "charts/distributionerrors.h"
+#include "charts/graph_ui.h"
+#include "charts/measures.h"
+
+namespace veska {
+
+void ChartPanel::setErrors(const ChartErrors &errors)
+{
+    errors_ = errors;
+}
+
+void ChartPanel::addErrors(int kind, int measure, const QString &clause)
+{
+    if (!errors_.design)
+        return;
+    ChartContent chart = chart_->content();
+    switch (chartFamily(kind)) {
+    case ChartFamily::Comparison: {
+        ChartContent with = chart;
+        addComparisonErrors(with, kind, measure, *errors_.design, errors_.caseBars, errors_.baseBars);
+        if (!errors_.show) {
+            // Only the tooltips: the picture stays as it is without the errors.
+            for (int p = 1; p <= chart.pointCount; ++p)
+                chart.setNote(p, with.note(p));
+        } else {
+            chart = with;
+        }
+        break;
+    }
+    case ChartFamily::SingleDistribution:
+    case ChartFamily::RegionZone: {
+        if (!errors_.show)
+            return;
+        QString note;
+        const auto in = errorInputs(errors_.surveyPath, clause, &note);
+        if (!in)
+            return;
+        if (const auto d = distributionErrors(*in, kind, measure))
+            addDistributionErrors(chart, *d);
+        break;
+    }
+    }
+    chart_->setContent(chart);
+}
+
+} // namespace veska

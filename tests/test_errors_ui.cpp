@@ -1,0 +1,148 @@
+// The standard errors in the window: after "Show New Set" each value cell and
+// summary box holds its error, found by objectName as outside tools find it;
+// "showErrors" draws error bars on the chart and leaves the texts alone; a
+// stored set shows its errors again when recalled; a survey without a design
+// says why there are none.
+#include <QtTest>
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTableWidget>
+
+#include "app/mainwindow.h"
+#include "app/standarderrors.h"
+#include "estimation/reliability.h"
+#include "support/vt.h"
+
+namespace {
+
+// The window's errors arrive from a worker: waits for them.
+void waitForErrors(QWidget *w)
+{
+    auto *errors = static_cast<MainWindow *>(w)->standardErrors();
+    errors->wait();
+    QTRY_VERIFY(vt::find<QLabel>(w, QStringLiteral("errorsStatus"))->text() != QStringLiteral("Computing standard errors..."));
+}
+
+} // namespace
+
+class TestErrorsUi : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cellsBoxesAndChart()
+    {
+        vt::Program p;
+        QWidget *w = p.w;
+        QVERIFY(vt::tick(w, QStringLiteral("Building(1)")));
+        vt::clickShow(w);
+        waitForErrors(w);
+        QTableWidget *grid = vt::grid(w, 0);
+        // Site electricity of mobile homes: an error and its fraction.
+        const QTableWidgetItem *item = grid->item(2, 1);
+        QVERIFY(item->data(Qt::UserRole + 1).toDouble() > 0);
+        const double rse = item->data(Qt::UserRole + 2).toDouble();
+        QVERIFY(rse > 0 && rse < 0.3);
+        QVERIFY(!grid->item(2, 1)->toolTip().isEmpty());
+        // Grid 1 has no row 1: nothing there.
+        QVERIFY(!vt::grid(w, 1)->item(1, 1)->data(Qt::UserRole + 1).isValid());
+        QObject *households = vt::find<QWidget>(w, QStringLiteral("nblds"));
+        QVERIFY(households->property("standardError").toDouble() > 0);
+        QVERIFY(households->property("relativeStandardError").toDouble() > 0);
+        QVERIFY(!vt::find<QWidget>(w, QStringLiteral("nsurvey"))->property("standardError").isValid());
+        QVERIFY(!vt::find<QWidget>(w, QStringLiteral("avgincome"))->property("relativeStandardError").isValid());
+
+        // Showing the errors changes no text; the chart draws an interval on every bar.
+        const QStringList shown = vt::shownTexts(w);
+        {
+            vt::ModalAnswerer answers;
+            answers.text(QStringLiteral("Mobile homes"));
+            vt::trigger(w, QStringLiteral("setbasemnu")); // the base: mobile homes themselves
+            QCOMPARE(answers.pending(), 0);
+        }
+        QCOMPARE(vt::chart(w).hasIntervals(), false);
+        vt::trigger(w, QStringLiteral("showErrors"));
+        QVERIFY(vt::find<QAction>(w, QStringLiteral("showErrors"))->isChecked());
+        QCOMPARE(vt::shownTexts(w), shown);
+        const veska::ChartContent &chart = vt::chart(w);
+        for (int point = 1; point <= chart.pointCount; ++point)
+            if (chart.value(1, point))
+                QVERIFY2(chart.interval(1, point), qPrintable(QString::number(point)));
+        QCOMPARE(chart.note(2), QStringLiteral("Case is the same as base, not significant at the 5% level"));
+        // With the errors shown each copied grid line carries them after the
+        // figures, and the copy ends with the method; off, the layout is as before.
+        auto copiedLine = [&] {
+            vt::trigger(w, QStringLiteral("copy2sub1(1)"));
+            const QString text = QGuiApplication::clipboard()->text();
+            for (const QString &l : text.split(QStringLiteral("\n\r")))
+                if (l.startsWith(QStringLiteral("Site Electricity\t")))
+                    return std::make_pair(l.split(QLatin1Char('\t')), text);
+            return std::make_pair(QStringList(), text);
+        };
+        const auto with = copiedLine();
+        QCOMPARE(with.first.size(), 10);
+        QCOMPARE(with.first.value(1), vt::cell(w, 0, 2, 1));
+        QVERIFY(with.second.contains(QStringLiteral("Standard errors: Fay's balanced repeated replication, coefficient 0.5")));
+        vt::trigger(w, QStringLiteral("showErrors"));
+        QVERIFY(!vt::chart(w).hasIntervals());
+        const auto without = copiedLine();
+        QCOMPARE(without.first.size(), 6);
+        QVERIFY(!without.second.contains(QStringLiteral("Standard errors")));
+    }
+
+    void storedSetKeepsItsErrors()
+    {
+        vt::Program p;
+        QWidget *w = p.w;
+        QVERIFY(vt::tick(w, QStringLiteral("Building(2)")));
+        vt::clickShow(w);
+        waitForErrors(w);
+        const double se = vt::grid(w, 2)->item(1, 2)->data(Qt::UserRole + 1).toDouble();
+        QVERIFY(se > 0);
+        QVERIFY(static_cast<MainWindow *>(w)->dostore(QStringLiteral("Detached")) == veska::StoreResult::Stored);
+        QVERIFY(vt::clickEntry(w, QStringLiteral("All Houses")));
+        QVERIFY(vt::grid(w, 2)->item(1, 2)->data(Qt::UserRole + 1).toDouble() != se);
+        QVERIFY(vt::clickEntry(w, QStringLiteral("Detached")));
+        QCOMPARE(vt::grid(w, 2)->item(1, 2)->data(Qt::UserRole + 1).toDouble(), se);
+        // The sets table keeps its fifty columns; the errors have a table of their own.
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("local"));
+        db.setDatabaseName(p.dir.file(QStringLiteral("veskaloc.mdb")));
+        QVERIFY(db.open());
+        {
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("select count(*) from pragma_table_info('sets')")) && q.next());
+            QCOMPARE(q.value(0).toInt(), 50);
+            QVERIFY(q.exec(QStringLiteral("select count(*) from seterrors where setname = 'Detached'")) && q.next());
+            QCOMPARE(q.value(0).toInt(), 1 + 108 + 4 + 40);
+        }
+        db.close();
+        QSqlDatabase::removeDatabase(QStringLiteral("local"));
+    }
+
+    void surveyWithoutDesign()
+    {
+        vt::Program p;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("survey"));
+            db.setDatabaseName(p.dir.file(QStringLiteral("veska95.mdb")));
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("drop table vardesign")));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("survey"));
+        vt::clickShow(p.w);
+        waitForErrors(p.w);
+        QCOMPARE(vt::find<QLabel>(p.w, QStringLiteral("errorsStatus"))->text(),
+                 QStringLiteral("no standard errors: the survey file holds no variance design (table vardesign)"));
+        QVERIFY(!vt::grid(p.w, 0)->item(2, 1)->data(Qt::UserRole + 1).isValid());
+        QVERIFY(!vt::cell(p.w, 0, 2, 1).isEmpty());
+    }
+};
+
+QTEST_MAIN(TestErrorsUi)
+#include "test_errors_ui.moc"
