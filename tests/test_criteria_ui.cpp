@@ -103,18 +103,8 @@ class TestCriteriaUi : public QObject {
     }
 
     // The user picks a tab.
-    void showTab(int tab)
-    {
-        if (vt::find<QTabWidget>(w, QStringLiteral("SSTab1"))->currentIndex() != tab)
-            QTest::mouseClick(tabBar(), Qt::LeftButton, {}, tabBar()->tabRect(tab).center());
-    }
-
-    void showTabOf(QWidget *control)
-    {
-        for (int t = 0; t < vt::find<QTabWidget>(w, QStringLiteral("SSTab1"))->count(); ++t)
-            if (vt::find<QTabWidget>(w, QStringLiteral("SSTab1"))->widget(t)->isAncestorOf(control))
-                showTab(t);
-    }
+    void showTab(int tab) { vt::showTab(w, QStringLiteral("SSTab1"), tab); }
+    void showTabOf(QWidget *control) { vt::showTabOf(control); }
 
     void clickItem(int which, int row)
     {

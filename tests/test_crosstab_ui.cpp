@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QTableWidget>
 
-#include "charts/graph_ui.h"
 #include "crosstab/crossgroups.h"
 #include "crosstab/crosstab_ui.h"
 #include "support/vt.h"
@@ -67,7 +66,7 @@ private slots:
         QVERIFY(grid->item(5, 2)->data(Qt::UserRole + 1).toDouble() > 0);
 
         // The chart: a group of bars per row category, a bar per column category.
-        const ChartContent &chart = vt::find<Graph>(&w, QStringLiteral("crossChart"))->content();
+        const ChartContent &chart = vt::chart(&w, QStringLiteral("crossChart"));
         QCOMPARE(chart.pointCount, 5);
         QCOMPARE(chart.seriesCount, 2);
         QCOMPARE(chart.legend(2), QStringLiteral("Renter"));
@@ -80,7 +79,7 @@ private slots:
         cols->setCurrentIndex(0);
         QCOMPARE(grid->columnCount(), 1);
         QCOMPARE(grid->item(5, 0)->data(Qt::UserRole + 3).toInt(), surveyed);
-        QCOMPARE(vt::find<Graph>(&w, QStringLiteral("crossChart"))->content().seriesCount, 1);
+        QCOMPARE(vt::chart(&w, QStringLiteral("crossChart")).seriesCount, 1);
 
         // Copy: the description, the measure, the headers and the rows.
         w.copyTable();

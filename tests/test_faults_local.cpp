@@ -221,6 +221,15 @@ public:
         } else if (how == QLatin1String("full disk")) {
             full_.reset(new FullDisk);
             on_ = true;
+        } else if (how == QLatin1String("trigger")) {
+            // The file's own triggers refuse every change of the table.
+            on_ = true;
+            for (const char *change : {"INSERT", "UPDATE", "DELETE"})
+                on_ = on_ && vt::execOn(file, QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE %1 ON sets "
+                                                             "BEGIN SELECT RAISE(ABORT, 'sets refuses writes'); END")
+                                                  .arg(QLatin1String(change)));
+        } else if (how == QLatin1String("missing")) {
+            on_ = QFile::rename(file, file + QStringLiteral(".away"));
         }
     }
     ~Refusal() { lift(); }
@@ -232,6 +241,12 @@ public:
         full_.reset();
         if (on_ && how_ == QLatin1String("write version"))
             setWriteVersion(file_, 1);
+        if (on_ && how_ == QLatin1String("trigger"))
+            for (const char *change : {"INSERT", "UPDATE", "DELETE"})
+                vt::execOn(file_, QStringLiteral("DROP TRIGGER refuse_%1").arg(QLatin1String(change)));
+        // Back in place only where no other file has been made meanwhile.
+        if (on_ && how_ == QLatin1String("missing"))
+            QFile::rename(file_ + QStringLiteral(".away"), file_);
         on_ = false;
     }
 
@@ -281,12 +296,8 @@ private slots:
         QTest::addColumn<QString>("fault");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("missing") << "missing" << 1 << "unable to open";
-        QTest::newRow("not a database") << "garbage" << 1 << "file is not a database";
-        QTest::newRow("empty file") << "empty" << 1 << "no such table: sets";
-        QTest::newRow("no table sets") << "DROP TABLE sets" << 1 << "no such table: sets";
-        QTest::newRow("cut short") << "cut" << 1 << "malformed";
-        QTest::newRow("locked by another program") << "locked" << 1 << "database is locked";
+        for (const vt::FileFault &f : vt::fileFaults(QStringLiteral("sets")))
+            QTest::newRow(qPrintable(f.row)) << f.fault << 1 << f.reason;
         QTest::newRow("read-only, newer writer") << "write version" << 0 << "";
         QTest::newRow("read-only, immutable") << "immutable" << 0 << "";
         QTest::newRow("full disk") << "full disk" << 0 << "";
@@ -300,16 +311,9 @@ private slots:
         vt::ProgramDir dir;
         const QString local = dir.file(localFile);
         std::unique_ptr<Refusal> refusal;
-        if (fault == QLatin1String("missing"))
-            QVERIFY(QFile::remove(local));
-        else if (fault == QLatin1String("garbage"))
-            QVERIFY(vt::writeBytes(local, QByteArray(8192, 'x')));
-        else if (fault == QLatin1String("empty"))
-            QVERIFY(vt::writeBytes(local, QByteArray()));
-        else if (fault == QLatin1String("cut"))
-            QVERIFY(vt::writeBytes(local, vt::readBytes(local).left(4096)));
-        else if (fault.startsWith(QLatin1String("DROP")))
-            QVERIFY(vt::execOn(local, fault));
+        std::unique_ptr<vt::LockHolder> lock;
+        if (status != 0)
+            QVERIFY(vt::damageFile(local, fault, &lock));
         else if (!fault.isEmpty()) {
             refusal.reset(new Refusal(fault, local));
             if (!refusal->on())
@@ -355,10 +359,14 @@ private slots:
         } faults[] = {{"immutable", "attempt to write a readonly database"},
                       {"write version", "attempt to write a readonly database"},
                       {"locked", "database is locked"},
-                      {"full disk", "database or disk is full"}};
+                      {"full disk", "database or disk is full"},
+                      {"trigger", "sets refuses writes"}};
         for (const auto &f : faults)
             for (const QString &c : commands)
                 QTest::addRow("%s, %s", f.fault, qPrintable(c)) << f.fault << c << f.reason;
+        // A file gone since the start: the store's own lookup finds it out.
+        for (const char *c : {"store new", "store replace"})
+            QTest::addRow("missing, %s", c) << "missing" << c << "unable to open";
     }
     void refusedWrites()
     {
@@ -372,9 +380,7 @@ private slots:
         vt::find<QAction>(p.w, QStringLiteral("sortsub1"), 0)->trigger();
         QVERIFY(vt::clickEntry(p.w, QStringLiteral("Keep")));
         // Other ticks than the stored ones, for the store and the new set.
-        vt::find<QTabWidget>(p.w, QStringLiteral("SSTab1"))->setCurrentIndex(group(CensusRegion).tab);
-        QTest::mouseClick(vt::groupBox(p.w, CensusRegion, 4), Qt::LeftButton, {}, QPoint(6, 6));
-        QVERIFY(vt::groupBox(p.w, CensusRegion, 4)->isChecked());
+        QVERIFY(vt::tick(p.w, QStringLiteral("theRegion(4)")));
 
         const QString local = p.dir.file(localFile);
         const QStringList rows = vt::dump(p.dir);
@@ -388,9 +394,9 @@ private slots:
                 a.text(QStringLiteral("New one"));
             else if (command == QLatin1String("store replace")) {
                 a.text(QStringLiteral("Keep"));
-                // A locked file is found out by the store dialog's own
-                // lookup, before the replace question.
-                if (!told || fault != QLatin1String("locked"))
+                // A locked or missing file is found out by the store
+                // dialog's own lookup, before the replace question.
+                if (!told || (fault != QLatin1String("locked") && fault != QLatin1String("missing")))
                     a.button(QMessageBox::Yes);
             } else if (command == QLatin1String("rename"))
                 a.text(QStringLiteral("Kept"));
@@ -420,7 +426,7 @@ private slots:
             QCOMPARE(told.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
             QVERIFY2(told.text.contains(reason), qPrintable(told.text));
             if (command == QLatin1String("store replace"))
-                QCOMPARE(a.seen().size(), fault == QLatin1String("locked") ? 2 : 3);
+                QCOMPARE(a.seen().size(), fault == QLatin1String("locked") || fault == QLatin1String("missing") ? 2 : 3);
             QVERIFY(!QApplication::overrideCursor());
             QVERIFY(!vt::gaugeWindow());
             QVERIFY(!QApplication::activeModalWidget());

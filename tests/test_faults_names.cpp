@@ -64,6 +64,8 @@ private slots:
         QTest::newRow("tab") << "Gas\tSouth" << "\t\t\t";
         QTest::newRow("line breaks") << "First line\nsecond line" << "\n\r\n\r end";
         QTest::newRow("blanks around") << "  padded  " << "   ";
+        QTest::newRow("Latin letters with marks") << QStringLiteral("Maisons électriques – Zürich ß")
+                                                  << QStringLiteral("Zürich – Straße");
         QTest::newRow("Cyrillic and Greek") << QStringLiteral("Дома с газом Σπίτια") << QStringLiteral("Ωμέγα дом");
         QTest::newRow("Chinese and Japanese") << QStringLiteral("东北 住宅 東京の家") << QStringLiteral("新しい名前");
         QTest::newRow("right to left") << QStringLiteral("منازل \u05D1\u05EA\u05D9\u05DD") << QStringLiteral("بيوت");
@@ -103,6 +105,19 @@ private slots:
         for (int g = 0; g < gridCount; ++g)
             QCOMPARE(vt::corner(p.w, g), name);
         QCOMPARE(vt::value(p.dir, name, QStringLiteral("Building")).toString(), QStringLiteral(" 1, 3"));
+
+        // Stored again under the same name: the replace question, and still one row.
+        {
+            vt::ModalAnswerer a;
+            a.text(name).button(QMessageBox::Yes);
+            vt::clickStore(p.w);
+            QCOMPARE(a.unexpected(), 0);
+            QCOMPARE(a.seen().size(), 2);
+            QCOMPARE(a.seen().at(1).title, QStringLiteral("Set Exists"));
+            QVERIFY(a.seen().at(1).text.startsWith(name + QStringLiteral(" data set already exists.")));
+        }
+        QCOMPARE(vt::names(p.dir), QStringList({allHousesName, QStringLiteral("Bystander"), name}));
+        QCOMPARE(occurrences(vt::entries(p.w), name), 1);
 
         // Recalled: away and back.
         {

@@ -22,24 +22,6 @@ using namespace veska;
 
 namespace {
 
-// Puts the fault on the test's copy of the survey; the holder keeps a lock.
-bool damage(const QString &survey, const QString &fault, std::unique_ptr<vt::LockHolder> *lock)
-{
-    if (fault == QLatin1String("missing"))
-        return QFile::remove(survey);
-    if (fault == QLatin1String("garbage"))
-        return vt::writeBytes(survey, QByteArray(65536, '\x5a'));
-    if (fault == QLatin1String("empty"))
-        return vt::writeBytes(survey, QByteArray());
-    if (fault == QLatin1String("cut"))   // the schema and the first pages only
-        return vt::writeBytes(survey, vt::readBytes(survey).left(65536));
-    if (fault == QLatin1String("locked")) {
-        lock->reset(new vt::LockHolder(survey));
-        return (*lock)->locked();
-    }
-    return vt::execOn(survey, fault);
-}
-
 // The survey as built again, and no lock.
 bool repair(const QString &survey, std::unique_ptr<vt::LockHolder> *lock)
 {
@@ -68,68 +50,68 @@ QStringList fieldsOf(int kind, int measure)
     return f;
 }
 
-void faultRows()
-{
-    QTest::addColumn<QString>("fault");
-    QTest::addColumn<QString>("field");    // the one field missing; empty when the whole file fails
-    QTest::addColumn<QString>("reason");   // part of the database's own words
-    QTest::newRow("not a database") << "garbage" << "" << "file is not a database";
-    QTest::newRow("empty file") << "empty" << "" << "no such table: bldchar";
-    QTest::newRow("cut short") << "cut" << "" << "malformed";
-    QTest::newRow("no table bldchar") << "DROP TABLE bldchar" << "" << "no such table: bldchar";
-    QTest::newRow("locked by another program") << "locked" << "" << "database is locked";
-}
-
 } // namespace
 
 class TestFaultsSurvey : public QObject {
     Q_OBJECT
 private slots:
+    // "Show New Set" over a failing survey: each failing run says why with the
+    // database's words; a failing first run changes nothing shown or stored,
+    // a later one leaves its grid without figures, on the screen and in the row.
     void showNewSet_data()
     {
         QTest::addColumn<QString>("fault");
-        QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("reason");
+        QTest::addColumn<bool>("earlier");        // a run of other figures stored "Untitled" before
         QTest::addColumn<bool>("regionTicked");
-        QTest::addColumn<QList<int>>("failing");   // runs 0 to 3 that fail
-        QTest::newRow("not a database") << "garbage" << "" << "file is not a database" << false << QList<int>{0};
-        QTest::newRow("empty file") << "empty" << "" << "no such table: bldchar" << false << QList<int>{0};
-        QTest::newRow("cut short") << "cut" << "" << "malformed" << false << QList<int>{0};
-        QTest::newRow("no table bldchar") << "DROP TABLE bldchar" << "" << "no such table: bldchar" << false
-                                          << QList<int>{0};
-        QTest::newRow("no table energy") << "DROP TABLE energy" << "" << "no such table: energy" << false
+        QTest::addColumn<QList<int>>("failing");  // runs 0 to 3 that fail
+        for (const vt::FileFault &f : vt::fileFaults(QStringLiteral("bldchar")))
+            QTest::newRow(qPrintable(f.row)) << f.fault << f.reason << true << false << QList<int>{0};
+        QTest::newRow("missing, no earlier set") << "missing" << "unable to open" << false << false << QList<int>{0};
+        QTest::newRow("no table energy") << "DROP TABLE energy" << "no such table: energy" << true << false
                                          << QList<int>{0};
-        QTest::newRow("locked by another program") << "locked" << "" << "database is locked" << false << QList<int>{0};
+        QTest::newRow("no table expenses") << "DROP TABLE expenses" << "no such table: expenses" << false << false
+                                           << QList<int>{1, 3};
+        QTest::newRow("no table expenses, earlier set") << "DROP TABLE expenses" << "no such table: expenses" << true
+                                                        << false << QList<int>{1, 3};
         QTest::newRow("criterion field missing")
-            << "ALTER TABLE bldchar DROP COLUMN regionc" << "regionc" << "regionc" << true << QList<int>{0};
+            << "ALTER TABLE bldchar DROP COLUMN regionc" << "regionc" << true << true << QList<int>{0};
+        QTest::newRow("field of the first statement missing")
+            << "ALTER TABLE bldchar DROP COLUMN wtdmpy" << "wtdmpy" << false << false << QList<int>{0};
         QTest::newRow("field of the main-fuel expenditures missing")
-            << "ALTER TABLE expenses DROP COLUMN DollarEL" << "DollarEL" << "DollarEL" << false << QList<int>{1};
+            << "ALTER TABLE expenses DROP COLUMN DollarEL" << "DollarEL" << true << false << QList<int>{1};
+        QTest::newRow("field of the end-use consumption missing")
+            << "ALTER TABLE energy DROP COLUMN BTUELdwh" << "BTUELdwh" << true << false << QList<int>{2};
+        QTest::newRow("field of the end-use expenditures missing")
+            << "ALTER TABLE expenses DROP COLUMN DOLELwth" << "DOLELwth" << false << false << QList<int>{3};
     }
     void showNewSet()
     {
         QFETCH(QString, fault);
         QFETCH(QString, reason);
+        QFETCH(bool, earlier);
         QFETCH(bool, regionTicked);
         QFETCH(QList<int>, failing);
         vt::Program p;
         QVERIFY(p.w);
         const QString survey = p.dir.file(surveyFile);
         // An earlier "Untitled" of other figures, then the ticks of the new set.
-        QVERIFY(vt::tick(p.w, vt::groupBox(p.w, HouseSize, 3)->objectName()));
-        {
+        if (earlier) {
+            QVERIFY(vt::tick(p.w, vt::groupBox(p.w, HouseSize, 3)->objectName()));
             vt::ModalAnswerer none;
-            QTest::mouseClick(vt::find<QPushButton>(p.w, QStringLiteral("showblds")), Qt::LeftButton);
+            vt::clickShow(p.w);
             QCOMPARE(none.seen().size(), 0);
+            QVERIFY(!vt::value(p.dir, untitledName, QStringLiteral("nblds")).isNull());
+            QVERIFY(vt::tick(p.w, vt::groupBox(p.w, HouseSize, 0)->objectName()));
         }
-        QVERIFY(vt::tick(p.w, vt::groupBox(p.w, HouseSize, 0)->objectName()));
         if (regionTicked)
             QVERIFY(vt::tick(p.w, vt::groupBox(p.w, CensusRegion, 2)->objectName()));
         std::unique_ptr<vt::LockHolder> lock;
-        QVERIFY(damage(survey, fault, &lock));
+        QVERIFY(vt::damageFile(survey, fault, &lock));
         const QStringList before = vt::screenState(p.w);
         const QStringList stored = vt::dump(p.dir);
         const QByteArray surveyBytes = vt::readBytes(survey);
-        const QVariantList earlier = [&] {
+        const QVariantList earlierRow = [&] {
             QVariantList row;
             for (const QString &c : setsColumns())
                 row << vt::value(p.dir, untitledName, c);
@@ -147,6 +129,7 @@ private slots:
             QCOMPARE(box.title, QStringLiteral("VESKA95"));
             QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
             QVERIFY2(box.text.contains(reason, Qt::CaseInsensitive), qPrintable(box.text));
+            QVERIFY(!box.text.startsWith(QLatin1String("Sorry")) && box.text != QLatin1String("no hits"));
         }
         QVERIFY(!vt::gaugeWindow());
         QVERIFY(!QApplication::overrideCursor());
@@ -159,13 +142,16 @@ private slots:
             // "Untitled" now holds this run only: the failed grid is empty on
             // the screen and in the row, the others hold the new figures.
             QCOMPARE(vt::selected(p.w), untitledName);
+            if (!regionTicked)
+                QCOMPARE(vt::value(p.dir, untitledName, QStringLiteral("nsurvey")).toDouble(), 7111.0);
             for (int g = 0; g < gridCount; ++g)
                 for (int r = firstValueRow(g); r < gridRows; ++r) {
                     const QVariant now = vt::value(p.dir, untitledName, setsColumns().at(firstTotalColumn + 7 * g + r - 1));
                     QCOMPARE(now.isNull(), failing.contains(g));
-                    QCOMPARE(vt::cell(p.w, g, r, 1).isEmpty(), failing.contains(g));
-                    if (!failing.contains(g) && g != 0)
-                        QVERIFY(now != earlier.at(firstTotalColumn + 7 * g + r - 1));
+                    for (int c = 1; c < gridCols; ++c)
+                        QCOMPARE(vt::cell(p.w, g, r, c).isEmpty(), failing.contains(g));
+                    if (earlier && !failing.contains(g) && g != 0)
+                        QVERIFY(now != earlierRow.at(firstTotalColumn + 7 * g + r - 1));
                 }
         }
         QCOMPARE(vt::readBytes(survey), surveyBytes);   // the survey is only read
@@ -187,8 +173,11 @@ private slots:
     // without values, and the window's figures and the stored sets untouched.
     void distributionCharts_data()
     {
-        faultRows();
-        QTest::newRow("missing") << "missing" << "" << "unable to open";
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("field");    // the one field missing; empty when the whole file fails
+        QTest::addColumn<QString>("reason");   // part of the database's own words
+        for (const vt::FileFault &f : vt::fileFaults(QStringLiteral("bldchar")))
+            QTest::newRow(qPrintable(f.row)) << f.fault << QString() << f.reason;
         QTest::newRow("no field regionc") << "ALTER TABLE bldchar DROP COLUMN regionc" << "regionc" << "regionc";
         QTest::newRow("no field zone") << "ALTER TABLE bldchar DROP COLUMN zone" << "zone" << "zone";
         QTest::newRow("no field yearmade") << "ALTER TABLE bldchar DROP COLUMN yearmade" << "yearmade" << "yearmade";
@@ -203,7 +192,7 @@ private slots:
         QVERIFY(p.w);
         const QString survey = p.dir.file(surveyFile);
         std::unique_ptr<vt::LockHolder> lock;
-        QVERIFY(damage(survey, fault, &lock));
+        QVERIFY(vt::damageFile(survey, fault, &lock));
         const QStringList before = vt::screenState(p.w);
         const QStringList stored = vt::dump(p.dir);
         QComboBox *kinds = vt::find<QComboBox>(p.w, QStringLiteral("Combo1"));

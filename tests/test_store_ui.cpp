@@ -237,85 +237,6 @@ private slots:
         QCOMPARE(vt::cell(p.w, 0, 2, 1), QStringLiteral("1234.5"));
     }
 
-    // A store the local database refuses: told with the database's reason,
-    // the list and every row stay as they were.
-    void refusedStore_data()
-    {
-        QTest::addColumn<QString>("how");
-        QTest::addColumn<QString>("reason");
-        QTest::newRow("writes refused") << "trigger" << "sets refuses writes";
-        QTest::newRow("locked by another program") << "lock" << "locked";
-        QTest::newRow("file gone") << "missing" << "";
-    }
-    void refusedStore()
-    {
-        QFETCH(QString, how);
-        QFETCH(QString, reason);
-        vt::Program p;
-        QVERIFY(p.w);
-        {
-            vt::ModalAnswerer a;
-            a.text(QStringLiteral("Keep"));
-            vt::clickStore(p.w);
-        }
-        QCOMPARE(vt::selected(p.w), QStringLiteral("Keep"));
-        const QStringList before = vt::dump(p.dir);
-        const QStringList shown = vt::entries(p.w);
-
-        // Different figures and ticks on the screen for the failing store.
-        tickSomething(p.w);
-        vt::setCell(p.w, 0, 2, 1, QStringLiteral("7.00"));
-
-        const QString connection = QStringLiteral("second program");
-        if (how == QLatin1String("trigger")) {
-            QVERIFY(vt::sql(p.dir, QStringLiteral("CREATE TRIGGER refuse_insert BEFORE INSERT ON sets "
-                                                  "BEGIN SELECT RAISE(ABORT, 'sets refuses writes'); END")));
-            QVERIFY(vt::sql(p.dir, QStringLiteral("CREATE TRIGGER refuse_update BEFORE UPDATE ON sets "
-                                                  "BEGIN SELECT RAISE(ABORT, 'sets refuses writes'); END")));
-        } else if (how == QLatin1String("lock")) {
-            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-            other.setDatabaseName(p.dir.file(localFile));
-            QVERIFY(other.open());
-            QVERIFY(QSqlQuery(other).exec(QStringLiteral("BEGIN EXCLUSIVE")));
-        } else {
-            QVERIFY(QFile::rename(p.dir.file(localFile), p.dir.file(QStringLiteral("away.mdb"))));
-        }
-
-        for (const QString &name : {QStringLiteral("Keep"), QStringLiteral("New one")}) {
-            // Typed into the store's box ("Keep" replaced when the lookup works).
-            vt::ModalAnswerer a;
-            a.text(name);
-            if (how == QLatin1String("trigger") && name == QLatin1String("Keep"))
-                a.button(QMessageBox::Yes);
-            a.button(QMessageBox::Ok);
-            vt::clickStore(p.w);
-            QCOMPARE(a.pending(), 0);
-            QCOMPARE(a.unexpected(), 0);
-            const vt::SeenBox told = a.seen().last();
-            QCOMPARE(told.title, QStringLiteral("VESKA95"));
-            QVERIFY(!told.text.isEmpty());
-            QVERIFY2(told.text.contains(reason), qPrintable(told.text));
-            QCOMPARE(vt::entries(p.w), shown);
-            QCOMPARE(vt::selected(p.w), QStringLiteral("Keep"));
-            QVERIFY(!QApplication::overrideCursor());
-        }
-
-        if (how == QLatin1String("lock")) {
-            {
-                QSqlDatabase other = QSqlDatabase::database(connection);
-                QSqlQuery(other).exec(QStringLiteral("ROLLBACK"));
-                other.close();
-            }
-            QSqlDatabase::removeDatabase(connection);
-        } else if (how == QLatin1String("missing")) {
-            QVERIFY(QFile::rename(p.dir.file(QStringLiteral("away.mdb")), p.dir.file(localFile)));
-        } else {
-            QVERIFY(vt::sql(p.dir, QStringLiteral("DROP TRIGGER refuse_insert")));
-            QVERIFY(vt::sql(p.dir, QStringLiteral("DROP TRIGGER refuse_update")));
-        }
-        QCOMPARE(vt::dump(p.dir), before);
-    }
-
     void lookupFailureInTheDialogIsTold()
     {
         vt::Program p;
@@ -330,49 +251,6 @@ private slots:
         QCOMPARE(a.unexpected(), 0);
         QCOMPARE(vt::entries(p.w), QStringList({allHousesName}));
         QVERIFY(!QFile::exists(p.dir.file(localFile)));
-    }
-
-    void namesWithAnyCharacter_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::newRow("double quote") << "He said \"gas\"";
-        QTest::newRow("single quote") << "O'Brien's house";
-        QTest::newRow("brackets") << "[setname] (x)";
-        QTest::newRow("comma") << "Single Family, Gas Heat, South";
-        QTest::newRow("non-ASCII") << QStringLiteral("Maisons électriques – Zürich ß");
-        QTest::newRow("statement text") << "x'); DROP TABLE sets; --";
-    }
-    void namesWithAnyCharacter()
-    {
-        QFETCH(QString, name);
-        vt::Program p;
-        QVERIFY(p.w);
-        tickSomething(p.w);
-        {
-            vt::ModalAnswerer a;
-            a.text(name);
-            vt::clickStore(p.w);
-            QCOMPARE(a.unexpected(), 0);
-        }
-        QCOMPARE(vt::names(p.dir), QStringList({allHousesName, name}));
-        QCOMPARE(vt::selected(p.w), name);
-        QCOMPARE(vt::corner(p.w), name);
-        // Stored again under the same name: the replace question, and still one row.
-        {
-            vt::ModalAnswerer a;
-            a.text(name).button(QMessageBox::Yes);
-            vt::clickStore(p.w);
-            QCOMPARE(a.seen().size(), 2);
-            QCOMPARE(a.seen().at(1).title, QStringLiteral("Set Exists"));
-        }
-        QCOMPARE(vt::names(p.dir), QStringList({allHousesName, name}));
-        // Recalled: away to "All Houses" and back.
-        QVERIFY(vt::clickEntry(p.w, allHousesName));
-        QVERIFY(vt::find<QCheckBox>(p.w, QStringLiteral("Building(0)"))->isChecked());
-        QVERIFY(vt::clickEntry(p.w, name));
-        QCOMPARE(vt::corner(p.w), name);
-        QVERIFY(vt::find<QCheckBox>(p.w, QStringLiteral("Building(3)"))->isChecked());
-        QCOMPARE(vt::text(p.w, "nblds"), QStringLiteral("96,601"));
     }
 };
 

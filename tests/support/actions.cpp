@@ -5,6 +5,9 @@
 #include <QCheckBox>
 #include <QListWidget>
 #include <QMenu>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -12,20 +15,41 @@
 
 namespace vt {
 
+namespace {
+// A click on the tab, or the page chosen when its tab bar is not on show.
+void chooseTab(QTabWidget *tabs, int index)
+{
+    if (tabs->currentIndex() == index)
+        return;
+    QTabBar *bar = tabs->tabBar();
+    // A click the program answers by staying on its tab is left at that.
+    if (bar->isVisible() && bar->rect().contains(bar->tabRect(index).center()))
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+    else
+        tabs->setCurrentIndex(index);
+}
+} // namespace
+
 void showTabOf(QWidget *control)
 {
     for (QWidget *p = control; p && p->parentWidget(); p = p->parentWidget()) {
         QWidget *stack = p->parentWidget();
         auto *tabs = qobject_cast<QTabWidget *>(stack->parentWidget());
-        if (tabs && tabs->indexOf(p) >= 0 && tabs->currentIndex() != tabs->indexOf(p))
-            tabs->setCurrentIndex(tabs->indexOf(p));
+        if (tabs && tabs->indexOf(p) >= 0)
+            chooseTab(tabs, tabs->indexOf(p));
     }
 }
 
 void clickBox(QCheckBox *box)
 {
     showTabOf(box);
-    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+    // The middle of the caption, where the analyst points.
+    QStyleOptionButton option;
+    option.initFrom(box);
+    option.text = box->text();
+    const QRect caption = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+    const QPoint at = box->rect().contains(caption.center()) ? caption.center() : QPoint(6, box->height() / 2);
+    QTest::mouseClick(box, Qt::LeftButton, {}, at);
 }
 
 bool tick(QWidget *root, const QString &box)
@@ -59,7 +83,7 @@ void trigger(QObject *root, const QString &action)
 
 void showTab(QWidget *root, const QString &tabs, int index)
 {
-    find<QTabWidget>(root, tabs)->setCurrentIndex(index);
+    chooseTab(find<QTabWidget>(root, tabs), index);
 }
 
 namespace {

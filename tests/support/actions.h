@@ -10,10 +10,10 @@ class QWidget;
 
 namespace vt {
 
-// Brings every tab page holding the control to the front, as the user does
+// Brings every tab page holding the control to the front with a click on its tab, as the user does
 // before clicking it.
 void showTabOf(QWidget *control);
-// A left click on the check box's caption area (so the tick rules run), on its tab.
+// A left click in the middle of the check box's caption (so the tick rules run), on its tab.
 void clickBox(QCheckBox *box);
 // Clicks the check box of that objectName ("Building(2)") under root; true when it is then ticked.
 bool tick(QWidget *root, const QString &box);
@@ -24,7 +24,8 @@ bool tickCaption(QWidget *root, const QString &control, const QString &caption);
 void click(QWidget *root, const QString &button);
 // Triggers the menu action of that objectName ("sortsub1(3)", "copy1").
 void trigger(QObject *root, const QString &action);
-// Chooses the page of a tab control ("SSTab1", "SSTab2") as a click on its tab does.
+// Chooses the page of a tab control ("SSTab1", "SSTab2") with a click on its tab
+// (the page is set directly when the tab bar is not on show).
 void showTab(QWidget *root, const QString &tabs, int index);
 
 // The sets list ("SetsList") of the main window.

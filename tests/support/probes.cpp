@@ -120,9 +120,9 @@ QString gridsText(QWidget *w, int section)
     return veska::gridText(section, summary(w), grids(w)).text;
 }
 
-const veska::ChartContent &chart(QWidget *w)
+const veska::ChartContent &chart(QWidget *w, const QString &name)
 {
-    return find<Graph>(w, QStringLiteral("Graph1"))->content();
+    return find<Graph>(w, name)->content();
 }
 
 QStringList shownTexts(QWidget *w)

@@ -44,8 +44,8 @@ QString description(QWidget *w);
 // The text of one section of the figures (0 summary, 1 to 4 the grids), as copied and exported.
 QString gridsText(QWidget *w, int section);
 
-// The description the chart ("Graph1") shows.
-const veska::ChartContent &chart(QWidget *w);
+// The description a chart shows: the main window's "Graph1", or the chart of that objectName.
+const veska::ChartContent &chart(QWidget *w, const QString &name = QStringLiteral("Graph1"));
 
 // The six summary boxes and every grid cell.
 QStringList shownTexts(QWidget *w);
