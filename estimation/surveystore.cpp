@@ -178,7 +178,10 @@ sqlite3 *openReadOnly(const QString &path, QString *error)
         return nullptr;
     }
     sqlite3_busy_timeout(db, 2000);
-    sqlite3_exec(db, "PRAGMA mmap_size=2147483648", nullptr, nullptr, nullptr);
+    // No memory map: these copies are read off the window's thread, and a
+    // survey file cut short meanwhile (replaced, damaged) would end the
+    // program with a bus error instead of failing the read.
+    sqlite3_exec(db, "PRAGMA mmap_size=0", nullptr, nullptr, nullptr);
     return db;
 }
 
