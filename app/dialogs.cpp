@@ -7,13 +7,30 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include "app/pointer.h"
 
 namespace veska {
 
 namespace {
+// The file dialog keeps its history and sizes in a settings file of the
+// user's (QtProject.conf under ~/.config). The program keeps no state outside
+// its own files: the settings of the user's scope go to a folder of this run,
+// removed when the program ends.
+void keepDialogStateToThisRun()
+{
+    static QTemporaryDir folder;
+    static bool done = false;
+    if (done || !folder.isValid())
+        return;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.path());
+    done = true;
+}
+
 // A box that waits for the user shows the ordinary pointer; the hourglass
 // comes back afterwards if it was on.
 class AskingPointer {
@@ -75,6 +92,7 @@ QString saveFileBox(QWidget *parent, const QString &title, const QStringList &fi
                     const QString &suggestedName)
 {
     AskingPointer pointer;
+    keepDialogStateToThisRun();
     QFileDialog box(parent, title);
     box.setObjectName(QStringLiteral("saveBox"));
     box.setOption(QFileDialog::DontUseNativeDialog, true);

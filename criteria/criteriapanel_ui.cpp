@@ -326,6 +326,11 @@ QStringList CriteriaPanel::restoreColumn(const QString &value, const QString &co
     Criteria c = criteria();
     QStringList errors;
     decodeCriterion(c, value, column, &errors);
+    // A damaged value can leave a group with nothing ticked, its Ignore box
+    // included: the group is then ignored, so that its tab's marker and the
+    // selection clause agree.
+    if (target.kind == CriterionColumn::Boxes || target.kind == CriterionColumn::Conservation)
+        settleGroup(c.boxes[size_t(target.group)]);
 
     ++quiet_;
     if (target.kind == CriterionColumn::Income) {

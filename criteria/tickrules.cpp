@@ -21,4 +21,13 @@ void tickRule(std::vector<int> &values, int k)
         values[0] = 1;
 }
 
+void settleGroup(std::vector<int> &values)
+{
+    for (int v : values)
+        if (v != 0)
+            return;
+    if (!values.empty())
+        values[0] = 1;
+}
+
 } // namespace veska

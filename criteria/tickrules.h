@@ -9,4 +9,9 @@ namespace veska {
 // box 0; box 0 is ticked again when no other box is.
 void tickRule(std::vector<int> &values, int k);
 
+// What the tick rule keeps true of every group: its Ignore box or another box
+// is ticked. A group restored with nothing ticked (only a damaged stored
+// value does that) gets its Ignore box ticked, as the rule would.
+void settleGroup(std::vector<int> &values);
+
 } // namespace veska

@@ -1,8 +1,12 @@
 #include "sets/setstable.h"
 
+#include <QCollator>
+#include <algorithm>
+
 #include "criteria/groups.h"
 #include "sets/encoding.h"
 #include "sets/seterrorstable.h"
+#include "sets/sortkeys.h"
 #include "survey/datafiles.h"
 #include "values/numbers.h"
 
@@ -176,12 +180,30 @@ namespace veska {
 std::optional<QStringList> readSetNames(Database &db, const QString &expression, const QString &direction,
                                         QString *error)
 {
-    auto rs = db.snapshot(QStringLiteral("Select [setname] from sets order by ") + expression + direction, error);
+    // The alphabetical order is the user's: names are sorted here with the
+    // collation of the user's language ("Ärger" before "Zebra"), which the
+    // database's comparison of codes cannot give.
+    const bool alphabetical = expression == QLatin1String(alphabeticalExpression);
+    auto rs = db.snapshot(alphabetical ? QStringLiteral("Select [setname] from sets order by rowid")
+                                       : QStringLiteral("Select [setname] from sets order by ") + expression + direction,
+                          error);
     if (!rs)
         return std::nullopt;
     QStringList names;
     for (rs->moveFirst(); !rs->eof(); rs->moveNext())
         names << rs->field(0).toString();
+    if (alphabetical) {
+        // Under the C locale (no language chosen) the collation would be the
+        // codes' order again; English collation orders every Latin letter.
+        const QLocale user;
+        QCollator collator(user.language() == QLocale::C ? QLocale(QLocale::English) : user);
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        collator.setNumericMode(false);
+        std::stable_sort(names.begin(), names.end(),
+                         [&](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
+        if (direction.trimmed().compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0)
+            std::reverse(names.begin(), names.end());
+    }
     return names;
 }
 

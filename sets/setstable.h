@@ -63,7 +63,9 @@ bool writeSet(Database &db, const SetRow &row, QString *error);
 // name without regard to letter case fold every letter in the program.
 
 // The names of all rows, read with "Select [setname] from sets order by "
-// followed by the expression and the direction.
+// followed by the expression and the direction; for the alphabetical
+// expression the names are sorted here, with the collation of the user's
+// language and without regard to letter case.
 std::optional<QStringList> readSetNames(Database &db, const QString &expression, const QString &direction,
                                         QString *error);
 

@@ -1,4 +1,5 @@
 #include "survey/database.h"
+#include "values/modulevalues.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -48,6 +49,12 @@ QString errorText(const QSqlError &e)
     return t.isEmpty() ? QStringLiteral("unknown database error") : t;
 }
 } // namespace
+
+QString failureMessage(const QString &reason, const QString &file, const QString &outcome)
+{
+    return reason + newline + newline + QStringLiteral("File: ")
+        + QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()) + newline + outcome;
+}
 
 bool isRegularFile(const QString &path)
 {

@@ -72,6 +72,10 @@ private:
     QSqlDatabase db_;
 };
 
+// A failure as the window tells it: the database's own words first, then the
+// file it concerns and what became of the user's work (outcome, a sentence).
+QString failureMessage(const QString &reason, const QString &file, const QString &outcome);
+
 // Whether path names a regular file (a symbolic link to one counts).
 bool isRegularFile(const QString &path);
 // The same, or nothing is there at all.

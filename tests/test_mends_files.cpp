@@ -35,6 +35,23 @@ using namespace veska;
 
 namespace {
 
+// The user's configuration folder of this test: set before anything reads
+// settings, so that a file the program leaves there is seen.
+QString configHome()
+{
+    static const QString path = [] {
+        const QString p = QDir::tempPath() + QStringLiteral("/veska-config-%1").arg(QCoreApplication::applicationPid());
+        QDir(p).removeRecursively();
+        QDir().mkpath(p);
+        return p;
+    }();
+    return path;
+}
+const bool configSet = [] {
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome()));
+    return true;
+}();
+
 // Opens a FIFO for writing now and then until stopped, so that a reader
 // waiting on it for ever gets an end of file instead: a fault makes the test
 // fail, not hang.
@@ -147,6 +164,23 @@ private slots:
         QVERIFY(all.contains(QStringLiteral("\t'@SUM(A1)\n\r")));
         vt::trigger(p.w, QStringLiteral("copy2sub1(2)"));
         QVERIFY(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("\n\r\t'=HYPERLINK(\"x\")\t")));
+    }
+
+    // The export through the file dialog leaves no settings file in the
+    // user's configuration folder.
+    void noSettingsFileAfterAnExport()
+    {
+        QVERIFY(configSet);
+        QCOMPARE(qEnvironmentVariable("XDG_CONFIG_HOME"), configHome());
+        vt::Program p;
+        QVERIFY(p.w);
+        QTemporaryDir out;
+        const QString path = out.filePath(QStringLiteral("e.xls"));
+        vt::ModalAnswerer a;
+        QVERIFY(!exportAll(p.w, path, QString(), a).isEmpty());
+        QCOMPARE(a.unexpected(), 0);
+        QCOMPARE(QDir(configHome()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        QDir(configHome()).removeRecursively();
     }
 
     // A survey file or local database that is a FIFO is not opened (it would

@@ -12,8 +12,10 @@
 
 #include <sys/resource.h>
 
+#include "criteria/tabmarks.h"
 #include "sets/encoding.h"
 #include "sets/setstable.h"
+#include "sets/sortkeys.h"
 #include "test_faults_common.h"
 
 using namespace veska;
@@ -142,6 +144,40 @@ private slots:
         QCOMPARE(rs->field(QStringLiteral("nblds")), vt::value(dir, allHousesName, QStringLiteral("nblds")));
     }
 
+    // A damaged criteria value that leaves a group with nothing ticked, its
+    // Ignore box included: after the recall the group is ignored, and the
+    // tab markers agree with the clause.
+    void damagedGroupIsIgnored_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("empty") << "Building" << "";
+        QTest::newRow("box beyond the group") << "Wall" << " 99";
+        QTest::newRow("only a comma") << "zone" << ",";
+        QTest::newRow("conservation mode only, out of range") << "conserve" << " 9";
+        QTest::newRow("conservation letters") << "conserve" << "ab";
+        QTest::newRow("longer than the limit") << "heating" << QString(criteriaValueLimit + 1, QLatin1Char('7'));
+    }
+    void damagedGroupIsIgnored()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, value);
+        vt::Program p;
+        QVERIFY(p.w);
+        QVERIFY(vt::addSet(p.dir, QStringLiteral("Damaged"), {{column, value}}));
+        vt::find<QAction>(p.w, QStringLiteral("sortsub1"), 0)->trigger();
+        vt::ModalAnswerer a;
+        a.button(QMessageBox::Ok);
+        QVERIFY(vt::clickEntry(p.w, QStringLiteral("Damaged")));
+        const Criteria c = vt::criteria(p.w);
+        for (int g = 0; g < GroupCount; ++g)
+            QVERIFY2(c.ignored(Group(g)) || c.anyTicked(Group(g)), group(Group(g)).setsColumn);
+        QCOMPARE(vt::clause(p.w), QStringLiteral("WHERE ()"));
+        auto *tabs = vt::find<QTabWidget>(p.w, QStringLiteral("SSTab1"));
+        for (int t = 0; t < tabs->count(); ++t)
+            QVERIFY2(!tabs->tabText(t).contains(QLatin1Char('*')), qPrintable(tabs->tabText(t)));
+    }
+
     // "Été chaud" and "été chaud" name one set: the store rewrites it, the
     // look-up finds it, a rename onto it clashes.
     void namesDifferingInCaseBeyondAToZ()
@@ -161,6 +197,31 @@ private slots:
         const QStringList names = vt::names(dir);
         QCOMPARE(names.filter(QStringLiteral("chaud"), Qt::CaseInsensitive), QStringList{QStringLiteral("été chaud")});
         QVERIFY(names.contains(QStringLiteral("Straße")));
+    }
+
+    // The alphabetical order of the sets list follows the user's collation
+    // (and the C locale's English one), not the codes' order.
+    void namesSortedWithTheUsersCollation_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("C") << "C";
+        QTest::newRow("German") << "de_DE";
+    }
+    void namesSortedWithTheUsersCollation()
+    {
+        QFETCH(QString, locale);
+        const QLocale before;
+        QLocale::setDefault(QLocale(locale));
+        vt::ProgramDir dir;
+        for (const char *name : {"Zebra", "Ärger", "apple", "Banana", "Öl"})
+            QVERIFY(vt::addSet(dir, QString::fromUtf8(name)));
+        QString error;
+        auto db = vt::local(dir);
+        const auto names = readSetNames(*db, QString::fromLatin1(alphabeticalExpression), QString(), &error);
+        QLocale::setDefault(before);
+        QVERIFY2(names, qPrintable(error));
+        QCOMPARE(*names, QStringList({allHousesName, "apple", QString::fromUtf8("Ärger"), "Banana",
+                                      QString::fromUtf8("Öl"), "Zebra"}));
     }
 
     // Another program adds the name after the dialog's look-up and before its

@@ -51,7 +51,8 @@ private slots:
         QTest::newRow("income range") << "income" << " 3, 17" << "3 17";
         QTest::newRow("income ignored") << "income" << "0" << "ignore -1 -1";
         QTest::newRow("income low end only") << "income" << " 4,-1" << "4 -1";
-        QTest::newRow("nothing ticked") << "Building" << "" << "";
+        // A group with nothing ticked, its Ignore box included, is ignored.
+        QTest::newRow("nothing ticked") << "Building" << "" << "0";
     }
     void criteriaValuesAreRestored()
     {

@@ -1,0 +1,119 @@
+// The progress gauge on a real display: "Show New Set" over a survey large
+// enough to take a while, under an X server (the test starts itself again
+// under xvfb-run), grabbed from the screen while the action runs. Offscreen
+// windows always paint, so only a real display shows whether the gauge is drawn.
+#include <QtTest>
+#include <QApplication>
+#include <QProcess>
+#include <QScreen>
+#include <QTimer>
+
+#include <set>
+
+#include "support/vt.h"
+#include "survey/database.h"
+
+namespace {
+
+struct Grab {
+    int red = 0;      // pixels of the bar
+    int trough = 0;   // pixels of the trough around it
+};
+
+// Counts the bar's red and the trough's yellow in a picture of the gauge.
+Grab look(const QImage &image)
+{
+    Grab g;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 200 && c.green() < 60 && c.blue() < 60)
+                ++g.red;
+            else if (c.red() > 200 && c.green() > 200 && c.blue() > 90 && c.blue() < 170)
+                ++g.trough;
+        }
+    return g;
+}
+
+} // namespace
+
+class TestGaugeDisplay : public QObject {
+    Q_OBJECT
+private slots:
+    void gaugeIsDrawnWhileShowNewSetRuns()
+    {
+        QVERIFY2(QGuiApplication::platformName() == QLatin1String("xcb"), qPrintable(QGuiApplication::platformName()));
+        vt::ProgramDir dir;
+        QProcess gen;
+        gen.start(QStringLiteral(GENSURVEY_PATH), {QStringLiteral("--out"), dir.file(veska::surveyFile),
+                                                   QStringLiteral("--households"), QStringLiteral("150000")});
+        QVERIFY(gen.waitForFinished(120000));
+        QCOMPARE(gen.exitCode(), 0);
+        QWidget *w = nullptr;
+        {
+            // A survey other than the one the local database was made from may be told at start.
+            vt::ModalAnswerer start;
+            start.button(QMessageBox::Ok);
+            w = vt::start(dir.path());
+        }
+        QVERIFY(w);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+
+        // Pictures of the gauge taken from the screen while it is open.
+        QList<Grab> grabs;
+        QTimer shooter;
+        shooter.setInterval(20);
+        QObject::connect(&shooter, &QTimer::timeout, [&grabs] {
+            QWidget *g = vt::gaugeWindow();
+            if (!g || !g->isVisible())
+                return;
+            const QRect r = g->geometry();
+            const QPixmap shot = g->screen()->grabWindow(0, r.x(), r.y(), r.width(), r.height());
+            grabs << look(shot.toImage());
+        });
+        shooter.start();
+        vt::ModalAnswerer a;
+        vt::clickShow(w);
+        shooter.stop();
+        QCOMPARE(a.seen().size(), 0);
+        QVERIFY2(grabs.size() >= 3, qPrintable(QString::number(grabs.size())));
+        // Drawn: trough and bar in the pictures; moving: the bar has several widths.
+        std::set<int> widths;
+        int drawn = 0;
+        for (const Grab &g : grabs) {
+            if (g.red > 0 && g.trough > 0)
+                ++drawn;
+            widths.insert(g.red);
+        }
+        QVERIFY2(drawn >= 2, qPrintable(QStringLiteral("%1 of %2 pictures drawn").arg(drawn).arg(grabs.size())));
+        QVERIFY2(widths.size() >= 2, qPrintable(QString::number(widths.size())));
+        delete w;
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    // Started by the test runner: run again under an X server of its own.
+    if (qEnvironmentVariableIsEmpty("VESKA_UNDER_XVFB")) {
+        QCoreApplication app(argc, argv);
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("VESKA_UNDER_XVFB"), QStringLiteral("1"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        QStringList args{QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x1024x24"),
+                         QCoreApplication::applicationFilePath()};
+        args << app.arguments().mid(1);
+        child.start(QStringLiteral("xvfb-run"), args);
+        if (!child.waitForFinished(600000))
+            return 2;
+        return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : 3;
+    }
+    QApplication app(argc, argv);
+    TestGaugeDisplay t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "test_gauge_display.moc"
