@@ -19,6 +19,7 @@
 #include "charts/chartpanel_ui.h"
 #include "criteria/criteriapanel_ui.h"
 #include "criteria/describe.h"
+#include "criteria/livecount_ui.h"
 #include "crosstab/crosstab_ui.h"
 #include "export/errortext.h"
 #include "export/exportdialog_ui.h"
@@ -101,7 +102,16 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     connect(sets_, &SetsPanel::sortRequested, this, &MainWindow::sortsets);
     connect(chart_, &ChartPanel::chartWanted, this, &MainWindow::drawgraph);
 
+    // The live count: the households the criteria as ticked now select,
+    // counted again at each change of the criteria, at the right of the menu
+    // line (where it takes nothing from the area the controls are laid on).
+    liveCount_ = new LiveCountLabel(this);
+    liveCount_->setContentsMargins(0, 0, 8, 0);
+    connect(criteria_, &CriteriaPanel::criteriaChanged, this,
+            [this] { liveCount_->setClause(surveyPath(), criteria_->clause()); });
+
     buildMenus();
+    menuBar()->setCornerWidget(liveCount_, Qt::TopRightCorner);
     buildErrors(area);
 
     auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);

@@ -16,6 +16,7 @@ class ExportDialog;
 class HelpWindow;
 
 namespace veska {
+class LiveCountLabel;
 enum class StoreResult;
 class ChartPanel;
 class CriteriaPanel;
@@ -113,6 +114,7 @@ private:
     QPushButton *showButton_ = nullptr;    // objectName showblds
     QPushButton *storeButton_ = nullptr;   // objectName store
     QPushButton *showSqlButton_ = nullptr; // objectName Command1
+    veska::LiveCountLabel *liveCount_ = nullptr; // objectName liveCount, on the status line
     veska::StandardErrors *errors_ = nullptr;
 
     // Secondary windows, created on first use.

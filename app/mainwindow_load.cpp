@@ -5,10 +5,13 @@
 #include "app/mainwindow.h"
 #include "charts/chartpanel_ui.h"
 #include "criteria/criteriapanel_ui.h"
+#include "criteria/livecount_ui.h"
+#include "estimation/surveystore.h"
 #include "sets/setspanel_ui.h"
 #include "sets/setstable.h"
 #include "sets/sortkeys.h"
 #include "survey/database.h"
+#include "survey/datafiles.h"
 #include "survey/resultspanel_ui.h"
 
 using veska::gauge;
@@ -16,6 +19,8 @@ using veska::gauge;
 bool MainWindow::load(QString *error)
 {
     const QString programDir = QDir::currentPath();
+    // The engine's copy of the survey is read in the background meanwhile.
+    veska::StoreCache::preload(veska::surveyPath());
     chart_->setLoading(true);
     criteria_->fillincome();
     gauge(QStringLiteral("start"), 10);
@@ -58,6 +63,7 @@ bool MainWindow::load(QString *error)
     gauge(QStringLiteral("Finishing Load"), 90);
     showMaximized();
     chart_->setLoading(false);
+    liveCount_->setClause(veska::surveyPath(), criteria_->clause());
     gauge(QStringLiteral("end"), 100);
     return true;
 }

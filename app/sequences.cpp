@@ -17,6 +17,7 @@
 #include "sets/setspanel_ui.h"
 #include "sets/setstable.h"
 #include "sets/store.h"
+#include "estimation/surveystore.h"
 #include "survey/database.h"
 #include "survey/datafiles.h"
 #include "survey/resultspanel_ui.h"
@@ -85,6 +86,8 @@ void MainWindow::showNewSet()
         errors_->compute(surveyPath(), criteria_->clause());
         break;
     }
+    // A survey changed since the engine's copy was read is read again, for the next run.
+    StoreCache::preload(surveyPath());
     gauge(QStringLiteral("end"), 100);
 }
 

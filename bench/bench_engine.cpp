@@ -5,7 +5,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <QEventLoop>
+#include <QTimer>
+
 #include "bench_selections.h"
+#include "criteria/livecount_ui.h"
+#include "survey/database.h"
 #include "survey/statements.h"
 #include "estimation/livecount.h"
 #include "estimation/pass.h"
@@ -19,6 +24,35 @@ namespace {
 volatile double sink = 0;
 
 const char *const chartNames[] = {"", "", "region", "zone", "regionzone", "vintage"};
+
+// Whether the pass gives the four statements' figures bit for bit at this size.
+QString sameAsStatements(const QString &survey, const veska::SurveyStore &store, const QString &clause)
+{
+    using namespace veska;
+    QString error;
+    auto db = Database::open(survey, Database::Mode::ReadOnly, &error);
+    const auto picked = select(store, clause);
+    if (!db || !picked)
+        return QStringLiteral("not compared");
+    const Totals totals = sumSelected(store, *picked);
+    const Statement statements[4] = {Statement::MainFuelUse, Statement::MainFuelCost, Statement::EndUseUse,
+                                     Statement::EndUseCost};
+    QString (*const builders[4])(const QString &) = {&mfusesql, &mfcostsql, &euusesql, &eucostsql};
+    int differ = 0, figures = 0;
+    for (int i = 0; i < 4; ++i) {
+        const auto rs = db->snapshot(builders[i](clause), &error);
+        const Recordset mine = statementRow(statements[i], totals);
+        if (!rs || rs->rows.isEmpty())
+            return QStringLiteral("not compared");
+        for (int f = 0; f < mine.rows[0].size(); ++f, ++figures) {
+            const QVariant a = rs->rows[0].value(f), b = mine.rows[0][f];
+            if (a.isNull() != b.isNull() || (!a.isNull() && a.toDouble() != b.toDouble()))
+                ++differ;
+        }
+    }
+    return differ == 0 ? QStringLiteral("all %1 figures as the statements give them").arg(figures)
+                       : QStringLiteral("%1 of %2 figures differ from the statements").arg(differ).arg(figures);
+}
 } // namespace
 
 QVector<Row> measureEngine(const Survey &s)
@@ -78,7 +112,7 @@ QVector<Row> measureEngine(const Survey &s)
         setPassThreads(1);
         rows << sample(QStringLiteral("h.pass1.") + sel.key, s.households, runs, pass);
         setPassThreads(0);
-        rows << sample(QStringLiteral("h.pass.") + sel.key, s.households, runs, pass);
+        rows << sample(QStringLiteral("h.pass.") + sel.key, s.households, runs, pass, sameAsStatements(s.survey, *store, sel.clause));
         if (factors) {
             const auto picked = select(*store, sel.clause);
             rows << sample(QStringLiteral("h.se.") + sel.key, s.households, runs, [&] {
@@ -95,6 +129,24 @@ QVector<Row> measureEngine(const Survey &s)
             sink = sink + liveCount(*store, sel.clause)->households;
             return msSince(t);
         });
+    }
+    // The status line from the click to the text shown: off the window's
+    // thread and back, over the copy the program holds.
+    if (StoreCache::get(s.survey)) {
+        LiveCountLabel label;
+        for (const Selection &sel : selections()) {
+            rows << sample(QStringLiteral("h.livelabel.") + sel.key, s.households, runs, [&] {
+                QEventLoop loop;
+                QObject::connect(&label, &LiveCountLabel::counted, &loop, &QEventLoop::quit);
+                QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+                QElapsedTimer t;
+                t.start();
+                label.setClause(s.survey, sel.clause);
+                loop.exec();
+                return msSince(t);
+            });
+        }
+        StoreCache::clear();
     }
     for (int kind = 2; kind <= 5; ++kind) {
         rows << sample(QStringLiteral("h.chart.") + QLatin1String(chartNames[kind]), s.households, runs, [&] {

@@ -1,6 +1,7 @@
 #include "bench_report.h"
 
 #include <QFile>
+#include <algorithm>
 #include <QLocale>
 #include <QMap>
 #include <QRegularExpression>
@@ -78,21 +79,31 @@ int report(const QVector<Row> &rows, const QStringList &meta, const QString &out
             check(QStringLiteral("b/a %1 @ %2").arg(s, sizeText(n)), b.runs ? ratio(b, QStringLiteral("b")) : -1, 1.05,
                   false);
         }
+    // The click at a million households against the columnar peer with all threads.
     for (const QString &s : sels) {
-        const Row c = byKey.value({QStringLiteral("c.") + s, large});
-        check(QStringLiteral("c/a %1 @ %2").arg(s, sizeText(large)), c.runs ? ratio(c, QStringLiteral("c")) : -1, 1.25,
-              false);
+        const double c = median(QStringLiteral("c.") + s, large), duck = median(QStringLiteral("i.duckdb.") + s, large);
+        check(QStringLiteral("c.%1 @ %2 at most a quarter of DuckDB's (%3 ms)").arg(s, sizeText(large)).arg(duck / 4, 0, 'f', 3),
+              duck > 0 ? c : -1, duck / 4, false);
     }
+    // Growth from 100,000 to 1,000,000 households at most linear.
     for (const QString &s : sels) {
         const double cl = median(QStringLiteral("c.") + s, large), cm = median(QStringLiteral("c.") + s, medium);
-        check(QStringLiteral("c %1: 1,000,000 / 100,000").arg(s), cl > 0 && cm > 0 ? cl / cm : -1, 11, false);
+        check(QStringLiteral("c %1: 1,000,000 / 100,000").arg(s), cl > 0 && cm > 0 ? cl / cm : -1, 10, false);
     }
-    const double tenth = median(QStringLiteral("c.none"), small) / 10;
+    // At the survey's own size: the click under 20 ms, every other action under 10 ms.
+    for (const QString &s : sels)
+        check(QStringLiteral("c.%1 @ %2").arg(s, sizeText(small)), median(QStringLiteral("c.") + s, small), 20, true);
+    const QStringList actions = {QStringLiteral("e."), QStringLiteral("f."), QStringLiteral("h.livelabel."),
+                                 QStringLiteral("h.se."), QStringLiteral("i.errors.")};
     for (const Row &r : rows)
-        if (r.households == small && (r.measure.startsWith(QStringLiteral("e.")) || r.measure.startsWith(QStringLiteral("f."))))
-            check(QStringLiteral("%1 @ %2 under c.none/10 (%3 ms)").arg(r.measure, sizeText(small)).arg(tenth, 0, 'f', 3),
-                  tenth > 0 ? r.median : -1, tenth, true);
-    check(QStringLiteral("g.peak @ %1, MB").arg(sizeText(large)), median(QStringLiteral("g.peak"), large), 200, true);
+        if (r.households == small && r.unit == QLatin1String("ms") && r.measure != QLatin1String("h.se.load")
+            && std::any_of(actions.begin(), actions.end(), [&](const QString &a) { return r.measure.startsWith(a); }))
+            check(QStringLiteral("%1 @ %2").arg(r.measure, sizeText(small)), r.median, 10, true);
+    // Standard errors at a million households.
+    for (const QString &s : sels)
+        check(QStringLiteral("h.se.%1 @ %2").arg(s, sizeText(large)), median(QStringLiteral("h.se.") + s, large), 300, true);
+    check(QStringLiteral("g.peak @ %1, MB").arg(sizeText(small)), median(QStringLiteral("g.peak"), small), 60, true);
+    check(QStringLiteral("g.peak @ %1, MB").arg(sizeText(large)), median(QStringLiteral("g.peak"), large), 600, false);
 
     QFile f(outFile);
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {

@@ -11,6 +11,7 @@
 #include "charts/chartgeometry.h"
 #include "charts/graph_ui.h"
 #include "charts/measures.h"
+#include "estimation/onepass.h"
 #include "survey/database.h"
 #include "survey/datafiles.h"
 #include "values/twips.h"
@@ -24,9 +25,14 @@ QRect pixels(const QRect &twips)
     return twipsRect(twips.x(), twips.y(), twips.width(), twips.height());
 }
 
-// Runs a grouped statement on the survey database; no rows when it fails.
-QVector<QVariantList> surveyRows(QWidget *parent, const QString &statement)
+// The rows of a grouped statement: from one pass over the copy of the survey
+// when one is held, else from the statement on the survey database; no rows
+// when it fails.
+QVector<QVariantList> surveyRows(QWidget *parent, const QString &statement, const QString &clause, int kind,
+                                 int measure)
 {
+    if (auto rows = chartRows(surveyPath(), clause, kind, measure))
+        return *rows;
     QString reason;
     auto db = Database::open(surveyPath(), Database::Mode::ReadOnly, &reason);
     if (!db) {
@@ -153,7 +159,7 @@ void ChartPanel::drawgraph(const GridTexts &grids, const QString &clause)
         ChartContent chart = singleDistributionChart(kind, kindSelector_->currentText(), measureSelector_->currentText());
         const QString statement = distributionStatement(kind, measure, clause);
         if (!statement.isEmpty())
-            fillSingleDistribution(chart, surveyRows(window, statement), measure,
+            fillSingleDistribution(chart, surveyRows(window, statement, clause, kind, measure), measure,
                                    groupCaptions(grouping(kind)->labels));
         chart_->setContent(chart);
         break;
@@ -163,7 +169,7 @@ void ChartPanel::drawgraph(const GridTexts &grids, const QString &clause)
         const QString statement = regionZoneStatement(measure, clause);
         if (!statement.isEmpty()) {
             QGuiApplication::clipboard()->setText(statement);
-            fillRegionZone(chart, surveyRows(window, statement));
+            fillRegionZone(chart, surveyRows(window, statement, clause, kind, measure));
         }
         chart_->setContent(chart);
         break;

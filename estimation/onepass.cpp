@@ -1,10 +1,38 @@
 #include "estimation/onepass.h"
 
+#include <QFile>
+#include <sqlite3.h>
+
 #include "estimation/pass.h"
 #include "estimation/selection.h"
 #include "estimation/surveystore.h"
 
 namespace veska {
+
+namespace {
+
+// Whether the survey can be read now: a file that another program holds
+// locked makes the statements fail ("database is locked"), and so it makes
+// the copy step aside, that the run fails as it would.
+bool readableNow(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    bool ok = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+        && sqlite3_exec(db, "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+// The copy held for the file when it is current and the file can be read now.
+std::shared_ptr<const SurveyStore> usableStore(const QString &path)
+{
+    if (!engineEnabled())
+        return nullptr;
+    auto store = StoreCache::peek(path);
+    return store && readableNow(path) ? store : nullptr;
+}
+
+} // namespace
 
 bool engineEnabled()
 {
@@ -14,9 +42,7 @@ bool engineEnabled()
 
 std::optional<std::array<Recordset, 4>> showNewSetRows(const QString &surveyPath, const QString &clause)
 {
-    if (!engineEnabled())
-        return std::nullopt;
-    const auto store = StoreCache::current(surveyPath);
+    const auto store = usableStore(surveyPath);
     if (!store)
         return std::nullopt;
     const auto selection = select(*store, clause);
@@ -33,9 +59,9 @@ std::optional<QVector<QVariantList>> chartRows(const QString &surveyPath, const 
                                                int measurePosition)
 {
     // The chart statements take a clause of 10 characters, the others do not.
-    if (!engineEnabled() || clause.size() == 10)
+    if (clause.size() == 10)
         return std::nullopt;
-    const auto store = StoreCache::current(surveyPath);
+    const auto store = usableStore(surveyPath);
     if (!store)
         return std::nullopt;
     const auto selection = select(*store, clause);

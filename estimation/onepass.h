@@ -3,6 +3,9 @@
 // "Show New Set" and of a distribution chart from the copy of the survey,
 // or none, and the caller runs the statements (no current copy yet, a clause
 // the evaluator does not take, or the statements asked for by name).
+// Neither waits for a copy nor starts reading one: the window starts the
+// reading (StoreCache::preload) when it opens and after each run, so that a
+// tool that runs the statements once reads no copy at all.
 #include <QString>
 #include <QVector>
 #include <QVariantList>

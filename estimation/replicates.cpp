@@ -95,10 +95,6 @@ void readRange(const SurveyStore &store, const ReplicateSource &src, RangeRead &
         return;
     }
     sqlite3_busy_timeout(db, 2000);
-    // No memory map: these copies are read off the window's thread, and a
-    // survey file cut short meanwhile (replaced, damaged) would end the
-    // program with a bus error instead of failing the read.
-    sqlite3_exec(db, "PRAGMA mmap_size=0", nullptr, nullptr, nullptr);
     QStringList cols{quoted(src.key)};
     for (const QString &c : src.columns)
         cols << quoted(c);
@@ -199,7 +195,8 @@ struct ReplicateLoader {
             ranges[size_t(r)].first = int(qint64(n) * r / rangeCount);
             ranges[size_t(r)].last = int(qint64(n) * (r + 1) / rangeCount) - 1;
         }
-        runTasks(rangeCount, rangeCount, [&](int r) { readRange(store, src, ranges[size_t(r)]); });
+        runTasks(rangeCount, std::max(1, std::min(rangeCount, cores - 1)),
+                 [&](int r) { readRange(store, src, ranges[size_t(r)]); });
         for (const RangeRead &rr : ranges)
             if (!rr.problem.isEmpty())
                 return fail(rr.problem);

@@ -54,7 +54,8 @@ Fingerprint fingerprintOf(const QString &path)
     Fingerprint f;
     struct stat st {};
     const QByteArray local = QFile::encodeName(path);
-    if (::stat(local.constData(), &st) != 0)
+    // Only a regular file is read: a FIFO or a device would block or never end.
+    if (::stat(local.constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return f;
     f.size = st.st_size;
     f.mtimeNs = nanoseconds(st.st_mtim);
@@ -178,10 +179,6 @@ sqlite3 *openReadOnly(const QString &path, QString *error)
         return nullptr;
     }
     sqlite3_busy_timeout(db, 2000);
-    // No memory map: these copies are read off the window's thread, and a
-    // survey file cut short meanwhile (replaced, damaged) would end the
-    // program with a bus error instead of failing the read.
-    sqlite3_exec(db, "PRAGMA mmap_size=0", nullptr, nullptr, nullptr);
     return db;
 }
 
@@ -427,7 +424,8 @@ struct StoreLoader {
                         read.fields.push_back(Field(f));
             }
         }
-        runTasks(int(reads.size()), std::min(int(reads.size()), cores),
+        // One core stays with the window, which runs the statements meanwhile.
+        runTasks(int(reads.size()), std::min(int(reads.size()), std::max(1, cores - 1)),
                  [&](int i) { readTable(path, reads[size_t(i)]); });
         for (const auto &r : reads)
             if (!r.error.isEmpty())

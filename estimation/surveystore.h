@@ -55,7 +55,8 @@ struct Fingerprint {
     }
     bool operator!=(const Fingerprint &o) const { return !(*this == o); }
 };
-// The file's fingerprint now; size -1 when it cannot be read.
+// The file's fingerprint now; size -1 when it cannot be read or is not a
+// regular file (such a file is never read by the engine).
 Fingerprint fingerprintOf(const QString &path);
 
 // One household characteristic of bldchar, as the clause tests it.

@@ -1,5 +1,6 @@
 #include "survey/shownewset.h"
 
+#include "estimation/onepass.h"
 #include "survey/database.h"
 #include "survey/queryresults.h"
 #include "survey/statements.h"
@@ -52,7 +53,19 @@ ShowResult runShowNewSet(const QString &surveyPath, const QString &clause, const
     ShowResult result;
     const QString first = QStringLiteral("Getting Main Fuels Consumption Data");
     step(10, first);
-    std::optional<Recordset> rs = readRows(surveyPath, mfusesql(clause), step, 15, first, &result.error);
+    // The four statements' rows from one pass over the copy of the survey
+    // when one is held; else (or for a clause the pass does not read) the
+    // statements themselves.
+    const auto pass = showNewSetRows(surveyPath, clause);
+    auto rows = [&](int run, const QString &sql, int percent, const QString &caption,
+                    QString *error) -> std::optional<Recordset> {
+        if (pass) {
+            step(percent, caption);
+            return (*pass)[size_t(run)];
+        }
+        return readRows(surveyPath, sql, step, percent, caption, error);
+    };
+    std::optional<Recordset> rs = rows(0, mfusesql(clause), 15, first, &result.error);
     if (!rs) {
         result.outcome = ShowResult::Outcome::Failed;
         return result;
@@ -86,7 +99,7 @@ ShowResult runShowNewSet(const QString &surveyPath, const QString &clause, const
         const QString working = run.caption + QStringLiteral("...");
         step(run.start, run.caption);
         QString error;
-        rs = readRows(surveyPath, run.statement(clause), step, run.opened, working, &error);
+        rs = rows(run.grid, run.statement(clause), run.opened, working, &error);
         if (rs && rs->recordCount() == 0)
             error = noHitsMessage;
         if (!rs || rs->recordCount() == 0) {

@@ -269,16 +269,16 @@ private slots:
         StoreCache::clear();
     }
 
-    // What the windows call: nothing before the copy is there (its reading
-    // starts), the statements' rows after, nothing when the statements are
-    // asked for by name.
+    // What the windows call: nothing before the copy is there, the
+    // statements' rows after, nothing when the statements are asked for by name.
     void windowsCalls()
     {
         vt::ProgramDir own;
         const QString path = own.file(QStringLiteral("veska95.mdb"));
         const QString clause = makewhere(ticked({{ClimateZone, 2}}));
         QVERIFY(!showNewSetRows(path, clause));
-        QVERIFY(StoreCache::get(path));
+        StoreCache::preload(path);
+        QTRY_VERIFY(StoreCache::peek(path));
         const auto rows = showNewSetRows(path, clause);
         QVERIFY(rows);
         for (int s = 0; s < 4; ++s)
