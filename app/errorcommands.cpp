@@ -32,7 +32,6 @@ void MainWindow::buildErrors(QWidget *area)
     QLabel *status = errors_->statusLine();
     status->setParent(area);
     status->setGeometry(twipsRect(5925, 5475, 5925, 195));
-    status->setStyleSheet(QStringLiteral("color: #505050;"));
     QFont small = status->font();
     small.setBold(false);
     small.setPointSizeF(7.5);

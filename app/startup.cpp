@@ -73,6 +73,8 @@ MainWindow *startup(const StartOptions &options)
         return nullptr;
     }
     fit->start();
+    // Once more for controls the load made with colours of their own.
+    veska::applyDesignedColours(w);
     veska::nameControls(w);
     veska::addKeyboardCommands(w);
     if (check.outcome == veska::SurveyCheck::Recomputed)

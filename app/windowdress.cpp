@@ -108,7 +108,12 @@ QPalette designedPalette()
 
 void applyDesignedColours(QMainWindow *window)
 {
-    window->setPalette(designedPalette());
+    const QPalette designed = designedPalette();
+    window->setPalette(designed);
+    // A control given a palette of its own keeps it; its colours are made the designed ones.
+    for (QWidget *c : window->findChildren<QWidget *>())
+        if (!c->isWindow() && c->testAttribute(Qt::WA_SetPalette))
+            c->setPalette(designed.resolve(c->palette()));
 }
 
 void nameControls(QMainWindow *w)

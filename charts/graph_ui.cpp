@@ -330,7 +330,8 @@ void Graph::buildRegionZone()
             const std::optional<double> v = content_.value(s, p);
             set->append(v ? *v : 0.0);
         }
-        const QColor c = zoneColours[(s - 1) % 5];
+        // The five zone colours; more series than that get hues spread round the wheel.
+        const QColor c = m <= 5 ? zoneColours[s - 1] : QColor::fromHsv((s - 1) * 360 / m, 170, 205);
         set->setColor(c);
         set->setBorderColor(c.darker(130));
         series->append(set);

@@ -105,7 +105,7 @@ CriteriaPanel::CriteriaPanel(QWidget *area, QObject *parent) : QObject(parent), 
     tabs_->setGeometry(twipsRect(90, 5685, 11730, 2670));
     build();
     wireRules();
-    mapPicture_->setPixmap(mapIcon());
+    mapPicture_->setPixmap(mapIcon(mapPicture_->devicePixelRatioF()));
     mapPicture_->setAlignment(Qt::AlignCenter);
     mapPicture_->setCursor(Qt::PointingHandCursor);
     mapPicture_->installEventFilter(new PictureClick(this, mapPicture_));

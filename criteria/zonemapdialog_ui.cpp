@@ -25,11 +25,13 @@ void initResources()
     (void)done;
 }
 
-QPixmap mapIcon()
+QPixmap mapIcon(qreal devicePixelRatio)
 {
     initResources();
     QSvgRenderer renderer(QStringLiteral(":/usicon.svg"));
-    QPixmap pm(32, 32);
+    // Drawn at the screen's pixel density, so that a high-DPI screen shows it sharp.
+    QPixmap pm(QSize(32, 32) * devicePixelRatio);
+    pm.setDevicePixelRatio(devicePixelRatio);
     pm.fill(Qt::white);
     QPainter p(&pm);
     renderer.render(&p, QRectF(0, 0, 32, 32));

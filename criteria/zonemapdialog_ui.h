@@ -14,7 +14,7 @@ namespace veska {
 // Makes the program's pictures (":/zonemap.svg", ":/usicon.svg") available.
 void initResources();
 // The framed 32 by 32 map of the country that opens the zone map.
-QPixmap mapIcon();
+QPixmap mapIcon(qreal devicePixelRatio = 1.0);
 }
 
 // A check box that reports every mouse-button release over it, after a left

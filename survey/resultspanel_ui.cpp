@@ -19,9 +19,11 @@ namespace {
 constexpr int px(int twips) { return twipsToPixels(twips); }
 
 // The waste-bin marker shown over the grids when results rest on too few households.
-QPixmap wasteBinIcon()
+// Drawn at the screen's pixel density, so that a high-DPI screen shows it sharp.
+QPixmap wasteBinIcon(qreal devicePixelRatio)
 {
-    QPixmap pm(32, 32);
+    QPixmap pm(QSize(32, 32) * devicePixelRatio);
+    pm.setDevicePixelRatio(devicePixelRatio);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
@@ -117,7 +119,7 @@ void ResultsPanel::buildGrids()
     fewHouseholdsMarker_ = new QLabel(area_);
     fewHouseholdsMarker_->setObjectName(QStringLiteral("trash"));
     fewHouseholdsMarker_->setGeometry(twipsRect(960, 1755, 525, 540));
-    fewHouseholdsMarker_->setPixmap(wasteBinIcon());
+    fewHouseholdsMarker_->setPixmap(wasteBinIcon(fewHouseholdsMarker_->devicePixelRatioF()));
     fewHouseholdsMarker_->setAlignment(Qt::AlignCenter);
     fewHouseholdsMarker_->hide();
 }

@@ -18,6 +18,7 @@
 #include <QMainWindow>
 #include "app/windowdress.h"
 #include "app/windowfit.h"
+#include "criteria/zonemapdialog_ui.h"
 #include "support/fixture.h"
 #include "support/modalanswer.h"
 
@@ -166,6 +167,21 @@ private slots:
         for (const char *n : {"Image1", "trash", "Command3", "showblds", "store", "Graph1"})
             QVERIFY2(!control(w(), n)->toolTip().isEmpty(), n);
         QCOMPARE(control(w(), "nblds")->accessibleName(), QStringLiteral("Estimated number of households (thousands)"));
+    }
+
+    // The pictures are drawn at the screen's pixel density.
+    void crispIcons()
+    {
+        const QPixmap sharp = mapIcon(2.0);
+        QCOMPARE(sharp.size(), QSize(64, 64));
+        QCOMPARE(sharp.deviceIndependentSize(), QSizeF(32, 32));
+        QImage white(64, 64, QImage::Format_RGB32);
+        white.fill(Qt::white);
+        QVERIFY(sharp.toImage().convertToFormat(QImage::Format_RGB32) != white);   // the map is drawn
+        for (const char *n : {"Image1", "trash"}) {
+            auto *label = static_cast<QLabel *>(control(w(), n));
+            QCOMPARE(label->pixmap().devicePixelRatio(), label->devicePixelRatioF());
+        }
     }
 
     void shortcuts()

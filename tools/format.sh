@@ -5,7 +5,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
-format="$(command -v clang-format-14 || command -v clang-format)"
+# Version 14 named: another version formats some lines differently.
+format=clang-format-14
 # The layers check's sample files are read as text by a test: left as they are.
 mapfile -t files < <(git ls-files '*.cpp' '*.h' | grep -v '^tests/layers/')
 if [ "${1:-}" = "--check" ]; then

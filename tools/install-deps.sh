@@ -9,7 +9,7 @@ use="${1:-test}"
 run=(build-essential cmake ninja-build pkg-config
      qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6sql6-sqlite libqt6opengl6-dev libgl1-mesa-dev
      libsqlite3-dev sqlite3 libxlsxwriter-dev fonts-liberation xvfb xauth)
-test=(clang-14 libclang-rt-14-dev dpkg-dev desktop-file-utils appstream python3
+test=(clang-14 libclang-rt-14-dev clang-format-14 clang-tidy-14 dpkg-dev desktop-file-utils appstream python3
       r-base-core r-cran-survey r-cran-rsqlite)
 case "$use" in
   run) packages=("${run[@]}") ;;

@@ -77,6 +77,14 @@ int main(int argc, char *argv[])
     w->findChild<QAction *>(QStringLiteral("crosstab1"))->trigger();
     QApplication::processEvents();
     save("crosstab", "crosstab.png");
+    // A wider table: the size of house by the construction date, as shares of each row.
+    if (auto *table = w->findChild<QWidget *>(QStringLiteral("crosstab"))) {
+        table->findChild<QComboBox *>(QStringLiteral("rowGroup"))->setCurrentIndex(5);
+        table->findChild<QComboBox *>(QStringLiteral("colGroup"))->setCurrentIndex(2);
+        table->findChild<QComboBox *>(QStringLiteral("crossPercent"))->setCurrentIndex(1);
+        QApplication::processEvents();
+        save("crosstab", "crosstab-wide.png");
+    }
     delete w;
     return 0;
 }
