@@ -329,7 +329,7 @@ QStringList CriteriaPanel::restoreColumn(const QString &value, const QString &co
     // A damaged value can leave a group with nothing ticked, its Ignore box
     // included: the group is then ignored, so that its tab's marker and the
     // selection clause agree.
-    if (target.kind == CriterionColumn::Boxes || target.kind == CriterionColumn::Conservation)
+    if (target.kind == CriterionColumn::Boxes || target.kind == CriterionColumn::ConservationBoxes)
         settleGroup(c.boxes[size_t(target.group)]);
 
     ++quiet_;
@@ -352,7 +352,7 @@ QStringList CriteriaPanel::restoreColumn(const QString &value, const QString &co
             const QSignalBlocker quiet(boxes[i]);
             boxes[i]->setChecked(c.ticked(target.group, int(i)));
         }
-        if (target.kind == CriterionColumn::Conservation)
+        if (target.kind == CriterionColumn::ConservationBoxes)
             conservationMode_->setCurrentIndex(c.mode);
     }
     --quiet_;

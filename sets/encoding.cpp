@@ -191,7 +191,7 @@ CriterionColumn criterionColumn(const QString &column)
         return {CriterionColumn::Income, GroupCount};
     for (int g = 0; g < GroupCount; ++g) {
         if (column == QLatin1String(group(Group(g)).setsColumn))
-            return {g == Conservation ? CriterionColumn::Conservation : CriterionColumn::Boxes, Group(g)};
+            return {g == Conservation ? CriterionColumn::ConservationBoxes : CriterionColumn::Boxes, Group(g)};
     }
     return {};
 }
@@ -211,7 +211,7 @@ bool decodeCriterion(Criteria &c, const QString &value, const QString &column, Q
             c.lo = c.hi = -1;
         } else {
             clearBoxes(c, target.group);
-            if (target.kind == CriterionColumn::Conservation)
+            if (target.kind == CriterionColumn::ConservationBoxes)
                 c.mode = 0;
         }
         return true;
@@ -225,7 +225,7 @@ bool decodeCriterion(Criteria &c, const QString &value, const QString &column, Q
     case CriterionColumn::Income:
         decodeIncome(c, value, column, errors);
         break;
-    case CriterionColumn::Conservation:
+    case CriterionColumn::ConservationBoxes:
         decodeConservation(c, value, column, errors);
         break;
     }

@@ -23,7 +23,7 @@ constexpr int criteriaErrorLimit = 10;
 // Which part of the criteria a column restores; the column name decides,
 // letter case included.
 struct CriterionColumn {
-    enum Kind { None, Boxes, Income, Conservation } kind = None;
+    enum Kind { None, Boxes, Income, ConservationBoxes } kind = None;
     Group group = GroupCount;   // the check-box group (Conservation also for a Conservation column)
 };
 CriterionColumn criterionColumn(const QString &column);

@@ -24,7 +24,7 @@ QString describe(const Criteria &c, const QString &column)
         return c.incomeIgnored && c.lo < 0 && c.hi < 0 ? QStringLiteral("ignore")
                                                        : QStringLiteral("%1 %2%3").arg(c.lo).arg(c.hi).arg(
                                                              c.incomeIgnored ? QStringLiteral(" ignore") : QString());
-    case CriterionColumn::Conservation:
+    case CriterionColumn::ConservationBoxes:
         out << QStringLiteral("m%1").arg(c.mode);
         break;
     case CriterionColumn::Boxes:
