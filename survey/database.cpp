@@ -98,11 +98,10 @@ std::unique_ptr<Database> Database::open(const QString &file, Mode mode, QString
         return nullptr;
     }
     if (mode == Mode::ReadOnly) {
-        // Read through a memory map of at most 64 MB: the survey at its own
-        // size is read without copying, and a large survey does not make the
-        // mapped pages count as the program's memory beyond that.
+        // No memory map: another program that cuts the survey short while it
+        // is read would end this one with a bus error instead of an error.
         QSqlQuery q(d->db_);
-        q.exec(QStringLiteral("PRAGMA mmap_size=67108864"));
+        q.exec(QStringLiteral("PRAGMA mmap_size=0"));
     }
     return d;
 }
