@@ -40,7 +40,8 @@ About::About(QWidget *parent) : QDialog(parent)
     layout->setContentsMargins(24, 18, 24, 12);
     layout->setSpacing(8);
     layout->addWidget(line(QStringLiteral("Label1"), QStringLiteral("Electronic  VESKA"), 18, true, this));
-    layout->addWidget(line(QStringLiteral("Label2"), QStringLiteral("Household Energy Survey Explorer"), 12, true, this));
+    layout->addWidget(
+        line(QStringLiteral("Label2"), QStringLiteral("Household Energy Survey Explorer"), 12, true, this));
     layout->addWidget(line(QStringLiteral("Label3"), QStringLiteral("Beta Version 1.0 February 1997"), 8, false, this));
     layout->addSpacing(6);
     layout->addWidget(line(QStringLiteral("Label4"),
@@ -52,9 +53,10 @@ About::About(QWidget *parent) : QDialog(parent)
                                           "national figures of the 1993 household energy survey; these are not the "
                                           "survey's own records."),
                            8, false, this));
-    layout->addWidget(line(QStringLiteral("Label6"),
-                           QStringLiteral("Questions and comments: the data desk of the Building Energy Data Laboratory"),
-                           8, false, this));
+    layout->addWidget(
+        line(QStringLiteral("Label6"),
+             QStringLiteral("Questions and comments: the data desk of the Building Energy Data Laboratory"), 8, false,
+             this));
     // Where the analyst's stored sets are kept; the path may break after each folder.
     const QString local = QDir::current().absoluteFilePath(veska::localPath());
     QString breakable = local;

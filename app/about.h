@@ -10,5 +10,5 @@ public:
     explicit About(QWidget *parent = nullptr);
 
 private:
-    QPushButton *continueButton_ = nullptr;   // objectName Continue
+    QPushButton *continueButton_ = nullptr; // objectName Continue
 };

@@ -20,9 +20,10 @@ namespace {
 // accepted here and left to it.
 void addToolkitOptions(QCommandLineParser &parser)
 {
-    const char *const valued[] = {"platform", "platformpluginpath", "platformtheme", "plugin", "display",
-                                  "geometry", "qwindowgeometry", "qwindowicon", "qwindowtitle", "style",
-                                  "stylesheet", "session", "title", "icon", "name"};
+    const char *const valued[] = {
+        "platform",    "platformpluginpath", "platformtheme", "plugin",     "display", "geometry", "qwindowgeometry",
+        "qwindowicon", "qwindowtitle",       "style",         "stylesheet", "session", "title",    "icon",
+        "name"};
     const char *const flags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync", "visual"};
     for (const char *name : valued) {
         QCommandLineOption o(QString::fromLatin1(name), QString(), QStringLiteral("value"));
@@ -49,8 +50,8 @@ CommandLine stop(int code, const QString &err)
 CommandLine parseCommandLine(const QStringList &arguments)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Explores the microdata of a household energy survey: criteria, estimates, stored sets, charts."));
+    parser.setApplicationDescription(QStringLiteral(
+        "Explores the microdata of a household energy survey: criteria, estimates, stored sets, charts."));
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Shows these options and ends."));
@@ -71,8 +72,8 @@ CommandLine parseCommandLine(const QStringList &arguments)
     if (!parser.parse(arguments))
         return stop(2, name + QStringLiteral(": ") + parser.errorText() + QLatin1Char('\n') + usage);
     if (!parser.positionalArguments().isEmpty())
-        return stop(2, name + QStringLiteral(": unexpected argument '") + parser.positionalArguments().first()
-                           + QStringLiteral("'.\n") + usage);
+        return stop(2, name + QStringLiteral(": unexpected argument '") + parser.positionalArguments().first() +
+                           QStringLiteral("'.\n") + usage);
     if (parser.isSet(help)) {
         CommandLine c = stop(0, QString());
         // Without an application object the parser cannot know the program's name.
@@ -95,9 +96,9 @@ CommandLine parseCommandLine(const QStringList &arguments)
         const QString given = parser.value(*option);
         const QFileInfo info(given);
         if (!info.isFile())
-            return stop(1, name + QStringLiteral(": --") + option->names().constFirst() + QStringLiteral(": ")
-                               + (info.exists() ? QStringLiteral("not a file: ") : QStringLiteral("no such file: "))
-                               + given + QLatin1Char('\n'));
+            return stop(1, name + QStringLiteral(": --") + option->names().constFirst() + QStringLiteral(": ") +
+                               (info.exists() ? QStringLiteral("not a file: ") : QStringLiteral("no such file: ")) +
+                               given + QLatin1Char('\n'));
         *into = info.absoluteFilePath();
     }
     return c;

@@ -7,10 +7,10 @@
 namespace veska {
 
 struct CommandLine {
-    bool run = true;        // false: print out/err and end with exitCode
+    bool run = true; // false: print out/err and end with exitCode
     int exitCode = 0;
     QString out, err;
-    QString survey, local;  // absolute paths; empty when not given
+    QString survey, local; // absolute paths; empty when not given
 };
 
 // arguments as main() has them, the program's name first.

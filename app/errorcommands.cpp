@@ -72,8 +72,8 @@ void MainWindow::applyErrors()
 {
     results_->showErrors(errors_->errors(), errors_->view());
     const auto &design = errors_->design();
-    chart_->setErrors({errors_->view().show, design ? &*design : nullptr, errors_->bars(), errors_->baseBars(),
-                       surveyPath()});
+    chart_->setErrors(
+        {errors_->view().show, design ? &*design : nullptr, errors_->bars(), errors_->baseBars(), surveyPath()});
 }
 
 void MainWindow::storeComputedErrors()
@@ -86,8 +86,8 @@ void MainWindow::storeComputedErrors()
     auto db = openLocal(&error);
     if (!db || !db->begin(&error))
         return;
-    if (setExists(*db, untitledName, &error).value_or(false)
-        && writeSetErrors(*db, untitledName, *errors_->errors(), *errors_->bars(), &error))
+    if (setExists(*db, untitledName, &error).value_or(false) &&
+        writeSetErrors(*db, untitledName, *errors_->errors(), *errors_->bars(), &error))
         db->commit(&error);
     else
         db->rollback();

@@ -2,4 +2,4 @@
 namespace veska {
 // Maps the designed font names to metric-compatible fonts where the system lacks them.
 void installFontSubstitutions();
-}
+} // namespace veska

@@ -9,10 +9,14 @@ namespace {
 QPointer<ProgressGauge> current;
 std::function<void(const QString &, int)> observer;
 // The gauge's places are whole pixels, any part of one dropped.
-constexpr int px(int twips) { return veska::twipsToPixels(twips, veska::PixelRounding::Down); }
+constexpr int px(int twips)
+{
+    return veska::twipsToPixels(twips, veska::PixelRounding::Down);
+}
 } // namespace
 
-ProgressGauge::ProgressGauge(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+ProgressGauge::ProgressGauge(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("gage"));
     setWindowTitle(QStringLiteral("Form2"));

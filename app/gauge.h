@@ -16,8 +16,8 @@ public:
     void showBar(int twips);
 
 private:
-    QFrame *bar_ = nullptr;      // objectName Shape1
-    QFrame *trough_ = nullptr;   // objectName Shape2
+    QFrame *bar_ = nullptr;    // objectName Shape1
+    QFrame *trough_ = nullptr; // objectName Shape2
     int barTwips_ = 200;
 };
 

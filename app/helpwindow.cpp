@@ -28,9 +28,9 @@ QVariant HelpBrowser::loadResource(int type, const QUrl &name)
     }
     if (type == QTextDocument::StyleSheetResource)
         return QStringLiteral(" ");
-    if (type != QTextDocument::HtmlResource || !name.isLocalFile()
-        || QFileInfo(name.toLocalFile()).absoluteFilePath() != QFileInfo(page_).absoluteFilePath()
-        || !veska::isRegularFile(page_))
+    if (type != QTextDocument::HtmlResource || !name.isLocalFile() ||
+        QFileInfo(name.toLocalFile()).absoluteFilePath() != QFileInfo(page_).absoluteFilePath() ||
+        !veska::isRegularFile(page_))
         return QVariant();
     QFile f(page_);
     if (!f.open(QIODevice::ReadOnly))
@@ -69,11 +69,12 @@ void HelpWindow::showContents()
     const QFileInfo info(file);
     const QString shownName = QDir::toNativeSeparators(file).toHtmlEscaped();
     if (info.exists() && !veska::isRegularFile(file)) {
-        browser_->setHtml(QStringLiteral("<p>The help file <b>%1</b> is not a regular file and is not read.</p>").arg(shownName));
+        browser_->setHtml(
+            QStringLiteral("<p>The help file <b>%1</b> is not a regular file and is not read.</p>").arg(shownName));
     } else if (info.exists() && info.size() > HelpBrowser::pageLimit) {
         browser_->setHtml(QStringLiteral("<p>The help file <b>%1</b> is larger than %2 MB and is not read.</p>")
-                             .arg(shownName)
-                             .arg(HelpBrowser::pageLimit / (1024 * 1024)));
+                              .arg(shownName)
+                              .arg(HelpBrowser::pageLimit / (1024 * 1024)));
     } else if (info.exists()) {
         browser_->setPage(file);
         browser_->setSource(QUrl::fromLocalFile(file));
@@ -81,7 +82,7 @@ void HelpWindow::showContents()
         browser_->verticalScrollBar()->setValue(0);
         browser_->horizontalScrollBar()->setValue(0);
     } else {
-        browser_->setHtml(QStringLiteral("<p>The help file <b>%1</b> was not found beside the program.</p>")
-                             .arg(shownName));
+        browser_->setHtml(
+            QStringLiteral("<p>The help file <b>%1</b> was not found beside the program.</p>").arg(shownName));
     }
 }

@@ -36,6 +36,6 @@ public:
     QString indexFile() const;
 
 private:
-    HelpBrowser *browser_ = nullptr;   // objectName helpText
+    HelpBrowser *browser_ = nullptr; // objectName helpText
     QString helpDir_;
 };

@@ -86,10 +86,10 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 
     showButton_ = commandButton(QStringLiteral("Show New Set"), QStringLiteral("showblds"),
                                 twipsRect(9945, 6480, 1545, 630), area);
-    storeButton_ = commandButton(QStringLiteral("Store New Set"), QStringLiteral("store"),
-                                 twipsRect(9945, 7215, 1545, 630), area);
-    showSqlButton_ = commandButton(QStringLiteral("Show SQL"), QStringLiteral("Command1"),
-                                   twipsRect(10125, 7920, 1245, 345), area);
+    storeButton_ =
+        commandButton(QStringLiteral("Store New Set"), QStringLiteral("store"), twipsRect(9945, 7215, 1545, 630), area);
+    showSqlButton_ =
+        commandButton(QStringLiteral("Show SQL"), QStringLiteral("Command1"), twipsRect(10125, 7920, 1245, 345), area);
     for (QPushButton *b : {showButton_, storeButton_, showSqlButton_})
         b->raise();
 
@@ -198,12 +198,15 @@ void MainWindow::showSelectionClause()
     const QString clause = criteria_->clause();
     const QString title = QStringLiteral("Where Clause Definition");
     if (clause.length() >= 10)
-        messageBox(this, QStringLiteral("The current set of buildings is defined by the following "
-                                        "'Where' clause:") + newline + newline + clause,
+        messageBox(this,
+                   QStringLiteral("The current set of buildings is defined by the following "
+                                  "'Where' clause:") +
+                       newline + newline + clause,
                    title);
     else
-        messageBox(this, QStringLiteral("The current 'Where' clause includes all buildings.  "
-                                        "No dimensions have been selected."),
+        messageBox(this,
+                   QStringLiteral("The current 'Where' clause includes all buildings.  "
+                                  "No dimensions have been selected."),
                    title);
 }
 
@@ -241,7 +244,8 @@ void MainWindow::exportSetData()
     if (!exportDialog_) {
         exportDialog_ = new ExportDialog(this);
         connect(exportDialog_, &ExportDialog::sourceWanted, this, [this] {
-            exportDialog_->setSource({sets_->currentName(), describeset(), results_->summaryTexts(), results_->gridTexts()});
+            exportDialog_->setSource(
+                {sets_->currentName(), describeset(), results_->summaryTexts(), results_->gridTexts()});
         });
     }
     exportDialog_->show();

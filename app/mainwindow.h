@@ -111,9 +111,9 @@ private:
     veska::SetsPanel *sets_ = nullptr;
     veska::ChartPanel *chart_ = nullptr;
     veska::CriteriaPanel *criteria_ = nullptr;
-    QPushButton *showButton_ = nullptr;    // objectName showblds
-    QPushButton *storeButton_ = nullptr;   // objectName store
-    QPushButton *showSqlButton_ = nullptr; // objectName Command1
+    QPushButton *showButton_ = nullptr;          // objectName showblds
+    QPushButton *storeButton_ = nullptr;         // objectName store
+    QPushButton *showSqlButton_ = nullptr;       // objectName Command1
     veska::LiveCountLabel *liveCount_ = nullptr; // objectName liveCount, on the status line
     veska::StandardErrors *errors_ = nullptr;
 

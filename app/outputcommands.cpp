@@ -43,8 +43,8 @@ namespace {
 
 void savePicture(QWidget *parent, QWidget *chart, const QString &setName, const QString &filter, const QString &suffix)
 {
-    const QString path = saveFileBox(parent, QStringLiteral("Save Chart"), {filter}, suffix,
-                                     suggestedFileName(setName, suffix));
+    const QString path =
+        saveFileBox(parent, QStringLiteral("Save Chart"), {filter}, suffix, suggestedFileName(setName, suffix));
     if (path.isEmpty())
         return;
     QString error;
@@ -72,9 +72,10 @@ void MainWindow::printShownSet()
     printer.setDocName(sets_->currentName());
     if (!printBox(this, &printer))
         return;
-    printSet(&printer,
-             exportBook(sets_->currentName(), QString(), describeset(), results_->summaryTexts(), results_->gridTexts()),
-             chartImage(chart_->chartWidget()));
+    printSet(
+        &printer,
+        exportBook(sets_->currentName(), QString(), describeset(), results_->summaryTexts(), results_->gridTexts()),
+        chartImage(chart_->chartWidget()));
 }
 
 void MainWindow::printShownSetToPdf()

@@ -49,10 +49,9 @@ void MainWindow::showNewSet()
         result = runShowNewSet(
             surveyPath(), criteria_->clause(), [](int percent, const QString &caption) { gauge(caption, percent); },
             [this](double surveyed) {
-                const auto answer = messageBox(this, fewHouseholdsMessage(surveyed),
-                                               QStringLiteral("Insufficient Buildings"),
-                                               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                                               QMessageBox::Warning);
+                const auto answer =
+                    messageBox(this, fewHouseholdsMessage(surveyed), QStringLiteral("Insufficient Buildings"),
+                               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Warning);
                 return answer == QMessageBox::Yes;
             });
     }
@@ -115,14 +114,16 @@ void MainWindow::storeNewSet()
                                         "the boxes show the figures of the set again, and nothing was stored."));
         return;
     }
-    const QString prompt = QStringLiteral("Enter a distinct name for this set of buildings:") + newline + newline
-        + QStringLiteral("Hint: It is useful to select a name that describes the building set "
-                         "(e.g., 'Single Family, Gas Heat, South')");
+    const QString prompt = QStringLiteral("Enter a distinct name for this set of buildings:") + newline + newline +
+                           QStringLiteral("Hint: It is useful to select a name that describes the building set "
+                                          "(e.g., 'Single Family, Gas Heat, South')");
     // Each refusal starts the dialog over with a fresh input box.
     for (;;) {
         const QString text = inputBox(this, prompt, QStringLiteral("New Set"), QStringLiteral("New Set"));
         if (isReservedName(text)) {
-            messageBox(this, QStringLiteral("Sorry, the ") + text + QStringLiteral("  name is reserved for the E-VESKA system."),
+            messageBox(this,
+                       QStringLiteral("Sorry, the ") + text +
+                           QStringLiteral("  name is reserved for the E-VESKA system."),
                        QStringLiteral("Invalid Request"));
             continue;
         }
@@ -134,7 +135,8 @@ void MainWindow::storeNewSet()
         // that name stored meanwhile by another program is asked about too.
         if (dostore(text, false) == StoreResult::Exists) {
             const auto answer = messageBox(
-                this, text + QStringLiteral(" data set already exists.  Do you want to replace it with the current set?"),
+                this,
+                text + QStringLiteral(" data set already exists.  Do you want to replace it with the current set?"),
                 QStringLiteral("Set Exists"), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                 QMessageBox::Warning);
             if (answer != QMessageBox::Yes)
@@ -148,8 +150,8 @@ void MainWindow::storeNewSet()
 StoreResult MainWindow::dostore(const QString &name, bool replace)
 {
     hourglass();
-    const SetRow row = rowFromScreen(name, results_->summaryTexts(), results_->gridTexts(),
-                                     encodeCriteria(criteria_->criteria()));
+    const SetRow row =
+        rowFromScreen(name, results_->summaryTexts(), results_->gridTexts(), encodeCriteria(criteria_->criteria()));
     // The set's standard errors go in the transaction of its row (none: its old ones go).
     const SetErrors *errors = errors_->errors();
     const StoreReport stored = storeShownSet(row, replace, [&](Database &db, QString *error) {
@@ -162,9 +164,10 @@ StoreResult MainWindow::dostore(const QString &name, bool replace)
     if (stored.result != StoreResult::Stored) {
         // The list keeps what it showed.
         defaultPointer();
-        messageBox(this, failureMessage(stored.error, localPath(),
-                                        QStringLiteral("The ") + name
-                                            + QStringLiteral(" data set was not stored; the stored sets are as they were.")));
+        messageBox(this,
+                   failureMessage(stored.error, localPath(),
+                                  QStringLiteral("The ") + name +
+                                      QStringLiteral(" data set was not stored; the stored sets are as they were.")));
         return stored.result;
     }
     sets_->showList(stored.entries);
@@ -189,9 +192,11 @@ bool MainWindow::refreshAfterGone(const QString &name)
         return false;
     QTimer::singleShot(0, this, [this, name] {
         defaultPointer();
-        messageBox(this, QStringLiteral("The ") + name + QStringLiteral(" data set is no longer in the local database ")
-                             + QDir::toNativeSeparators(localPath()) + QStringLiteral("; another program may have deleted or renamed it. "
-                                                          "The list is read again."));
+        messageBox(this, QStringLiteral("The ") + name +
+                             QStringLiteral(" data set is no longer in the local database ") +
+                             QDir::toNativeSeparators(localPath()) +
+                             QStringLiteral("; another program may have deleted or renamed it. "
+                                            "The list is read again."));
         refilling = true;
         sortsets(sets_->sortKey());
         refilling = false;
@@ -219,9 +224,9 @@ void MainWindow::showset()
     errors_->recalled(surveyPath(), name);
     if (recalled.failed)
         messageBox(this, failureMessage(recalled.error, localPath(),
-                                        QStringLiteral("The ") + name
-                                            + QStringLiteral(" data set could not be read: it is shown without figures "
-                                                             "and is kept in the file as it was.")));
+                                        QStringLiteral("The ") + name +
+                                            QStringLiteral(" data set could not be read: it is shown without figures "
+                                                           "and is kept in the file as it was.")));
 }
 
 void MainWindow::drawgraph()

@@ -21,7 +21,9 @@ QString changeableSet(QWidget *parent, const QString &name)
     if (name.isEmpty())
         return QString();
     if (isReservedRow(name)) {
-        messageBox(parent, QStringLiteral("Sorry, the '") + name + QStringLiteral("' building set cannot be renamed or deleted."),
+        messageBox(parent,
+                   QStringLiteral("Sorry, the '") + name +
+                       QStringLiteral("' building set cannot be renamed or deleted."),
                    invalidRequest);
         return QString();
     }
@@ -68,7 +70,9 @@ void MainWindow::renameSelectedSet()
             return;
         if (!isReservedName(newName))
             break;
-        messageBox(this, QStringLiteral("Sorry, the ") + newName + QStringLiteral("  name is reserved for the E-VESKA system."),
+        messageBox(this,
+                   QStringLiteral("Sorry, the ") + newName +
+                       QStringLiteral("  name is reserved for the E-VESKA system."),
                    invalidRequest);
     }
 
@@ -80,12 +84,13 @@ void MainWindow::renameSelectedSet()
     case ChangeResult::Done:
         break;
     case ChangeResult::Clash:
-        messageBox(this, QStringLiteral("The ") + clash + QStringLiteral(" data set already exists.  The ") + name
-                             + QStringLiteral(" data set keeps its name."));
+        messageBox(this, QStringLiteral("The ") + clash + QStringLiteral(" data set already exists.  The ") + name +
+                             QStringLiteral(" data set keeps its name."));
         return;
     case ChangeResult::Missing:
         // Gone already: the refill below shows the list as it now is.
-        messageBox(this, QStringLiteral("The ") + name + QStringLiteral(" data set is no longer in the local database."));
+        messageBox(this,
+                   QStringLiteral("The ") + name + QStringLiteral(" data set is no longer in the local database."));
         break;
     case ChangeResult::Failed:
         messageBox(this, failureMessage(error, localPath(),
@@ -102,13 +107,13 @@ void MainWindow::deleteSelectedSet()
     const QString name = changeableSet(this, sets_->currentName());
     if (name.isEmpty())
         return;
-    const auto answer = messageBox(
-        this,
-        QStringLiteral("Are you sure you want to Permanently Remove the ") + name
-            + QStringLiteral(" data set from the list?") + newline + newline
-            + QStringLiteral("This action CANNOT be undone (NOTE: The underlying data are not affected)."),
-        QStringLiteral("Delete Data Set"), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-        QMessageBox::Warning);
+    const auto answer =
+        messageBox(this,
+                   QStringLiteral("Are you sure you want to Permanently Remove the ") + name +
+                       QStringLiteral(" data set from the list?") + newline + newline +
+                       QStringLiteral("This action CANNOT be undone (NOTE: The underlying data are not affected)."),
+                   QStringLiteral("Delete Data Set"), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                   QMessageBox::Warning);
     if (answer != QMessageBox::Yes)
         return;
 
@@ -122,7 +127,8 @@ void MainWindow::deleteSelectedSet()
         break;
     case ChangeResult::Missing:
         // Gone already: the refill below shows the list as it now is.
-        messageBox(this, QStringLiteral("The ") + name + QStringLiteral(" data set is no longer in the local database."));
+        messageBox(this,
+                   QStringLiteral("The ") + name + QStringLiteral(" data set is no longer in the local database."));
         break;
     case ChangeResult::Failed:
         messageBox(this, failureMessage(error, localPath(),

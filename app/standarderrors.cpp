@@ -84,7 +84,8 @@ void StandardErrors::recalled(const QString &surveyPath, const QString &name)
             errors_ = stored->set;
             bars_ = stored->bars;
         }
-    setStatus(errors_ ? QString() : QStringLiteral("no standard errors: the set was stored without them; show it again"));
+    setStatus(errors_ ? QString()
+                      : QStringLiteral("no standard errors: the set was stored without them; show it again"));
     emit changed();
 }
 

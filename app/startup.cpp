@@ -31,8 +31,8 @@ MainWindow *startup(const StartOptions &options)
     const QString exeDir = QCoreApplication::applicationDirPath();
     const QString dir = options.programDir.isEmpty() ? veska::shippedDir(exeDir) : options.programDir;
     if (dir.isEmpty()) {
-        veska::messageBox(nullptr, QStringLiteral("The program cannot start: its survey database ") + veska::surveyFile
-                                       + QStringLiteral(" is neither beside it nor installed."));
+        veska::messageBox(nullptr, QStringLiteral("The program cannot start: its survey database ") +
+                                       veska::surveyFile + QStringLiteral(" is neither beside it nor installed."));
         return nullptr;
     }
     veska::DataFiles files;
@@ -49,7 +49,7 @@ MainWindow *startup(const StartOptions &options)
         }
         files.local = user.path;
         if (user.from == veska::UserLocal::From::EarlierVersion) {
-            QString ignored;   // without a print the file is simply not checked
+            QString ignored; // without a print the file is simply not checked
             veska::adoptSurvey(files.survey, files.local, &ignored);
         }
     }
@@ -60,16 +60,17 @@ MainWindow *startup(const StartOptions &options)
     const veska::SurveyCheckResult check = veska::checkSurvey(files.survey, files.local, veska::allHousesRow);
     veska::installFontSubstitutions();
     if (QGuiApplication::windowIcon().isNull())
-        QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.veska95.veska95"), QIcon(QStringLiteral(":/org.veska95.veska95.svg"))));
+        QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.veska95.veska95"),
+                                                        QIcon(QStringLiteral(":/org.veska95.veska95.svg"))));
     auto *w = new MainWindow;
     veska::WindowFit *fit = veska::fitWindow(w);
     veska::applyDesignedColours(w);
     QString error;
     if (!w->load(&error)) {
         delete w;
-        veska::messageBox(nullptr, QStringLiteral("The program cannot start: the local database ")
-                                       + QDir(dir).absoluteFilePath(files.local)
-                                       + QStringLiteral(" cannot be read.") + veska::newline + veska::newline + error);
+        veska::messageBox(nullptr, QStringLiteral("The program cannot start: the local database ") +
+                                       QDir(dir).absoluteFilePath(files.local) + QStringLiteral(" cannot be read.") +
+                                       veska::newline + veska::newline + error);
         return nullptr;
     }
     fit->start();

@@ -36,7 +36,7 @@ private:
     struct Placed {
         QPointer<QWidget> widget;
         QRect base;
-        double moveX, moveY, growX, growY;   // shares of the extra width and height
+        double moveX, moveY, growX, growY; // shares of the extra width and height
     };
     struct Grid {
         QPointer<QTableWidget> grid;

@@ -26,8 +26,7 @@ Row fromValues(const QString &measure, qint64 households, const QString &unit, Q
     return r;
 }
 
-Row sample(const QString &measure, qint64 households, int runs, const std::function<double()> &fn,
-           const QString &note)
+Row sample(const QString &measure, qint64 households, int runs, const std::function<double()> &fn, const QString &note)
 {
     fn();
     QVector<double> t;

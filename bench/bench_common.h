@@ -17,7 +17,10 @@ struct Row {
     QString note;
 };
 
-inline double msSince(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e6; }
+inline double msSince(const QElapsedTimer &t)
+{
+    return double(t.nsecsElapsed()) / 1e6;
+}
 
 // A row from measured values (median, min, max over them).
 Row fromValues(const QString &measure, qint64 households, const QString &unit, QVector<double> values,

@@ -104,24 +104,28 @@ QVector<Row> measureEngine(const Survey &s)
             t.start();
             const auto picked = select(*store, sel.clause);
             const Totals totals = sumSelected(*store, *picked);
-            for (Statement st : {Statement::MainFuelUse, Statement::MainFuelCost, Statement::EndUseUse,
-                                 Statement::EndUseCost})
+            for (Statement st :
+                 {Statement::MainFuelUse, Statement::MainFuelCost, Statement::EndUseUse, Statement::EndUseCost})
                 sink = sink + statementRow(st, totals).rows.size();
             return msSince(t);
         };
         setPassThreads(1);
         rows << sample(QStringLiteral("h.pass1.") + sel.key, s.households, runs, pass);
         setPassThreads(0);
-        rows << sample(QStringLiteral("h.pass.") + sel.key, s.households, runs, pass, sameAsStatements(s.survey, *store, sel.clause));
+        rows << sample(QStringLiteral("h.pass.") + sel.key, s.households, runs, pass,
+                       sameAsStatements(s.survey, *store, sel.clause));
         if (factors) {
             const auto picked = select(*store, sel.clause);
-            rows << sample(QStringLiteral("h.se.") + sel.key, s.households, runs, [&] {
-                QElapsedTimer t;
-                t.start();
-                const auto reps = replicateTotals(*store, *factors, *picked);
-                sink = sink + reps[0].sum[0];
-                return msSince(t);
-            }, QStringLiteral("%1 replicates, %2 units").arg(factors->replicates()).arg(factors->units()));
+            rows << sample(
+                QStringLiteral("h.se.") + sel.key, s.households, runs,
+                [&] {
+                    QElapsedTimer t;
+                    t.start();
+                    const auto reps = replicateTotals(*store, *factors, *picked);
+                    sink = sink + reps[0].sum[0];
+                    return msSince(t);
+                },
+                QStringLiteral("%1 replicates, %2 units").arg(factors->replicates()).arg(factors->units()));
         }
         rows << sample(QStringLiteral("h.live.") + sel.key, s.households, runs, [&] {
             QElapsedTimer t;

@@ -96,8 +96,8 @@ QVector<Row> floorRows(const QString &key, qint64 households, FloorTimes t)
     return rows;
 }
 
-QVector<Row> measureFloor(const QString &survey, qint64 households, int runs, const QString &workDir,
-                          qint64 mmapBytes, const QString &only)
+QVector<Row> measureFloor(const QString &survey, qint64 households, int runs, const QString &workDir, qint64 mmapBytes,
+                          const QString &only)
 {
     QVector<Row> rows;
     const QString empty = writeScript(QDir(workDir).filePath(QStringLiteral("empty.sql")), {});
@@ -105,7 +105,8 @@ QVector<Row> measureFloor(const QString &survey, qint64 households, int runs, co
         if (!only.isEmpty() && s.key != only)
             continue;
         const QStringList statements = statementsFor(s.clause);
-        const QString script = writeScript(QDir(workDir).filePath(QStringLiteral("show-%1.sql").arg(s.key)), statements);
+        const QString script =
+            writeScript(QDir(workDir).filePath(QStringLiteral("show-%1.sql").arg(s.key)), statements);
         FloorTimes t;
         for (int i = -1; i < runs; ++i) {
             const double e = runShell(survey, empty).wallMs;

@@ -12,8 +12,8 @@ QStringList statementsFor(const QString &clause);
 QString writeScript(const QString &file, const QStringList &statements);
 
 struct ShellRun {
-    double wallMs = 0;   // the whole process, start to exit
-    double timerMs = 0;  // sum of the shell's own ".timer" lines
+    double wallMs = 0;  // the whole process, start to exit
+    double timerMs = 0; // sum of the shell's own ".timer" lines
 };
 // One run of `sqlite3 -readonly FILE < script`.
 ShellRun runShell(const QString &survey, const QString &script);
@@ -22,8 +22,7 @@ ShellRun runShell(const QString &survey, const QString &script);
 // mmapBytes >= 0 runs the statements instead, each on a handle of its own
 // with that memory map (for trying settings by hand). *nsurvey gets the
 // surveyed households.
-double accessLayerRun(const QString &survey, const QString &clause, qint64 mmapBytes = -1,
-                      double *nsurvey = nullptr);
+double accessLayerRun(const QString &survey, const QString &clause, qint64 mmapBytes = -1, double *nsurvey = nullptr);
 
 // The rows of a and b for a measured selection from the timings of its runs.
 struct FloorTimes {

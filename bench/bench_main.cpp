@@ -114,7 +114,7 @@ int main(int argc, char *argv[])
     if (mode == QLatin1String("floor")) {
         const qint64 mmap = option(args, QStringLiteral("--mmap"), QStringLiteral("-1")).toLongLong();
         bench::appendRows(raw, bench::measureFloor(s.survey, s.households, s.runs, s.work, mmap,
-                                                          option(args, QStringLiteral("--only"))));
+                                                   option(args, QStringLiteral("--only"))));
         return 0;
     }
     if (mode == QLatin1String("steps")) {

@@ -22,7 +22,7 @@ namespace bench {
 namespace {
 
 const QString endCaption = QStringLiteral("Fininshing setup...");
-const QStringList chartKinds = {QStringLiteral("fuel"), QStringLiteral("enduse"), QStringLiteral("region"),
+const QStringList chartKinds = {QStringLiteral("fuel"), QStringLiteral("enduse"),     QStringLiteral("region"),
                                 QStringLiteral("zone"), QStringLiteral("regionzone"), QStringLiteral("vintage")};
 
 // Closes any modal box the program opens while the bench drives it (none is
@@ -194,7 +194,8 @@ QVector<Row> measureProgram(const Survey &s)
             notes << QStringLiteral("window clause differs: ") + clause;
         if (!sawEnd)
             notes << QStringLiteral("no gauge end seen");
-        notes << QStringLiteral("shows surveyed %1").arg(w->findChild<QTextEdit *>(QStringLiteral("nsurvey"))->toPlainText().trimmed());
+        notes << QStringLiteral("shows surveyed %1")
+                     .arg(w->findChild<QTextEdit *>(QStringLiteral("nsurvey"))->toPlainText().trimmed());
         if (const QString b = boxesNote(); !b.isEmpty())
             notes << b;
         Row c = fromValues(QStringLiteral("c.") + sel.key, s.households, QStringLiteral("ms"), clicks,
@@ -278,36 +279,47 @@ QVector<Row> measureSets(const Survey &s, int setCount)
     const QString dir = programDir(s, QStringLiteral("sets"), seed);
     const QString note = QStringLiteral("%1 sets").arg(setCount);
 
-    Row d = sample(QStringLiteral("d.startup.%1sets").arg(setCount), s.households, s.runs, [&] {
-        QWidget *w = nullptr;
-        const double ms = timedToGaugeEnd([&] { w = mainWindow(startup(dir)); }, nullptr);
-        delete w;
-        settle();
-        return ms;
-    }, note);
+    Row d = sample(
+        QStringLiteral("d.startup.%1sets").arg(setCount), s.households, s.runs,
+        [&] {
+            QWidget *w = nullptr;
+            const double ms = timedToGaugeEnd([&] { w = mainWindow(startup(dir)); }, nullptr);
+            delete w;
+            settle();
+            return ms;
+        },
+        note);
     rows << d;
 
     QWidget *w = start(dir);
     combo(w, QStringLiteral("Combo1"))->setCurrentIndex(0);
     settle();
     for (int i = 0; i < 14; ++i) {
-        Row f = sample(QStringLiteral("f.sort%1").arg(i, 2, 10, QLatin1Char('0')), s.households, s.runs, [&] {
-            const double ms = timed([&] { QMetaObject::invokeMethod(w, "sortsets", Q_ARG(int, i)); });
-            settle();
-            return ms;
-        }, note);
+        Row f = sample(
+            QStringLiteral("f.sort%1").arg(i, 2, 10, QLatin1Char('0')), s.households, s.runs,
+            [&] {
+                const double ms = timed([&] { QMetaObject::invokeMethod(w, "sortsets", Q_ARG(int, i)); });
+                settle();
+                return ms;
+            },
+            note);
         if (w->findChild<QListWidget *>(QStringLiteral("SetsList"))->count() != setCount)
-            f.note += QStringLiteral("; list shows %1").arg(w->findChild<QListWidget *>(QStringLiteral("SetsList"))->count());
+            f.note +=
+                QStringLiteral("; list shows %1").arg(w->findChild<QListWidget *>(QStringLiteral("SetsList"))->count());
         rows << f;
     }
-    Row store = sample(QStringLiteral("f.store"), s.households, s.runs, [&] {
-        const double ms = timed([&] {
-            bool stored = false;
-            QMetaObject::invokeMethod(w, "dostore", Q_RETURN_ARG(bool, stored), Q_ARG(QString, veska::untitledName));
-        });
-        settle();
-        return ms;
-    }, note);
+    Row store = sample(
+        QStringLiteral("f.store"), s.households, s.runs,
+        [&] {
+            const double ms = timed([&] {
+                bool stored = false;
+                QMetaObject::invokeMethod(w, "dostore", Q_RETURN_ARG(bool, stored),
+                                          Q_ARG(QString, veska::untitledName));
+            });
+            settle();
+            return ms;
+        },
+        note);
     if (const QString b = boxesNote(); !b.isEmpty())
         store.note += QStringLiteral("; ") + b;
     rows << store;
@@ -347,9 +359,8 @@ QVector<Row> measureSteps(const Survey &s)
                 deltas[k] << at[k] - (k ? at[k - 1] : 0);
         }
         for (int k = 0; k < deltas.size(); ++k)
-            rows << fromValues(QStringLiteral("c.%1.step%2").arg(sel.key).arg(k, 2, 10, QLatin1Char('0')),
-                               s.households, QStringLiteral("ms"), deltas[k],
-                               QStringLiteral("up to: ") + captions.value(k));
+            rows << fromValues(QStringLiteral("c.%1.step%2").arg(sel.key).arg(k, 2, 10, QLatin1Char('0')), s.households,
+                               QStringLiteral("ms"), deltas[k], QStringLiteral("up to: ") + captions.value(k));
         delete w;
         settle();
     }
@@ -375,7 +386,7 @@ QVector<Row> measureMemory(const Survey &s)
     }
     const double peak = double(statusKb("VmHWM:")) / 1024;
     const QString boxes = boxesNote();
-    struct rusage ru {};
+    struct rusage ru { };
     getrusage(RUSAGE_SELF, &ru);
     delete w;
     settle();

@@ -7,10 +7,10 @@
 namespace bench {
 
 struct Survey {
-    QString survey;     // the survey file
-    QString local;      // its local database with the "All Houses" row
+    QString survey; // the survey file
+    QString local;  // its local database with the "All Houses" row
     qint64 households = 0;
-    QString work;       // a directory of the bench's own for this size
+    QString work; // a directory of the bench's own for this size
     int runs = 5;
 };
 

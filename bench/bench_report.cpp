@@ -13,9 +13,15 @@ namespace {
 
 constexpr qint64 small = 7111, medium = 100000, large = 1000000;
 
-QString ratioText(double r) { return r > 0 ? QString::number(r, 'f', 3) : QString(); }
+QString ratioText(double r)
+{
+    return r > 0 ? QString::number(r, 'f', 3) : QString();
+}
 
-QString sizeText(qint64 n) { return QLocale(QLocale::English).toString(n); }
+QString sizeText(qint64 n)
+{
+    return QLocale(QLocale::English).toString(n);
+}
 
 } // namespace
 
@@ -41,20 +47,40 @@ int report(const QVector<Row> &rows, const QStringList &meta, const QString &out
     QString console;
     QTextStream con(&console);
     con << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9  %10\n")
-               .arg(QStringLiteral("measure"), -18).arg(QStringLiteral("households"), 10).arg(QStringLiteral("unit"), 4)
-               .arg(QStringLiteral("median"), 10).arg(QStringLiteral("min"), 10).arg(QStringLiteral("max"), 10)
-               .arg(QStringLiteral("runs"), 4).arg(QStringLiteral("b/a"), 6).arg(QStringLiteral("c/a"), 6)
+               .arg(QStringLiteral("measure"), -18)
+               .arg(QStringLiteral("households"), 10)
+               .arg(QStringLiteral("unit"), 4)
+               .arg(QStringLiteral("median"), 10)
+               .arg(QStringLiteral("min"), 10)
+               .arg(QStringLiteral("max"), 10)
+               .arg(QStringLiteral("runs"), 4)
+               .arg(QStringLiteral("b/a"), 6)
+               .arg(QStringLiteral("c/a"), 6)
                .arg(QStringLiteral("note"));
     for (const Row &r : rows) {
         const QString ba = ratioText(ratio(r, QStringLiteral("b"))), ca = ratioText(ratio(r, QStringLiteral("c")));
-        lines << QStringList{r.measure, QString::number(r.households), r.unit, QString::number(r.median, 'f', 3),
-                             QString::number(r.min, 'f', 3), QString::number(r.max, 'f', 3), QString::number(r.runs),
-                             ba, ca, r.note}
+        lines << QStringList{r.measure,
+                             QString::number(r.households),
+                             r.unit,
+                             QString::number(r.median, 'f', 3),
+                             QString::number(r.min, 'f', 3),
+                             QString::number(r.max, 'f', 3),
+                             QString::number(r.runs),
+                             ba,
+                             ca,
+                             r.note}
                      .join(QLatin1Char('\t'));
         con << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9  %10\n")
-                   .arg(r.measure, -18).arg(sizeText(r.households), 10).arg(r.unit, 4)
-                   .arg(r.median, 10, 'f', 3).arg(r.min, 10, 'f', 3).arg(r.max, 10, 'f', 3)
-                   .arg(r.runs, 4).arg(ba, 6).arg(ca, 6).arg(r.note);
+                   .arg(r.measure, -18)
+                   .arg(sizeText(r.households), 10)
+                   .arg(r.unit, 4)
+                   .arg(r.median, 10, 'f', 3)
+                   .arg(r.min, 10, 'f', 3)
+                   .arg(r.max, 10, 'f', 3)
+                   .arg(r.runs, 4)
+                   .arg(ba, 6)
+                   .arg(ca, 6)
+                   .arg(r.note);
     }
 
     // The targets, each checked on figures of this run.
@@ -69,7 +95,8 @@ int report(const QVector<Row> &rows, const QStringList &meta, const QString &out
         missed += ok ? 0 : 1;
         targets << QStringLiteral("%1  %2: %3 (limit %4%5)")
                        .arg(ok ? QStringLiteral("PASS") : QStringLiteral("MISS"), what)
-                       .arg(value, 0, 'f', 3).arg(below ? QStringLiteral("< ") : QStringLiteral("<= "))
+                       .arg(value, 0, 'f', 3)
+                       .arg(below ? QStringLiteral("< ") : QStringLiteral("<= "))
                        .arg(limit, 0, 'g', 6);
     };
     const QStringList sels = {QStringLiteral("none"), QStringLiteral("three"), QStringLiteral("eight")};
@@ -82,7 +109,9 @@ int report(const QVector<Row> &rows, const QStringList &meta, const QString &out
     // The click at a million households against the columnar peer with all threads.
     for (const QString &s : sels) {
         const double c = median(QStringLiteral("c.") + s, large), duck = median(QStringLiteral("i.duckdb.") + s, large);
-        check(QStringLiteral("c.%1 @ %2 at most a quarter of DuckDB's (%3 ms)").arg(s, sizeText(large)).arg(duck / 4, 0, 'f', 3),
+        check(QStringLiteral("c.%1 @ %2 at most a quarter of DuckDB's (%3 ms)")
+                  .arg(s, sizeText(large))
+                  .arg(duck / 4, 0, 'f', 3),
               duck > 0 ? c : -1, duck / 4, false);
     }
     // Growth from 100,000 to 1,000,000 households at most linear.
@@ -96,12 +125,13 @@ int report(const QVector<Row> &rows, const QStringList &meta, const QString &out
     const QStringList actions = {QStringLiteral("e."), QStringLiteral("f."), QStringLiteral("h.livelabel."),
                                  QStringLiteral("h.se."), QStringLiteral("i.errors.")};
     for (const Row &r : rows)
-        if (r.households == small && r.unit == QLatin1String("ms") && r.measure != QLatin1String("h.se.load")
-            && std::any_of(actions.begin(), actions.end(), [&](const QString &a) { return r.measure.startsWith(a); }))
+        if (r.households == small && r.unit == QLatin1String("ms") && r.measure != QLatin1String("h.se.load") &&
+            std::any_of(actions.begin(), actions.end(), [&](const QString &a) { return r.measure.startsWith(a); }))
             check(QStringLiteral("%1 @ %2").arg(r.measure, sizeText(small)), r.median, 10, true);
     // Standard errors at a million households.
     for (const QString &s : sels)
-        check(QStringLiteral("h.se.%1 @ %2").arg(s, sizeText(large)), median(QStringLiteral("h.se.") + s, large), 300, true);
+        check(QStringLiteral("h.se.%1 @ %2").arg(s, sizeText(large)), median(QStringLiteral("h.se.") + s, large), 300,
+              true);
     check(QStringLiteral("g.peak @ %1, MB").arg(sizeText(small)), median(QStringLiteral("g.peak"), small), 60, true);
     check(QStringLiteral("g.peak @ %1, MB").arg(sizeText(large)), median(QStringLiteral("g.peak"), large), 600, false);
 
@@ -116,14 +146,16 @@ int report(const QVector<Row> &rows, const QStringList &meta, const QString &out
             out << "# target " << t << '\n';
     }
     // The same figures one row per measure and one column per size, for the README.
-    QFile md(QString(outFile).replace(QRegularExpression(QStringLiteral("\\.tsv$")), QString()) + QStringLiteral(".md"));
+    QFile md(QString(outFile).replace(QRegularExpression(QStringLiteral("\\.tsv$")), QString()) +
+             QStringLiteral(".md"));
     if (md.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
         QTextStream out(&md);
         QStringList measures;
         for (const Row &r : rows)
             if (!measures.contains(r.measure) && !r.measure.startsWith(QStringLiteral("a.timer.")))
                 measures << r.measure;
-        out << "| measure | unit | " << sizeText(small) << " | " << sizeText(medium) << " | " << sizeText(large) << " |\n";
+        out << "| measure | unit | " << sizeText(small) << " | " << sizeText(medium) << " | " << sizeText(large)
+            << " |\n";
         out << "|---|---|---:|---:|---:|\n";
         for (const QString &m : measures) {
             QString unit;

@@ -34,8 +34,13 @@ QVector<Selection> build()
 
     // Eight groups: house type, vintage, income, region, size, heating fuel,
     // owner and two conservation factors that must both be present.
-    Criteria eight = ticked({{HouseType, {1, 2}}, {YearBuilt, {3, 4, 5}}, {CensusRegion, {2, 3}}, {HouseSize, {3, 4}},
-                             {HeatingFuel, {1, 5}}, {OccupantStatus, {1}}, {Conservation, {3, 5}}});
+    Criteria eight = ticked({{HouseType, {1, 2}},
+                             {YearBuilt, {3, 4, 5}},
+                             {CensusRegion, {2, 3}},
+                             {HouseSize, {3, 4}},
+                             {HeatingFuel, {1, 5}},
+                             {OccupantStatus, {1}},
+                             {Conservation, {3, 5}}});
     eight.incomeIgnored = false;
     eight.lo = 4;  // "$ 6,000 - $ 7,499", code 5
     eight.hi = 19; // "$35,000 - $39,999", code 20

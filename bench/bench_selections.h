@@ -11,8 +11,8 @@ class QWidget;
 namespace bench {
 
 struct Selection {
-    QString key;     // "none", "three", "eight"
-    QString clause;  // the selection clause, character for character
+    QString key;    // "none", "three", "eight"
+    QString clause; // the selection clause, character for character
     veska::Criteria criteria;
 };
 

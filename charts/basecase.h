@@ -21,8 +21,8 @@ struct BaseCase {
 
 // Which rows make the four figures of a grid column.
 enum class Figures {
-    Fuel,    // rows 2 to 5 (electricity, gas, oil, kerosene), then row 6 (LPG) added to the fourth
-    EndUse   // rows 1 to 4 (heating, cooling, water, appliances), then rows 5 and 6 added to the fourth
+    Fuel,  // rows 2 to 5 (electricity, gas, oil, kerosene), then row 6 (LPG) added to the fourth
+    EndUse // rows 1 to 4 (heating, cooling, water, appliances), then rows 5 and 6 added to the fourth
 };
 
 // Reads the four figures of one column of one grid into v. A cell that is no

@@ -30,13 +30,13 @@ QStringList comparisonLabels(int kindPosition)
     if (kindPosition == FuelComparison)
         return {"Base Elec.", "Case Elec.", "Base Gas", "Case Gas", "Base Oil", "Case Oil", "Base Other", "Case Other"};
     if (kindPosition == EndUseComparison)
-        return {"Base Heat", "Case Heat", "Base Cool", "Case Cool", "Base HotH20", "Case HotH20", "Base Other",
-                "Case Other"};
+        return {"Base Heat",   "Case Heat",   "Base Cool",  "Case Cool",
+                "Base HotH20", "Case HotH20", "Base Other", "Case Other"};
     return {};
 }
 
 ChartContent comparisonChart(const BaseCase &base, const GridTexts &grids, int kindPosition, int measurePosition,
-                          const QString &measureText)
+                             const QString &measureText)
 {
     ChartContent chart;
     chart.style = ChartStyle::SingleSeries;
@@ -48,8 +48,8 @@ ChartContent comparisonChart(const BaseCase &base, const GridTexts &grids, int k
 
     BaseCase::Values baseValues{}, caseValues{};
     if (validComparisonMeasure(measurePosition)) {
-        baseValues = kindPosition == FuelComparison ? baseFuelArray(base, measurePosition)
-                                                    : baseUseArray(base, measurePosition);
+        baseValues =
+            kindPosition == FuelComparison ? baseFuelArray(base, measurePosition) : baseUseArray(base, measurePosition);
         const int column = comparisonColumn(measurePosition);
         if (kindPosition == FuelComparison)
             readFigures(caseValues, grids, fuelGrid(measurePosition), column, Figures::Fuel);

@@ -21,7 +21,7 @@ namespace veska {
 // use (any other kind); the case values come from the grid cells. A measure
 // position outside 0 to 4 gives eight bars of 0.
 ChartContent comparisonChart(const BaseCase &base, const GridTexts &grids, int kindPosition, int measurePosition,
-                          const QString &measureText);
+                             const QString &measureText);
 
 // Point labels of the comparison kinds; empty for any other kind.
 QStringList comparisonLabels(int kindPosition);

@@ -11,8 +11,8 @@
 namespace veska {
 
 enum class ChartStyle {
-    SingleSeries,   // one series of bars, each bar in its point's colour
-    RegionZone      // several series side by side per point, one colour per series
+    SingleSeries, // one series of bars, each bar in its point's colour
+    RegionZone    // several series side by side per point, one colour per series
 };
 
 // Text groups of the chart. Group 1 holds the second title (the base
@@ -31,19 +31,17 @@ struct ErrorBar {
 
 struct ChartContent {
     QString title;
-    QString secondTitle;   // kept as given, trailing blanks included
+    QString secondTitle; // kept as given, trailing blanks included
     int seriesCount = 1;
     int pointCount = 0;
     // values[series - 1][point - 1]; a point without a value draws nothing.
-    std::vector<std::vector<std::optional<double>>> values =
-        std::vector<std::vector<std::optional<double>>>(1);
-    QStringList labels;         // one per point
-    QStringList legends{QString()};   // one per series
-    std::vector<int> colours;   // palette number per point; 0 = none given
+    std::vector<std::vector<std::optional<double>>> values = std::vector<std::vector<std::optional<double>>>(1);
+    QStringList labels;             // one per point
+    QStringList legends{QString()}; // one per series
+    std::vector<int> colours;       // palette number per point; 0 = none given
     ChartStyle style = ChartStyle::SingleSeries;
     // Error bars, intervals[series - 1][point - 1]; none draws no error bar.
-    std::vector<std::vector<std::optional<ErrorBar>>> intervals =
-        std::vector<std::vector<std::optional<ErrorBar>>>(1);
+    std::vector<std::vector<std::optional<ErrorBar>>> intervals = std::vector<std::vector<std::optional<ErrorBar>>>(1);
     // Per point: a note shown as the bar's tooltip, and a mark over the bar
     // (a case that differs significantly from its base).
     QStringList notes;

@@ -85,8 +85,8 @@ void addComparisonErrors(ChartContent &chart, int kind, int measure, const Varia
         interval(2 * i + 2, other);
         if (!base || !other || !base->spread || !other->spread)
             continue;
-        if (const auto d = difference(design, other->spread->value, other->replicates, base->spread->value,
-                                      base->replicates)) {
+        if (const auto d =
+                difference(design, other->spread->value, other->replicates, base->spread->value, base->replicates)) {
             chart.setNote(2 * i + 2, differenceText(*d));
             chart.setMarked(2 * i + 2, d->significant);
         }

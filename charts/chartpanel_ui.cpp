@@ -66,8 +66,7 @@ ChartPanel::ChartPanel(QWidget *area, QObject *parent) : QObject(parent)
     connect(chart_, &Graph::doubleClicked, this, &ChartPanel::zoom);
 
     connect(kindSelector_, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int) { kindChanged(); });
-    connect(measureSelector_, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            [this](int) { measureChanged(); });
+    connect(measureSelector_, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int) { measureChanged(); });
 }
 
 QWidget *ChartPanel::chartWidget() const
@@ -156,7 +155,8 @@ void ChartPanel::drawgraph(const GridTexts &grids, const QString &clause)
         chart_->setContent(comparisonChart(basecase_, grids, kind, measure, measureSelector_->currentText()));
         break;
     case ChartFamily::SingleDistribution: {
-        ChartContent chart = singleDistributionChart(kind, kindSelector_->currentText(), measureSelector_->currentText());
+        ChartContent chart =
+            singleDistributionChart(kind, kindSelector_->currentText(), measureSelector_->currentText());
         const QString statement = distributionStatement(kind, measure, clause);
         if (!statement.isEmpty())
             fillSingleDistribution(chart, surveyRows(window, statement, clause, kind, measure), measure,

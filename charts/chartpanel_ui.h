@@ -73,12 +73,12 @@ private:
     // Adds the errors to the chart's description before it is drawn.
     void addErrors(int kind, int measure, const QString &clause);
 
-    QComboBox *kindSelector_ = nullptr;      // objectName Combo1
-    QComboBox *measureSelector_ = nullptr;   // objectName Combo3
-    Graph *chart_ = nullptr;                 // objectName Graph1
+    QComboBox *kindSelector_ = nullptr;    // objectName Combo1
+    QComboBox *measureSelector_ = nullptr; // objectName Combo3
+    Graph *chart_ = nullptr;               // objectName Graph1
     BaseCase basecase_;
     bool loading_ = false;
-    bool skipMeasureChange_ = false;   // the measure list is refilled for a new kind
+    bool skipMeasureChange_ = false; // the measure list is refilled for a new kind
     ChartErrors errors_;
 };
 

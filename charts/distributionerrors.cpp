@@ -15,7 +15,7 @@ std::optional<FigureFormula> distributionFormula(int kind, int measure)
         Field top;
         std::optional<Field> bottom;
     } parts[distributionMeasureCount] = {
-        {fNWEIGHT, std::nullopt}, {fHomearea, std::nullopt}, {fHomearea, fNWEIGHT}, {fMfbtu5, fHomearea},
+        {fNWEIGHT, std::nullopt}, {fHomearea, std::nullopt}, {fHomearea, fNWEIGHT},   {fMfbtu5, fHomearea},
         {fMfbtu5, fNWEIGHT},      {fMfbtu5, fFamsize},       {fMfbtu5, std::nullopt}, {fDollarmf, fHomearea},
     };
     const double divisor = kind == ByRegionAndZone ? 1000.0 : double(distributionMeasures()[size_t(measure)].divisor);
@@ -34,7 +34,8 @@ std::optional<DistributionErrors> distributionErrors(const ErrorInputs &in, int 
     };
     auto error = [&](const Selection &households) {
         const Totals full = sumSelected(store, households);
-        return figureError(in.design, *formula, full, replicateTotals(store, *in.factors, households), households.size());
+        return figureError(in.design, *formula, full, replicateTotals(store, *in.factors, households),
+                           households.size());
     };
     DistributionErrors out;
     int covered = 0;
@@ -56,7 +57,8 @@ std::optional<DistributionErrors> distributionErrors(const ErrorInputs &in, int 
         }
     } else {
         const QString column = kind == ByRegion ? QStringLiteral("regionc")
-                               : kind == ByZone ? QStringLiteral("zone") : QStringLiteral("yearmade");
+                               : kind == ByZone ? QStringLiteral("zone")
+                                                : QStringLiteral("yearmade");
         const int codes = grouping(kind)->points;
         out.errors.assign(1, std::vector<std::optional<FigureError>>(size_t(codes)));
         // The grouped statement's rows are the codes present, in order: point i is the i-th of them.

@@ -26,7 +26,7 @@ using veska::ChartStyle;
 
 namespace {
 
-const QString fontFamily = QStringLiteral("Arial");   // Liberation Sans where Arial is missing
+const QString fontFamily = QStringLiteral("Arial"); // Liberation Sans where Arial is missing
 
 // Base point sizes at 100 percent.
 constexpr double titlePt = 9.0;
@@ -160,7 +160,7 @@ Graph::Graph(QWidget *parent) : QWidget(parent)
     chart_ = new QChart;
     chart_->setBackgroundRoundness(0);
     chart_->setDropShadowEnabled(false);
-        chart_->layout()->setContentsMargins(0, 0, 0, 0);
+    chart_->layout()->setContentsMargins(0, 0, 0, 0);
     chart_->legend()->setAlignment(Qt::AlignBottom);
     chart_->legend()->hide();
     chart_->setAnimationOptions(QChart::NoAnimation);
@@ -178,16 +178,46 @@ Graph::Graph(QWidget *parent) : QWidget(parent)
 
 Graph::~Graph() = default;
 
-void Graph::reset() { content_.reset(); }
-void Graph::setSeriesCount(int n) { content_.setSeriesCount(n); }
-void Graph::setPointCount(int n) { content_.setPointCount(n); }
-bool Graph::setValue(int series, int point, std::optional<double> v) { return content_.setValue(series, point, v); }
-bool Graph::setLabel(int point, const QString &text) { return content_.setLabel(point, text); }
-bool Graph::setLegend(int series, const QString &text) { return content_.setLegend(series, text); }
-bool Graph::setPointColour(int point, int paletteNumber) { return content_.setPointColour(point, paletteNumber); }
-void Graph::setTitle(const QString &text) { content_.title = text; }
-void Graph::setSecondTitle(const QString &text) { content_.secondTitle = text; }
-void Graph::setStyle(ChartStyle style) { content_.style = style; }
+void Graph::reset()
+{
+    content_.reset();
+}
+void Graph::setSeriesCount(int n)
+{
+    content_.setSeriesCount(n);
+}
+void Graph::setPointCount(int n)
+{
+    content_.setPointCount(n);
+}
+bool Graph::setValue(int series, int point, std::optional<double> v)
+{
+    return content_.setValue(series, point, v);
+}
+bool Graph::setLabel(int point, const QString &text)
+{
+    return content_.setLabel(point, text);
+}
+bool Graph::setLegend(int series, const QString &text)
+{
+    return content_.setLegend(series, text);
+}
+bool Graph::setPointColour(int point, int paletteNumber)
+{
+    return content_.setPointColour(point, paletteNumber);
+}
+void Graph::setTitle(const QString &text)
+{
+    content_.title = text;
+}
+void Graph::setSecondTitle(const QString &text)
+{
+    content_.secondTitle = text;
+}
+void Graph::setStyle(ChartStyle style)
+{
+    content_.style = style;
+}
 
 void Graph::setContent(const ChartContent &content)
 {

@@ -71,7 +71,7 @@ protected:
 private:
     struct BarLabel {
         QGraphicsSimpleTextItem *item;
-        double x;       // position along the category axis
+        double x; // position along the category axis
         double value;
         QAbstractBarSeries *series;
     };
@@ -108,6 +108,6 @@ private:
     QList<BarLabel> barLabels_;
     QList<ErrorLine> errorLines_;
     QList<Mark> marks_;
-    double slotFraction_ = 1.0;   // share of a category one bar's value label may use
+    double slotFraction_ = 1.0; // share of a category one bar's value label may use
     bool layingOut_ = false;
 };

@@ -45,9 +45,8 @@ using Member = BaseCase::Values BaseCase::*;
 const Member fuelArrays[comparisonMeasureCount] = {&BaseCase::basefuelsqft, &BaseCase::basefuelhh,
                                                    &BaseCase::basefuelocc, &BaseCase::basefueltot,
                                                    &BaseCase::basefuelcost};
-const Member useArrays[comparisonMeasureCount] = {&BaseCase::baseusesqft, &BaseCase::baseusehh,
-                                                  &BaseCase::baseuseocc, &BaseCase::baseusetot,
-                                                  &BaseCase::baseusecost};
+const Member useArrays[comparisonMeasureCount] = {&BaseCase::baseusesqft, &BaseCase::baseusehh, &BaseCase::baseuseocc,
+                                                  &BaseCase::baseusetot, &BaseCase::baseusecost};
 const int columns[comparisonMeasureCount] = {3, 2, 4, 1, 3};
 } // namespace
 

@@ -48,7 +48,7 @@ int useGrid(int position);
 // ---- distribution measures (positions 0 to 7) ----
 struct DistributionMeasure {
     const char *text;
-    const char *expression;   // with its leading and trailing blank
+    const char *expression; // with its leading and trailing blank
     float divisor;
 };
 constexpr int distributionMeasureCount = 8;
@@ -60,10 +60,10 @@ QStringList distributionMeasureTexts(int kindPosition);
 
 // ---- groupings of the single distributions ----
 struct Grouping {
-    const char *fromPiece;    // ", [regionc] from bldchar "
-    const char *groupPiece;   // " group by regionc"
+    const char *fromPiece;  // ", [regionc] from bldchar "
+    const char *groupPiece; // " group by regionc"
     int points;
-    Group labels;             // the check-box group whose captions label the codes
+    Group labels; // the check-box group whose captions label the codes
 };
 // For positions 2, 3 and 5; null for any other.
 const Grouping *grouping(int kindPosition);

@@ -13,25 +13,30 @@ QString explanation(int mode)
 {
     switch (mode) {
     case 0:
-        return QStringLiteral("Select this option if you want to see only houses that have ALL of the conservation ")
-            + QStringLiteral("factors you have checked.  For example, if you want to see houses that are ")
-            + QStringLiteral("completely insultated, select this option and then check all of the various ")
-            + QStringLiteral("insulation factors you are interested in (basement/crawlspace, walls, ceiling/roof, etc.).");
+        return QStringLiteral("Select this option if you want to see only houses that have ALL of the conservation ") +
+               QStringLiteral("factors you have checked.  For example, if you want to see houses that are ") +
+               QStringLiteral("completely insultated, select this option and then check all of the various ") +
+               QStringLiteral(
+                   "insulation factors you are interested in (basement/crawlspace, walls, ceiling/roof, etc.).");
     case 1:
-        return QStringLiteral("Select this option if you want to see only houses that have ANY of the conservation ")
-            + QStringLiteral("factors you have checked.  For example, if you want to see houses that have ")
-            + QStringLiteral("any insultation at all, select this option and then check all of the various ")
-            + QStringLiteral("insulation factors you are interested in (basement/crawlspace, walls, ceiling/roof, etc.).");
+        return QStringLiteral("Select this option if you want to see only houses that have ANY of the conservation ") +
+               QStringLiteral("factors you have checked.  For example, if you want to see houses that have ") +
+               QStringLiteral("any insultation at all, select this option and then check all of the various ") +
+               QStringLiteral(
+                   "insulation factors you are interested in (basement/crawlspace, walls, ceiling/roof, etc.).");
     case 2:
-        return QStringLiteral("Select this option if you want to see only houses that DO NOT have ALL of the conservation ")
-            + QStringLiteral("factors you have checked.  For example, if you want to see houses that are ")
-            + QStringLiteral("completely uninsultated, select this option and then check all of the various ")
-            + QStringLiteral("insulation factors you are interested in (basement/crawlspace, walls, ceiling/roof, etc.).");
+        return QStringLiteral(
+                   "Select this option if you want to see only houses that DO NOT have ALL of the conservation ") +
+               QStringLiteral("factors you have checked.  For example, if you want to see houses that are ") +
+               QStringLiteral("completely uninsultated, select this option and then check all of the various ") +
+               QStringLiteral(
+                   "insulation factors you are interested in (basement/crawlspace, walls, ceiling/roof, etc.).");
     default:
-        return QStringLiteral("Select this option if you want to see only houses that DO NOT have ANY of the conservation ")
-            + QStringLiteral("factors you have checked.  For example, if you want to see houses that may be ")
-            + QStringLiteral("only partially insultated, select this option and then check all of the various ")
-            + QStringLiteral("insulation factors (basement/crawlspace, walls, ceiling/roof, etc.).");
+        return QStringLiteral(
+                   "Select this option if you want to see only houses that DO NOT have ANY of the conservation ") +
+               QStringLiteral("factors you have checked.  For example, if you want to see houses that may be ") +
+               QStringLiteral("only partially insultated, select this option and then check all of the various ") +
+               QStringLiteral("insulation factors (basement/crawlspace, walls, ceiling/roof, etc.).");
     }
 }
 } // namespace

@@ -24,8 +24,8 @@ signals:
 private:
     void selectMode();
 
-    std::array<QRadioButton *, 4> modeOptions_{};     // objectNames Option1(i)
-    std::array<QLabel *, 4> explanations_{};          // objectNames Label1(i)
+    std::array<QRadioButton *, 4> modeOptions_{}; // objectNames Option1(i)
+    std::array<QLabel *, 4> explanations_{};      // objectNames Label1(i)
     QPushButton *cancelButton_ = nullptr;
     QPushButton *selectButton_ = nullptr;
 };

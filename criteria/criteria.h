@@ -7,10 +7,10 @@ namespace veska {
 struct Criteria {
     // Values of boxes 0..n of each check-box group (0 clear, anything else ticked).
     std::array<std::vector<int>, GroupCount> boxes;
-    bool incomeIgnored = true;  // the "Ignore Income Level" box
-    int lo = -1;                // selected position of mpy(0), -1 for none
-    int hi = -1;                // selected position of mpy(1), -1 for none
-    int mode = 0;               // conservation mode, index of conbool
+    bool incomeIgnored = true; // the "Ignore Income Level" box
+    int lo = -1;               // selected position of mpy(0), -1 for none
+    int hi = -1;               // selected position of mpy(1), -1 for none
+    int mode = 0;              // conservation mode, index of conbool
 
     // Every group ignored: the selection of all houses.
     static Criteria allHouses();

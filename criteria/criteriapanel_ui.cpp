@@ -24,11 +24,11 @@
 namespace veska {
 
 namespace {
-constexpr int margin = 6;      // page edge to the first control
-constexpr int pitch = 14;      // one row of boxes
-constexpr int indent = 12;     // boxes below their Ignore box
-constexpr int columnGap = 10;  // between the columns of one group
-constexpr int groupGap = 24;   // between groups side by side
+constexpr int margin = 6;     // page edge to the first control
+constexpr int pitch = 14;     // one row of boxes
+constexpr int indent = 12;    // boxes below their Ignore box
+constexpr int columnGap = 10; // between the columns of one group
+constexpr int groupGap = 24;  // between groups side by side
 
 QWidget *tabPage(QTabWidget *tabs, int index)
 {
@@ -69,7 +69,7 @@ int selectedPosition(const QListWidget *list)
 // Turns a left click on the map picture into the opening of the zone map.
 class PictureClick : public QObject {
 public:
-    PictureClick(CriteriaPanel *panel, QObject *parent) : QObject(parent), panel_(panel) {}
+    PictureClick(CriteriaPanel *panel, QObject *parent) : QObject(parent), panel_(panel) { }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -282,7 +282,6 @@ void CriteriaPanel::wireRules()
     connect(conservationMode_, qOverload<int>(&QComboBox::currentIndexChanged), this, &CriteriaPanel::changed);
 }
 
-
 void CriteriaPanel::fillincome()
 {
     for (QListWidget *list : incomeLists_)
@@ -383,10 +382,10 @@ void CriteriaPanel::tabChanged(int)
         return;
     if (incomeRangeInverted(criteria())) {
         messageBox(area_->window(), QStringLiteral("Current selections for household income range is invalid "
-                                         "('High' value is less than 'Low' value).")
-                              + newline + newline
-                              + QStringLiteral("Please change one of the values or select the "
-                                               "'Ignore Income Level' option."));
+                                                   "('High' value is less than 'Low' value).") +
+                                        newline + newline +
+                                        QStringLiteral("Please change one of the values or select the "
+                                                       "'Ignore Income Level' option."));
         // Runs this handler again, which stops at once on the Income tab.
         tabs_->setCurrentIndex(incomeTab);
     }
@@ -406,9 +405,12 @@ void CriteriaPanel::showZoneMap()
     // Created (and so loaded from the panel's boxes) only when not open;
     // otherwise just brought to the front.
     if (!zoneMap_) {
-        zoneMap_ = new ZoneMapDialog(ticks(groupBoxes_[CensusRegion]), ticks(groupBoxes_[ClimateZone]), area_->window());
-        connect(zoneMap_, &ZoneMapDialog::regionsChanged, this, [this](const std::vector<int> &t) { setGroupTicks(CensusRegion, t); });
-        connect(zoneMap_, &ZoneMapDialog::zonesChanged, this, [this](const std::vector<int> &t) { setGroupTicks(ClimateZone, t); });
+        zoneMap_ =
+            new ZoneMapDialog(ticks(groupBoxes_[CensusRegion]), ticks(groupBoxes_[ClimateZone]), area_->window());
+        connect(zoneMap_, &ZoneMapDialog::regionsChanged, this,
+                [this](const std::vector<int> &t) { setGroupTicks(CensusRegion, t); });
+        connect(zoneMap_, &ZoneMapDialog::zonesChanged, this,
+                [this](const std::vector<int> &t) { setGroupTicks(ClimateZone, t); });
     }
     zoneMap_->show();
     zoneMap_->raise();

@@ -68,14 +68,14 @@ private:
     // Boxes 0..n of each check-box group, box 0 the Ignore box.
     std::array<std::vector<QCheckBox *>, GroupCount> groupBoxes_;
     QCheckBox *incomeIgnored_ = nullptr;
-    std::array<QListWidget *, 2> incomeLists_{};   // lowest, highest
+    std::array<QListWidget *, 2> incomeLists_{}; // lowest, highest
     QComboBox *conservationMode_ = nullptr;
     QPushButton *conservationHelp_ = nullptr;
     QLabel *mapPicture_ = nullptr;
     QPointer<ZoneMapDialog> zoneMap_;
     QPointer<ConservationAssistant> assistant_;
     int previousTab_ = 0;
-    int quiet_ = 0;   // restoring: one change signal at the end
+    int quiet_ = 0; // restoring: one change signal at the end
 };
 
 } // namespace veska

@@ -78,8 +78,8 @@ QString describeSet(const Criteria &criteria, const QString &setName)
     if (sections.isEmpty())
         text = QStringLiteral("This data set includes all of the houses in VESKA.") + newline;
     else
-        text = QStringLiteral("The ") + setName + QStringLiteral(" data set is defined by the following criteria:")
-            + newline + sections;
+        text = QStringLiteral("The ") + setName + QStringLiteral(" data set is defined by the following criteria:") +
+               newline + sections;
     return text + newline;
 }
 

@@ -4,6 +4,8 @@ namespace veska {
 
 const std::array<GroupDef, GroupCount> &groups()
 {
+    // One line a box: the table reads as the tabs show it.
+    // clang-format off
     static const std::array<GroupDef, GroupCount> table = {{
         {"Building", 0, "Ignore Type of House", "Building", "House Type: ", {
             {"Single Family - Detached", "bldchar.TypeHUQ= 2", 1, 1},
@@ -125,32 +127,30 @@ const std::array<GroupDef, GroupCount> &groups()
             {"Recieved LIHEAP", "bldchar.gotliheap = 1", 1, 3},
             {"Did NOT Recieve LIHEAP", "bldchar.gotliheap = 0", 1, 4}}},
     }};
+    // clang-format on
     return table;
 }
 
 const QStringList &conservationModes()
 {
-    static const QStringList modes = {
-        "Show Houses with ALL checked factors",
-        "Show Houses with ANY checked factors",
-        "Show Houses which do NOT have ANY checked factors",
-        "Show Houses which do NOT have SOME checked factors"};
+    static const QStringList modes = {"Show Houses with ALL checked factors", "Show Houses with ANY checked factors",
+                                      "Show Houses which do NOT have ANY checked factors",
+                                      "Show Houses which do NOT have SOME checked factors"};
     return modes;
 }
 
 const QStringList &criteriaColumns()
 {
-    static const QStringList cols = {
-        "Building", "theyr", "income", "windows", "theregion", "Size", "Wall", "heating",
-        "ac", "hotwater", "cooking", "owner", "conserve", "equip", "zone", "liheap"};
+    static const QStringList cols = {"Building", "theyr",   "income", "windows",  "theregion", "Size",
+                                     "Wall",     "heating", "ac",     "hotwater", "cooking",   "owner",
+                                     "conserve", "equip",   "zone",   "liheap"};
     return cols;
 }
 
 const QStringList &designedTabCaptions()
 {
-    static const QStringList caps = {
-        "Type/Occupant", "Size/Vintage", "Region/Zone", "Conservation",
-        "End-Use Fuels", "Walls/Windows", "Income", "Heating"};
+    static const QStringList caps = {"Type/Occupant", "Size/Vintage",  "Region/Zone", "Conservation",
+                                     "End-Use Fuels", "Walls/Windows", "Income",      "Heating"};
     return caps;
 }
 

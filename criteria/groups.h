@@ -13,29 +13,46 @@ namespace veska {
 // The fifteen check-box groups, in the order every pass visits them
 // (the income range stands between YearBuilt and WindowType in that order).
 enum Group {
-    HouseType, YearBuilt, WindowType, CensusRegion, HouseSize, WallMaterial, HeatingFuel, CoolingFuel, WaterHeatingFuel,
-    CookingFuel, OccupantStatus, Conservation, HeatingEquipment, ClimateZone, EnergyAssistance, GroupCount
+    HouseType,
+    YearBuilt,
+    WindowType,
+    CensusRegion,
+    HouseSize,
+    WallMaterial,
+    HeatingFuel,
+    CoolingFuel,
+    WaterHeatingFuel,
+    CookingFuel,
+    OccupantStatus,
+    Conservation,
+    HeatingEquipment,
+    ClimateZone,
+    EnergyAssistance,
+    GroupCount
 };
 
 struct BoxDef {
     const char *caption;
-    const char *tag;   // SQL predicate ("bldchar.TypeHUQ= 2"), or "col = " for conserve
-    int column;        // 1-based column inside the group on its tab
-    int row;           // 1-based row inside the group on its tab
+    const char *tag; // SQL predicate ("bldchar.TypeHUQ= 2"), or "col = " for conserve
+    int column;      // 1-based column inside the group on its tab
+    int row;         // 1-based row inside the group on its tab
 };
 
 struct GroupDef {
-    const char *control;        // control array name, e.g. "Building"
-    int tab;                    // tab of SSTab1
-    const char *ignoreCaption;  // caption of box 0
-    const char *setsColumn;     // column of the sets table holding its criteria value
-    const char *heading;        // heading of its line in the criteria description
-    std::vector<BoxDef> boxes;  // boxes 1..n (index = position + 1)
+    const char *control;       // control array name, e.g. "Building"
+    int tab;                   // tab of SSTab1
+    const char *ignoreCaption; // caption of box 0
+    const char *setsColumn;    // column of the sets table holding its criteria value
+    const char *heading;       // heading of its line in the criteria description
+    std::vector<BoxDef> boxes; // boxes 1..n (index = position + 1)
     int count() const { return int(boxes.size()); }
 };
 
 const std::array<GroupDef, GroupCount> &groups();
-inline const GroupDef &group(Group g) { return groups()[size_t(g)]; }
+inline const GroupDef &group(Group g)
+{
+    return groups()[size_t(g)];
+}
 
 // The four entries of conbool, mode 0 to 3.
 const QStringList &conservationModes();

@@ -63,8 +63,8 @@ QString incomeTerm(const Criteria &c)
 {
     if (c.incomeIgnored)
         return notApplicable;
-    return QStringLiteral(" bldchar.moneypy between ") + numberText(c.lo + 1) + QStringLiteral(" AND ")
-        + numberText(c.hi + 1);
+    return QStringLiteral(" bldchar.moneypy between ") + numberText(c.lo + 1) + QStringLiteral(" AND ") +
+           numberText(c.hi + 1);
 }
 
 QString makewhere(const Criteria &c)

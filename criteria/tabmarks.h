@@ -13,6 +13,9 @@ QStringList tabMarks(const Criteria &c);
 
 // True when the high end of the income range lies below its low end (list
 // positions; a list without a selection counts as -1).
-inline bool incomeRangeInverted(const Criteria &c) { return c.hi < c.lo; }
+inline bool incomeRangeInverted(const Criteria &c)
+{
+    return c.hi < c.lo;
+}
 
 } // namespace veska

@@ -5,7 +5,7 @@
 
 namespace veska {
 
-TickBox::TickBox(const QString &caption, QWidget *parent) : QCheckBox(caption, parent) {}
+TickBox::TickBox(const QString &caption, QWidget *parent) : QCheckBox(caption, parent) { }
 
 bool TickBox::hitButton(const QPoint &pos) const
 {
@@ -22,7 +22,7 @@ void TickBox::mousePressEvent(QMouseEvent *event)
 
 void TickBox::mouseReleaseEvent(QMouseEvent *event)
 {
-    QCheckBox::mouseReleaseEvent(event);   // a left release toggles here
+    QCheckBox::mouseReleaseEvent(event); // a left release toggles here
     if (rect().contains(event->position().toPoint())) {
         event->accept();
         emit mouseUp(event->button());

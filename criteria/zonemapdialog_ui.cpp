@@ -40,8 +40,7 @@ QPixmap mapIcon(qreal devicePixelRatio)
 
 } // namespace veska
 
-MapCheckBox::MapCheckBox(const QString &caption, int index, QWidget *parent)
-    : QCheckBox(caption, parent), index_(index)
+MapCheckBox::MapCheckBox(const QString &caption, int index, QWidget *parent) : QCheckBox(caption, parent), index_(index)
 {
 }
 
@@ -74,11 +73,7 @@ struct BoxPlace {
     int x, y;
 };
 const BoxPlace regionPlaces[5] = {
-    {"All Regions", 40, 320},
-    {"Northeast", 434, 60},
-    {"Midwest", 224, 88},
-    {"South", 372, 212},
-    {"West", 66, 58},
+    {"All Regions", 40, 320}, {"Northeast", 434, 60}, {"Midwest", 224, 88}, {"South", 372, 212}, {"West", 66, 58},
 };
 const BoxPlace zonePlaces[6] = {
     {"All Zones", 40, 338},
@@ -133,7 +128,8 @@ ZoneMapDialog::ZoneMapDialog(const std::vector<int> &regionTicks, const std::vec
 
     constexpr int margin = 8;
     auto *heading = new QLabel(
-        QStringLiteral("Click the check box(es) next to region(s) and climate zone(s) you want to include in the new case:"),
+        QStringLiteral(
+            "Click the check box(es) next to region(s) and climate zone(s) you want to include in the new case:"),
         this);
     heading->setObjectName(QStringLiteral("Label1"));
     QFont bold = font();
@@ -167,7 +163,7 @@ ZoneMapDialog::ZoneMapDialog(const std::vector<int> &regionTicks, const std::vec
     const QSize buttonSize(81, 25);
     const int buttonTop = picture_->geometry().bottom() + 1 + 8;
     closeButton_->setGeometry(margin + mapWidth - buttonSize.width(), buttonTop, buttonSize.width(),
-                             buttonSize.height());
+                              buttonSize.height());
     connect(closeButton_, &QPushButton::clicked, this, &QDialog::close);
 
     setFixedSize(mapWidth + 2 * margin, buttonTop + buttonSize.height() + margin);

@@ -15,7 +15,7 @@ namespace veska {
 void initResources();
 // The framed 32 by 32 map of the country that opens the zone map.
 QPixmap mapIcon(qreal devicePixelRatio = 1.0);
-}
+} // namespace veska
 
 // A check box that reports every mouse-button release over it, after a left
 // release has toggled it (and a Space key toggle, which also changes the box).
@@ -54,7 +54,7 @@ private:
     static std::vector<int> applyRule(const std::vector<MapCheckBox *> &boxes, int k);
 
     QLabel *picture_ = nullptr;
-    std::vector<MapCheckBox *> regionBoxes_;  // objectNames check2(i)
-    std::vector<MapCheckBox *> zoneBoxes_;    // objectNames Check1(i)
+    std::vector<MapCheckBox *> regionBoxes_; // objectNames check2(i)
+    std::vector<MapCheckBox *> zoneBoxes_;   // objectNames Check1(i)
     QPushButton *closeButton_ = nullptr;
 };

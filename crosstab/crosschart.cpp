@@ -27,8 +27,9 @@ ChartContent crossChart(const CrossTable &t)
             chart.setValue(s, p, cell.value);
             // The 95% interval where the cell has a standard error.
             if (cell.value && cell.se)
-                chart.setInterval(s, p, ErrorBar{*cell.value - confidenceQuantile * *cell.se,
-                                                 *cell.value + confidenceQuantile * *cell.se});
+                chart.setInterval(
+                    s, p,
+                    ErrorBar{*cell.value - confidenceQuantile * *cell.se, *cell.value + confidenceQuantile * *cell.se});
         }
     }
     return chart;

@@ -19,8 +19,8 @@ std::optional<Field> fieldOf(const QString &table, const QString &column)
 {
     const auto &defs = fieldDefs();
     for (int f = 0; f < FieldCount; ++f)
-        if (table.compare(QLatin1String(defs[size_t(f)].table), Qt::CaseInsensitive) == 0
-            && column.compare(QLatin1String(defs[size_t(f)].column), Qt::CaseInsensitive) == 0)
+        if (table.compare(QLatin1String(defs[size_t(f)].table), Qt::CaseInsensitive) == 0 &&
+            column.compare(QLatin1String(defs[size_t(f)].column), Qt::CaseInsensitive) == 0)
             return Field(f);
     return std::nullopt;
 }
@@ -62,7 +62,8 @@ std::shared_ptr<const CrossFactors> groupFactors(const SurveyStore &store,
             if (int(rows.size()) == maxUnits)
                 return out; // read per household
             rows.push_back(row);
-            const std::string_view kept(reinterpret_cast<const char *>(rows.back().data()), row.size() * sizeof(double));
+            const std::string_view kept(reinterpret_cast<const char *>(rows.back().data()),
+                                        row.size() * sizeof(double));
             it = unitOfRow.emplace(kept, std::uint32_t(rows.size() - 1)).first;
         }
         unitOf[size_t(h)] = it->second;

@@ -10,12 +10,12 @@
 namespace veska {
 
 struct CrossCategory {
-    QString caption;    // the box's caption (or the income range)
-    QString predicate;  // SQL condition over the survey's tables
+    QString caption;   // the box's caption (or the income range)
+    QString predicate; // SQL condition over the survey's tables
 };
 
 struct CrossGroup {
-    QString caption;    // the group's name, as its Ignore box names it
+    QString caption; // the group's name, as its Ignore box names it
     std::vector<CrossCategory> categories;
     // One household can fall in several categories (conservation factors,
     // the two halves of the energy assistance boxes): the cells of a row or

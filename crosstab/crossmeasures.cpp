@@ -6,15 +6,25 @@ const std::vector<CrossMeasure> &crossMeasures()
 {
     static const std::vector<CrossMeasure> table = [] {
         std::vector<CrossMeasure> t;
-        t.push_back({QStringLiteral("Households (thousands)"), QStringLiteral("energy"), {QStringLiteral("nweight")},
-                     false, 1000.0, Picture::Whole});
-        t.push_back({QStringLiteral("Total Floorspace (million sq ft)"), QStringLiteral("bldchar"),
-                     {QStringLiteral("homearea")}, false, 1e6, Picture::Whole});
+        t.push_back({QStringLiteral("Households (thousands)"),
+                     QStringLiteral("energy"),
+                     {QStringLiteral("nweight")},
+                     false,
+                     1000.0,
+                     Picture::Whole});
+        t.push_back({QStringLiteral("Total Floorspace (million sq ft)"),
+                     QStringLiteral("bldchar"),
+                     {QStringLiteral("homearea")},
+                     false,
+                     1e6,
+                     Picture::Whole});
         struct Fuel {
             const char *name, *btu, *dollar;
         };
-        const Fuel fuels[] = {{"Site Electricity", "BTUEL", "DollarEL"}, {"Natural Gas", "BTUNG", "DollarNG"},
-                              {"Fuel Oil", "BTUFO", "DollarFO"},         {"Kerosene", "BTUKER", "DollarKR"},
+        const Fuel fuels[] = {{"Site Electricity", "BTUEL", "DollarEL"},
+                              {"Natural Gas", "BTUNG", "DollarNG"},
+                              {"Fuel Oil", "BTUFO", "DollarFO"},
+                              {"Kerosene", "BTUKER", "DollarKR"},
                               {"Liquid Petroleum", "BTULP", "DollarLP"}};
         QStringList allBtu, allDollar;
         for (const Fuel &f : fuels) {

@@ -11,11 +11,11 @@
 namespace veska {
 
 struct CrossMeasure {
-    QString caption;       // as the measure list shows it
-    QString table;         // survey table of the summed fields: bldchar, energy or expenses
-    QStringList fields;    // the weighted fields added up (several for the main fuels together)
+    QString caption;           // as the measure list shows it
+    QString table;             // survey table of the summed fields: bldchar, energy or expenses
+    QStringList fields;        // the weighted fields added up (several for the main fuels together)
     bool perHousehold = false; // the sum divided by the households' weights
-    double divisor = 1;    // from the survey's unit to the shown unit (for a ratio: of sum / weights)
+    double divisor = 1;        // from the survey's unit to the shown unit (for a ratio: of sum / weights)
     Picture picture = Picture::GroupedTwo;
 };
 

@@ -8,11 +8,11 @@
 namespace veska {
 
 struct CrossRequest {
-    int rowGroup = 0;    // position in crossGroups()
-    int colGroup = -1;   // position in crossGroups(); -1 for a one-way table
-    int measure = 0;     // position in crossMeasures()
+    int rowGroup = 0;  // position in crossGroups()
+    int colGroup = -1; // position in crossGroups(); -1 for a one-way table
+    int measure = 0;   // position in crossMeasures()
     CrossPercent percent = CrossPercent::None;
-    QString clause;      // the selection clause, as makewhere() writes it
+    QString clause; // the selection clause, as makewhere() writes it
 
     bool oneWay() const { return colGroup < 0; }
 };

@@ -13,16 +13,16 @@ namespace veska {
 namespace {
 
 // The replicate factors of the last design read, grouped by unit, for the copy they were read for.
-std::shared_ptr<const CrossFactors> factorsFor(const std::shared_ptr<const SurveyStore> &store,
-                                                   const VarianceDesign &d, QString *error)
+std::shared_ptr<const CrossFactors> factorsFor(const std::shared_ptr<const SurveyStore> &store, const VarianceDesign &d,
+                                               QString *error)
 {
     static QMutex mutex;
     static std::weak_ptr<const SurveyStore> heldStore;
     static VarianceDesign heldDesign;
     static std::shared_ptr<const CrossFactors> held;
     QMutexLocker lock(&mutex);
-    if (held && heldStore.lock() == store && heldDesign.table == d.table && heldDesign.columns == d.columns
-        && heldDesign.weights == d.weights)
+    if (held && heldStore.lock() == store && heldDesign.table == d.table && heldDesign.columns == d.columns &&
+        heldDesign.weights == d.weights)
         return held;
     ReplicateSource source;
     source.table = d.table;

@@ -12,9 +12,7 @@ QString maskExpression(const CrossGroup &g)
 {
     QStringList terms;
     for (size_t i = 0; i < g.categories.size(); ++i)
-        terms << QStringLiteral("CASE WHEN (%1) THEN %2 ELSE 0 END")
-                     .arg(g.categories[i].predicate)
-                     .arg(qint64(1) << i);
+        terms << QStringLiteral("CASE WHEN (%1) THEN %2 ELSE 0 END").arg(g.categories[i].predicate).arg(qint64(1) << i);
     return QStringLiteral("(") + terms.join(QStringLiteral(" + ")) + QStringLiteral(")");
 }
 
@@ -86,8 +84,8 @@ QString crossStatement(const CrossRequest &request, const VarianceDesign *design
     const auto &groups = crossGroups();
     const CrossMeasure &m = crossMeasures()[size_t(request.measure)];
     const QString value = valueExpression(m);
-    QString sql = QStringLiteral("SELECT ") + maskExpression(groups[size_t(request.rowGroup)])
-        + QStringLiteral(" AS rowmask, ");
+    QString sql =
+        QStringLiteral("SELECT ") + maskExpression(groups[size_t(request.rowGroup)]) + QStringLiteral(" AS rowmask, ");
     sql += request.oneWay() ? QStringLiteral("0") : maskExpression(groups[size_t(request.colGroup)]);
     sql += QStringLiteral(" AS colmask, COUNT(*), SUM(energy.nweight), SUM(") + value + QStringLiteral(")");
     if (design)

@@ -16,16 +16,16 @@ class Database;
 
 struct CellSums {
     int surveyed = 0;
-    double weights = 0;       // households represented
-    double value = 0;         // the measure's fields added up
-    bool valueKnown = false;  // false while every value added was null
+    double weights = 0;                       // households represented
+    double value = 0;                         // the measure's fields added up
+    bool valueKnown = false;                  // false while every value added was null
     std::vector<double> repWeights, repValue; // one per replicate, or none
 };
 
 struct TableSums {
-    int rows = 0;        // categories of the row group
-    int cols = 0;        // categories of the column group; 0 for a one-way table
-    int replicates = 0;  // 0 without a replicate design
+    int rows = 0;       // categories of the row group
+    int cols = 0;       // categories of the column group; 0 for a one-way table
+    int replicates = 0; // 0 without a replicate design
     // (rows + 1) x (cols + 1) cells, row after row; row index rows is the
     // Total row, column index cols the Total column. A total counts each
     // household of the set once, whatever categories it falls in.

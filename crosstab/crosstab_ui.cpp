@@ -68,8 +68,8 @@ CrossTabWindow::CrossTabWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     colGroup = namedCombo(this, QStringLiteral("colGroup"), QStringList{noColumns} + groupCaptions);
     crossMeasure = namedCombo(this, QStringLiteral("crossMeasure"), measureCaptions);
     crossPercent = namedCombo(this, QStringLiteral("crossPercent"), crossPercentTexts());
-    rowGroup->setCurrentIndex(4);             // region
-    colGroup->setCurrentIndex(1 + 0);         // house type
+    rowGroup->setCurrentIndex(4);     // region
+    colGroup->setCurrentIndex(1 + 0); // house type
 
     auto *selectors = new QGridLayout;
     const QStringList labels = {"Rows:", "Columns:", "Measure:", "Percentages:"};
@@ -173,9 +173,8 @@ void CrossTabWindow::rebuild()
         showProblem(out.problem);
         return;
     }
-    const QString groups = table_->colGroup.isEmpty()
-        ? table_->rowGroup
-        : table_->rowGroup + QStringLiteral(" and ") + table_->colGroup;
+    const QString groups =
+        table_->colGroup.isEmpty() ? table_->rowGroup : table_->rowGroup + QStringLiteral(" and ") + table_->colGroup;
     crossTitle->setText(QStringLiteral("%1: %2 by %3").arg(which, crossMeasureLine(*table_), groups));
     showTable();
 }
@@ -242,10 +241,10 @@ void CrossTabWindow::exportTable()
 {
     if (!table_)
         return;
-    const QString path = saveFileBox(this, QStringLiteral("Export Table"),
-                                     {QStringLiteral("text (*.txt)"), QStringLiteral("Excel workbook (*.xlsx)"),
-                                      QStringLiteral("CSV (*.csv)")},
-                                     QStringLiteral("txt"), suggestedFileName(setName_, QStringLiteral("txt")));
+    const QString path = saveFileBox(
+        this, QStringLiteral("Export Table"),
+        {QStringLiteral("text (*.txt)"), QStringLiteral("Excel workbook (*.xlsx)"), QStringLiteral("CSV (*.csv)")},
+        QStringLiteral("txt"), suggestedFileName(setName_, QStringLiteral("txt")));
     if (path.isEmpty())
         return;
     // The suffix decides the format: a workbook, a CSV file, or else the tab-separated text.

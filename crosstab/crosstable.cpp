@@ -134,9 +134,10 @@ CrossTable makeTable(const CrossRequest &request, const TableSums &sums, const V
     for (const CrossCell &c : t.cells)
         marked = marked || (c.value && c.mark != Reliability::Reliable);
     if (marked)
-        t.notes << reliabilityMark(Reliability::Caution) + QStringLiteral(": ") + reliabilityText(Reliability::Caution)
-                       + QStringLiteral("; ") + reliabilityMark(Reliability::NotReliable) + QStringLiteral(": ")
-                       + reliabilityText(Reliability::NotReliable) + QLatin1Char('.');
+        t.notes << reliabilityMark(Reliability::Caution) + QStringLiteral(": ") +
+                       reliabilityText(Reliability::Caution) + QStringLiteral("; ") +
+                       reliabilityMark(Reliability::NotReliable) + QStringLiteral(": ") +
+                       reliabilityText(Reliability::NotReliable) + QLatin1Char('.');
     return t;
 }
 

@@ -14,12 +14,12 @@
 namespace veska {
 
 struct CrossCell {
-    std::optional<double> value; // estimate in the measure's unit, or a percentage
-    std::optional<double> se;    // its standard error, same unit
-    std::optional<double> rse;   // se / |value|
-    int surveyed = 0;            // households surveyed in the cell
+    std::optional<double> value;              // estimate in the measure's unit, or a percentage
+    std::optional<double> se;                 // its standard error, same unit
+    std::optional<double> rse;                // se / |value|
+    int surveyed = 0;                         // households surveyed in the cell
     Reliability mark = Reliability::Reliable; // the program's rule, by rse and surveyed
-    QString text;                // the figure in its picture; empty for a cell without households
+    QString text;                             // the figure in its picture; empty for a cell without households
 };
 
 struct CrossTable {

@@ -6,7 +6,7 @@ namespace veska {
 namespace {
 
 // The header line and one line per row; cell(r, c) gives a cell's text.
-template <typename Cell>
+template<typename Cell>
 QString block(const CrossTable &t, Cell cell)
 {
     QString text = t.rowGroup + (t.colGroup.isEmpty() ? QString() : QStringLiteral(" \\ ") + t.colGroup);
@@ -35,13 +35,12 @@ QString crossText(const CrossTable &t, const QString &description)
     text += block(t, [](const CrossCell &c) { return markedText(c); });
     if (t.withErrors) {
         text += newline + QStringLiteral("Standard Errors") + newline;
-        text += block(t, [&](const CrossCell &c) {
-            return c.se ? formatNumber(*c.se, Picture::GroupedTwo)
-                        : QString();
-        });
+        text +=
+            block(t, [&](const CrossCell &c) { return c.se ? formatNumber(*c.se, Picture::GroupedTwo) : QString(); });
     }
     text += newline + QStringLiteral("Surveyed Households") + newline;
-    text += block(t, [](const CrossCell &c) { return c.surveyed ? formatNumber(c.surveyed, Picture::Whole) : QString(); });
+    text +=
+        block(t, [](const CrossCell &c) { return c.surveyed ? formatNumber(c.surveyed, Picture::Whole) : QString(); });
     if (!t.notes.isEmpty()) {
         text += newline;
         for (const QString &n : t.notes)

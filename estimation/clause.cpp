@@ -131,7 +131,7 @@ struct Node {
 
 class Parser {
 public:
-    Parser(const QVector<Token> &tokens, const SurveyStore &store) : t_(tokens), store_(store) {}
+    Parser(const QVector<Token> &tokens, const SurveyStore &store) : t_(tokens), store_(store) { }
 
     bool parse(Node *out)
     {
@@ -342,7 +342,7 @@ bool notSafe(const Node &n, bool underNot)
 
 constexpr int chunkRows = 4096;
 
-template <typename T>
+template<typename T>
 void compareWhole(const T *v, int count, const Leaf &leaf, std::uint8_t *out)
 {
     // Bounds clamped to the type's range; an empty range matches nothing.
@@ -435,8 +435,8 @@ Selection selectAll(const SurveyStore &store)
 std::optional<Selection> select(const SurveyStore &store, const QString &clause)
 {
     QString text = clause.trimmed();
-    const bool where = text.startsWith(QLatin1String("WHERE"), Qt::CaseInsensitive)
-        && (text.size() == 5 || !(text[5].isLetterOrNumber() || text[5] == QLatin1Char('_')));
+    const bool where = text.startsWith(QLatin1String("WHERE"), Qt::CaseInsensitive) &&
+                       (text.size() == 5 || !(text[5].isLetterOrNumber() || text[5] == QLatin1Char('_')));
     // The statements leave out a clause of 10 characters or fewer.
     if (text.isEmpty() || (where && clause.size() <= 10))
         return selectAll(store);

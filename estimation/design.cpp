@@ -51,8 +51,9 @@ QString methodText(const VarianceDesign &d)
         t = QStringLiteral("delete-one jackknife (JK1)");
         break;
     }
-    return t + QStringLiteral(", %1 replicate %2").arg(d.replicates()).arg(d.weights ? QStringLiteral("weights")
-                                                                                     : QStringLiteral("factors"));
+    return t + QStringLiteral(", %1 replicate %2")
+                   .arg(d.replicates())
+                   .arg(d.weights ? QStringLiteral("weights") : QStringLiteral("factors"));
 }
 
 DesignReading readDesign(Database &db)
@@ -72,8 +73,8 @@ DesignReading readDesign(Database &db)
         r.note = none + QStringLiteral("the survey file holds no variance design (table vardesign)");
         return r;
     }
-    auto rs = db.snapshot(QStringLiteral("select reptable, prefix, columns, method, fay, replicates, kind from vardesign"),
-                          &error);
+    auto rs = db.snapshot(
+        QStringLiteral("select reptable, prefix, columns, method, fay, replicates, kind from vardesign"), &error);
     if (!rs)
         return broken(QStringLiteral("the table vardesign cannot be read (%1)").arg(error));
     if (rs->recordCount() != 1)
@@ -96,7 +97,8 @@ DesignReading readDesign(Database &db)
     const int replicates = int(*count);
     if (method == QLatin1String("FAY")) {
         if (!fay || *fay < 0.0 || *fay >= 1.0)
-            return broken(QStringLiteral("Fay's coefficient (%1) is not a number from 0 to below 1").arg(rs->field(4).toString()));
+            return broken(QStringLiteral("Fay's coefficient (%1) is not a number from 0 to below 1")
+                              .arg(rs->field(4).toString()));
         d.method = ReplicateMethod::Fay;
         d.rho = *fay;
     } else if (method == QLatin1String("BRR")) {
@@ -104,20 +106,23 @@ DesignReading readDesign(Database &db)
     } else if (method == QLatin1String("JK1")) {
         d.method = ReplicateMethod::Jk1;
     } else {
-        return broken(QStringLiteral("the design's method \"%1\" is none of FAY, BRR and JK1").arg(rs->field(3).toString()));
+        return broken(
+            QStringLiteral("the design's method \"%1\" is none of FAY, BRR and JK1").arg(rs->field(3).toString()));
     }
     if (kind == QLatin1String("factor"))
         d.weights = false;
     else if (kind == QLatin1String("weight"))
         d.weights = true;
     else
-        return broken(QStringLiteral("the design's kind \"%1\" is neither factor nor weight").arg(rs->field(6).toString()));
+        return broken(
+            QStringLiteral("the design's kind \"%1\" is neither factor nor weight").arg(rs->field(6).toString()));
 
     if (!list.isEmpty()) {
         for (const QString &c : list.split(QLatin1Char(',')))
             d.columns << c.trimmed();
         if (d.columns.size() != replicates)
-            return broken(QStringLiteral("the design lists %1 columns for %2 replicates").arg(d.columns.size()).arg(replicates));
+            return broken(
+                QStringLiteral("the design lists %1 columns for %2 replicates").arg(d.columns.size()).arg(replicates));
     } else if (!prefix.isEmpty()) {
         for (int r = 1; r <= replicates; ++r)
             d.columns << prefix + QString::number(r);
@@ -126,16 +131,19 @@ DesignReading readDesign(Database &db)
     }
 
     if (!containsName(tables, d.table))
-        return broken(QStringLiteral("the design names the table %1, which the survey file does not hold").arg(d.table));
+        return broken(
+            QStringLiteral("the design names the table %1, which the survey file does not hold").arg(d.table));
     const QStringList have = db.columns(d.table, &error);
     if (!containsName(have, QStringLiteral("HHID")))
         return broken(QStringLiteral("the table %1 has no column HHID").arg(d.table));
     for (const QString &c : d.columns)
         if (c.isEmpty() || !containsName(have, c))
-            return broken(QStringLiteral("the design names the column %1 of %2, which the table does not hold").arg(c, d.table));
+            return broken(
+                QStringLiteral("the design names the column %1 of %2, which the table does not hold").arg(c, d.table));
     if (list.isEmpty() && containsName(have, prefix + QString::number(replicates + 1)))
         return broken(QStringLiteral("the table %1 holds more replicate columns than the design's %2")
-                          .arg(d.table).arg(replicates));
+                          .arg(d.table)
+                          .arg(replicates));
     DesignReading r;
     r.design = d;
     return r;

@@ -16,11 +16,11 @@ enum class ReplicateMethod {
 };
 
 struct VarianceDesign {
-    QString table;         // the replicate table, keyed by HHID
-    QStringList columns;   // one column per replicate
+    QString table;       // the replicate table, keyed by HHID
+    QStringList columns; // one column per replicate
     ReplicateMethod method = ReplicateMethod::Fay;
-    double rho = 0.0;      // Fay's coefficient (0 for BRR and JK1)
-    bool weights = false;  // the columns hold replicate weights, not factors
+    double rho = 0.0;     // Fay's coefficient (0 for BRR and JK1)
+    bool weights = false; // the columns hold replicate weights, not factors
 
     int replicates() const { return int(columns.size()); }
 };

@@ -16,7 +16,7 @@ namespace veska {
 struct ErrorRun {
     std::optional<VarianceDesign> design; // the survey's design; none: note says why
     std::optional<SetErrors> errors;      // none: note says why
-    QString note;                          // "no standard errors: ..." when there are none
+    QString note;                         // "no standard errors: ..." when there are none
 };
 
 class SurveyStore;

@@ -14,22 +14,34 @@ std::vector<Field> totalFields(int g, int r)
     case 0:
         switch (r) {
         case 1:
-        case 2: return {fBTUEL};
-        case 3: return {fBTUNG};
-        case 4: return {fBTUFO};
-        case 5: return {fBTUKER};
-        case 6: return {fBTULP};
-        case 7: return {fBTUEL, fBTUNG, fBTUFO, fBTUKER, fBTULP};
+        case 2:
+            return {fBTUEL};
+        case 3:
+            return {fBTUNG};
+        case 4:
+            return {fBTUFO};
+        case 5:
+            return {fBTUKER};
+        case 6:
+            return {fBTULP};
+        case 7:
+            return {fBTUEL, fBTUNG, fBTUFO, fBTUKER, fBTULP};
         }
         break;
     case 1:
         switch (r) {
-        case 2: return {fDollarEL};
-        case 3: return {fDollarNG};
-        case 4: return {fDollarFO};
-        case 5: return {fDollarKR};
-        case 6: return {fDollarLP};
-        case 7: return {fDollarEL, fDollarNG, fDollarFO, fDollarKR, fDollarLP};
+        case 2:
+            return {fDollarEL};
+        case 3:
+            return {fDollarNG};
+        case 4:
+            return {fDollarFO};
+        case 5:
+            return {fDollarKR};
+        case 6:
+            return {fDollarLP};
+        case 7:
+            return {fDollarEL, fDollarNG, fDollarFO, fDollarKR, fDollarLP};
         }
         break;
     case 2: {
@@ -38,12 +50,18 @@ std::vector<Field> totalFields(int g, int r)
         std::vector<Field> water{fBTUELwht, fBTUNGwht, fBTUfowht, fBTUkrwht};
         std::vector<Field> apl{fBTUELapl, fBTUNGapl, fBTULPapl, fBTUfoapl, fBTUkrapl};
         switch (r) {
-        case 1: return heat;
-        case 2: return cool;
-        case 3: return water;
-        case 4: return apl;
-        case 5: return {fBTUELrfg};
-        case 6: return {fBTUELdwh};
+        case 1:
+            return heat;
+        case 2:
+            return cool;
+        case 3:
+            return water;
+        case 4:
+            return apl;
+        case 5:
+            return {fBTUELrfg};
+        case 6:
+            return {fBTUELdwh};
         case 7: {
             // "Total End-Uses" adds heating, cooling, water, appliances and refrigerators.
             std::vector<Field> all = heat;
@@ -61,12 +79,18 @@ std::vector<Field> totalFields(int g, int r)
         std::vector<Field> water{fDOLELwth, fDOLNGwth, fDOLfowth, fDOLkrwth};
         std::vector<Field> apl{fDOLELapl, fDOLNGapl, fDOLLPapl, fDOLfoapl, fDOLkrapl};
         switch (r) {
-        case 1: return heat;
-        case 2: return cool;
-        case 3: return water;
-        case 4: return apl;
-        case 5: return {fDOLELrfg};
-        case 6: return {fDOLELdwh};
+        case 1:
+            return heat;
+        case 2:
+            return cool;
+        case 3:
+            return water;
+        case 4:
+            return apl;
+        case 5:
+            return {fDOLELrfg};
+        case 6:
+            return {fDOLELdwh};
         case 7: {
             std::vector<Field> all = heat;
             for (const auto *part : {&cool, &water, &apl})

@@ -56,12 +56,12 @@ QString liveCountText(const LiveCount &count)
     } else if (count.surveyed < 10) {
         // The words of the warning "Show New Set" gives for so few households.
         const bool one = count.surveyed == 1;
-        text += (one ? QStringLiteral(". There is only ") : QStringLiteral(". There are only "))
-            + QString::number(count.surveyed)
-            + (one ? QStringLiteral(" building in the survey that meets your criteria.")
-                   : QStringLiteral(" buildings in the survey that meet your criteria."))
-            + QStringLiteral("  This is an insufficient number to ensure statistical validity "
-                             "(10 is the minimum survey size recommended by TAVIR).");
+        text += (one ? QStringLiteral(". There is only ") : QStringLiteral(". There are only ")) +
+                QString::number(count.surveyed) +
+                (one ? QStringLiteral(" building in the survey that meets your criteria.")
+                     : QStringLiteral(" buildings in the survey that meet your criteria.")) +
+                QStringLiteral("  This is an insufficient number to ensure statistical validity "
+                               "(10 is the minimum survey size recommended by TAVIR).");
     }
     return text;
 }

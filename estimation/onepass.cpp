@@ -17,8 +17,8 @@ namespace {
 bool readableNow(const QString &path)
 {
     sqlite3 *db = nullptr;
-    bool ok = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
-        && sqlite3_exec(db, "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr, nullptr) == SQLITE_OK;
+    bool ok = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+              sqlite3_exec(db, "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close(db);
     return ok;
 }
@@ -49,10 +49,9 @@ std::optional<std::array<Recordset, 4>> showNewSetRows(const QString &surveyPath
     if (!selection)
         return std::nullopt;
     const Totals totals = sumSelected(*store, *selection);
-    return std::array<Recordset, 4>{statementRow(Statement::MainFuelUse, totals),
-                                    statementRow(Statement::MainFuelCost, totals),
-                                    statementRow(Statement::EndUseUse, totals),
-                                    statementRow(Statement::EndUseCost, totals)};
+    return std::array<Recordset, 4>{
+        statementRow(Statement::MainFuelUse, totals), statementRow(Statement::MainFuelCost, totals),
+        statementRow(Statement::EndUseUse, totals), statementRow(Statement::EndUseCost, totals)};
 }
 
 std::optional<QVector<QVariantList>> chartRows(const QString &surveyPath, const QString &clause, int kindPosition,

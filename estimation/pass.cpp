@@ -16,7 +16,7 @@ constexpr size_t prefetchAhead = 16;
 // starting at line `line`: 8 L running sums side by side keep the adder busy
 // while each stays a plain sum in household order. The padding after the
 // last field is summed too (it holds 0) and left out.
-template <int L>
+template<int L>
 void sumLines(const SurveyStore &store, const Selection &sel, int line, double *out)
 {
     constexpr int N = 8 * L;
@@ -45,13 +45,27 @@ void sumLines(const SurveyStore &store, const Selection &sel, int line, double *
 void sumPart(const SurveyStore &store, const Selection &sel, int line, int lines, double *sums)
 {
     switch (lines) {
-    case 1: sumLines<1>(store, sel, line, sums); break;
-    case 2: sumLines<2>(store, sel, line, sums); break;
-    case 3: sumLines<3>(store, sel, line, sums); break;
-    case 4: sumLines<4>(store, sel, line, sums); break;
-    case 5: sumLines<5>(store, sel, line, sums); break;
-    case 6: sumLines<6>(store, sel, line, sums); break;
-    default: sumLines<7>(store, sel, line, sums); break;
+    case 1:
+        sumLines<1>(store, sel, line, sums);
+        break;
+    case 2:
+        sumLines<2>(store, sel, line, sums);
+        break;
+    case 3:
+        sumLines<3>(store, sel, line, sums);
+        break;
+    case 4:
+        sumLines<4>(store, sel, line, sums);
+        break;
+    case 5:
+        sumLines<5>(store, sel, line, sums);
+        break;
+    case 6:
+        sumLines<6>(store, sel, line, sums);
+        break;
+    default:
+        sumLines<7>(store, sel, line, sums);
+        break;
     }
 }
 
@@ -148,17 +162,19 @@ namespace {
 
 // The group codes of one column over the selection: each selected
 // household's group, and the codes in ascending order.
-bool groupCodes(const Criterion &c, const Selection &sel, std::vector<std::uint16_t> *group,
-                std::vector<double> *codes)
+bool groupCodes(const Criterion &c, const Selection &sel, std::vector<std::uint16_t> *group, std::vector<double> *codes)
 {
     if (c.type == Criterion::Type::Unusable || c.hasNull)
         return false;
     std::map<double, int> seen;
     auto code = [&](std::uint32_t r) -> double {
         switch (c.type) {
-        case Criterion::Type::Int8: return static_cast<const std::int8_t *>(c.data)[r];
-        case Criterion::Type::Int16: return static_cast<const std::int16_t *>(c.data)[r];
-        default: return static_cast<const double *>(c.data)[size_t(r) * size_t(c.stride)];
+        case Criterion::Type::Int8:
+            return static_cast<const std::int8_t *>(c.data)[r];
+        case Criterion::Type::Int16:
+            return static_cast<const std::int16_t *>(c.data)[r];
+        default:
+            return static_cast<const double *>(c.data)[size_t(r) * size_t(c.stride)];
         }
     };
     if (c.type == Criterion::Type::Real) {
@@ -204,15 +220,24 @@ struct Measure {
 std::optional<Measure> distributionMeasure(int position)
 {
     switch (position) {
-    case 0: return Measure{fNWEIGHT, false, fNWEIGHT};   // sum(nweight)
-    case 1: return Measure{fHomearea, false, fHomearea}; // sum(homearea)
-    case 2: return Measure{fHomearea, true, fNWEIGHT};   // sum(homearea)/sum(nweight)
-    case 3: return Measure{fMfbtu5, true, fHomearea};    // Sum(mfbtu5)/Sum(HOMEAREA)
-    case 4: return Measure{fMfbtu5, true, fNWEIGHT};     // Sum(mfbtu5)/Sum(nweight)
-    case 5: return Measure{fMfbtu5, true, fFamsize};     // Sum(mfbtu5)/Sum(famsize)
-    case 6: return Measure{fMfbtu5, false, fMfbtu5};     // Sum(mfbtu5)
-    case 7: return Measure{fDollarmf, true, fHomearea};  // Sum(DOLLARMF)/Sum(HOMEAREA)
-    default: return std::nullopt;
+    case 0:
+        return Measure{fNWEIGHT, false, fNWEIGHT}; // sum(nweight)
+    case 1:
+        return Measure{fHomearea, false, fHomearea}; // sum(homearea)
+    case 2:
+        return Measure{fHomearea, true, fNWEIGHT}; // sum(homearea)/sum(nweight)
+    case 3:
+        return Measure{fMfbtu5, true, fHomearea}; // Sum(mfbtu5)/Sum(HOMEAREA)
+    case 4:
+        return Measure{fMfbtu5, true, fNWEIGHT}; // Sum(mfbtu5)/Sum(nweight)
+    case 5:
+        return Measure{fMfbtu5, true, fFamsize}; // Sum(mfbtu5)/Sum(famsize)
+    case 6:
+        return Measure{fMfbtu5, false, fMfbtu5}; // Sum(mfbtu5)
+    case 7:
+        return Measure{fDollarmf, true, fHomearea}; // Sum(DOLLARMF)/Sum(HOMEAREA)
+    default:
+        return std::nullopt;
     }
 }
 
@@ -224,11 +249,20 @@ std::optional<QVector<QVariantList>> distributionRows(const SurveyStore &store, 
     const auto measure = distributionMeasure(measurePosition);
     QStringList keys;
     switch (kindPosition) {
-    case 2: keys = {QStringLiteral("regionc")}; break;
-    case 3: keys = {QStringLiteral("zone")}; break;
-    case 4: keys = {QStringLiteral("regionc"), QStringLiteral("zone")}; break;
-    case 5: keys = {QStringLiteral("yearmade")}; break;
-    default: return std::nullopt;
+    case 2:
+        keys = {QStringLiteral("regionc")};
+        break;
+    case 3:
+        keys = {QStringLiteral("zone")};
+        break;
+    case 4:
+        keys = {QStringLiteral("regionc"), QStringLiteral("zone")};
+        break;
+    case 5:
+        keys = {QStringLiteral("yearmade")};
+        break;
+    default:
+        return std::nullopt;
     }
     if (!measure)
         return std::nullopt;

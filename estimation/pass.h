@@ -19,8 +19,8 @@ namespace veska {
 
 // The sums over one selection.
 struct Totals {
-    int surveyed = 0;                    // households selected
-    std::array<double, FieldCount> sum{}; // sum of each field (0 when none selected)
+    int surveyed = 0;                                // households selected
+    std::array<double, FieldCount> sum{};            // sum of each field (0 when none selected)
     double weights() const { return sum[fNWEIGHT]; } // sum of bldchar.NWEIGHT
 };
 

@@ -55,7 +55,7 @@ quint64 rowHash(const double *row, int n)
 // Distinct factor rows, numbered in the order they first appear.
 struct UnitTable {
     int width = 0;
-    std::vector<double> rows;                                // units x width
+    std::vector<double> rows; // units x width
     std::unordered_map<quint64, std::vector<std::uint32_t>> byHash;
 
     std::uint32_t unitOf(const double *row)
@@ -88,8 +88,7 @@ void readRange(const SurveyStore &store, const ReplicateSource &src, RangeRead &
     const std::vector<qint64> &keys = store.keys();
     sqlite3 *db = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(store.path()).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
-                        nullptr)
-        != SQLITE_OK) {
+                        nullptr) != SQLITE_OK) {
         rr.problem = QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_close(db);
         return;
@@ -98,8 +97,8 @@ void readRange(const SurveyStore &store, const ReplicateSource &src, RangeRead &
     QStringList cols{quoted(src.key)};
     for (const QString &c : src.columns)
         cols << quoted(c);
-    const QByteArray sql = ("SELECT " + cols.join(QLatin1Char(',')) + " FROM " + quoted(src.table) + " WHERE "
-                            + quoted(src.key) + " BETWEEN ?1 AND ?2 ORDER BY " + quoted(src.key))
+    const QByteArray sql = ("SELECT " + cols.join(QLatin1Char(',')) + " FROM " + quoted(src.table) + " WHERE " +
+                            quoted(src.key) + " BETWEEN ?1 AND ?2 ORDER BY " + quoted(src.key))
                                .toUtf8();
     sqlite3_stmt *st = nullptr;
     if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
@@ -234,7 +233,6 @@ std::shared_ptr<const ReplicateFactors> loadReplicates(const SurveyStore &store,
 {
     return ReplicateLoader::load(store, source, error);
 }
-
 
 std::vector<Totals> replicateTotals(const SurveyStore &store, const ReplicateFactors &factors,
                                     const Selection &selection)

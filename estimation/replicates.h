@@ -20,8 +20,8 @@ namespace veska {
 struct ReplicateSource {
     QString table = QStringLiteral("repwts");
     QString key = QStringLiteral("HHID");
-    QStringList columns;      // the R columns, in replicate order
-    bool areWeights = false;  // true: replicate weights (factor = value / bldchar.NWEIGHT)
+    QStringList columns;     // the R columns, in replicate order
+    bool areWeights = false; // true: replicate weights (factor = value / bldchar.NWEIGHT)
 };
 // The shipped design: repwts, rf1 ... rf96, factors.
 ReplicateSource shippedReplicates();
@@ -29,7 +29,7 @@ ReplicateSource shippedReplicates();
 class ReplicateFactors {
 public:
     int replicates() const { return replicates_; }
-    int units() const { return units_; }   // distinct factor rows (0 when kept per household)
+    int units() const { return units_; } // distinct factor rows (0 when kept per household)
     // The factor of household i in replicate r.
     double factor(int household, int r) const;
     qint64 bytes() const;
@@ -40,9 +40,9 @@ private:
     int replicates_ = 0;
     int units_ = 0;
     int households_ = 0;
-    std::vector<std::uint32_t> unitOf_;  // per household (compact form)
-    std::vector<double> unitFactors_;    // units_ x replicates_
-    std::vector<double> dense_;          // households_ x replicates_ (dense form)
+    std::vector<std::uint32_t> unitOf_; // per household (compact form)
+    std::vector<double> unitFactors_;   // units_ x replicates_
+    std::vector<double> dense_;         // households_ x replicates_ (dense form)
 };
 
 // Reads the replicate values for the store's households from the same survey

@@ -19,8 +19,8 @@ class SurveyStore;
 struct Selection;
 
 struct FigureError {
-    std::optional<Spread> spread;   // none: no standard error (a replicate's denominator is 0)
-    qint64 households = 0;          // selected surveyed households with a value in the figure
+    std::optional<Spread> spread; // none: no standard error (a replicate's denominator is 0)
+    qint64 households = 0;        // selected surveyed households with a value in the figure
     Reliability mark = Reliability::Reliable;
     std::vector<std::optional<double>> replicates; // empty for a stored set
 };
@@ -36,7 +36,7 @@ struct SetErrors {
 
 // The errors of every figure from the full sums and the replicates' sums.
 // households(formula) gives the surveyed households behind a figure.
-template <typename Households>
+template<typename Households>
 SetErrors computeErrors(const VarianceDesign &design, const Totals &full, const std::vector<Totals> &replicates,
                         Households households);
 
@@ -49,7 +49,7 @@ SetErrors computeErrors(const VarianceDesign &design, const SurveyStore &store, 
 FigureError figureError(const VarianceDesign &design, const FigureFormula &formula, const Totals &full,
                         const std::vector<Totals> &replicates, qint64 households);
 
-template <typename Households>
+template<typename Households>
 SetErrors computeErrors(const VarianceDesign &design, const Totals &full, const std::vector<Totals> &replicates,
                         Households households)
 {
@@ -59,7 +59,8 @@ SetErrors computeErrors(const VarianceDesign &design, const Totals &full, const 
         for (int r = 0; r < gridRows; ++r)
             for (int c = 0; c < gridCols; ++c)
                 if (const auto f = cellFormula(g, r, c))
-                    e.cells[size_t(g)][size_t(r)][size_t(c)] = figureError(design, *f, full, replicates, households(*f));
+                    e.cells[size_t(g)][size_t(r)][size_t(c)] =
+                        figureError(design, *f, full, replicates, households(*f));
     for (int s = 0; s < SummaryFigureCount; ++s) {
         const FigureFormula f = summaryFormula(SummaryFigure(s));
         e.summary[size_t(s)] = figureError(design, f, full, replicates, households(f));

@@ -20,19 +20,17 @@ namespace veska {
 const std::array<FieldDef, FieldCount> &fieldDefs()
 {
     static const std::array<FieldDef, FieldCount> defs = {{
-        {"bldchar", "NWEIGHT"}, {"bldchar", "homearea"}, {"bldchar", "nhsldmem"}, {"bldchar", "wtdmpy"},
-        {"bldchar", "famsize"}, {"bldchar", "mfbtu5"}, {"bldchar", "DOLLARMF"},
-        {"energy", "nweight"}, {"energy", "n"}, {"energy", "BTUEL"}, {"energy", "BTUNG"}, {"energy", "BTUFO"},
-        {"energy", "BTUKER"}, {"energy", "BTULP"},
-        {"energy", "BTUELSPH"}, {"energy", "BTUNGSPH"}, {"energy", "BTULPSPH"}, {"energy", "BTUfoSPH"},
-        {"energy", "BTUkrSPH"}, {"energy", "BTUELCOL"}, {"energy", "BTUNGCOL"},
-        {"energy", "BTUELwht"}, {"energy", "BTUNGwht"}, {"energy", "BTUfowht"}, {"energy", "BTUkrwht"},
-        {"energy", "BTUELapl"}, {"energy", "BTUNGapl"}, {"energy", "BTULPapl"}, {"energy", "BTUfoapl"},
-        {"energy", "BTUkrapl"}, {"energy", "BTUELrfg"}, {"energy", "BTUELdwh"},
+        {"bldchar", "NWEIGHT"},   {"bldchar", "homearea"},  {"bldchar", "nhsldmem"},  {"bldchar", "wtdmpy"},
+        {"bldchar", "famsize"},   {"bldchar", "mfbtu5"},    {"bldchar", "DOLLARMF"},  {"energy", "nweight"},
+        {"energy", "n"},          {"energy", "BTUEL"},      {"energy", "BTUNG"},      {"energy", "BTUFO"},
+        {"energy", "BTUKER"},     {"energy", "BTULP"},      {"energy", "BTUELSPH"},   {"energy", "BTUNGSPH"},
+        {"energy", "BTULPSPH"},   {"energy", "BTUfoSPH"},   {"energy", "BTUkrSPH"},   {"energy", "BTUELCOL"},
+        {"energy", "BTUNGCOL"},   {"energy", "BTUELwht"},   {"energy", "BTUNGwht"},   {"energy", "BTUfowht"},
+        {"energy", "BTUkrwht"},   {"energy", "BTUELapl"},   {"energy", "BTUNGapl"},   {"energy", "BTULPapl"},
+        {"energy", "BTUfoapl"},   {"energy", "BTUkrapl"},   {"energy", "BTUELrfg"},   {"energy", "BTUELdwh"},
         {"expenses", "DollarEL"}, {"expenses", "DollarNG"}, {"expenses", "DollarFO"}, {"expenses", "DollarKR"},
-        {"expenses", "DollarLP"},
-        {"expenses", "DOLELSPH"}, {"expenses", "DOLNGSPH"}, {"expenses", "DOLLPSPH"}, {"expenses", "DOLfoSPH"},
-        {"expenses", "DOLkrSPH"}, {"expenses", "DOLELCOL"}, {"expenses", "DOLNGCOL"},
+        {"expenses", "DollarLP"}, {"expenses", "DOLELSPH"}, {"expenses", "DOLNGSPH"}, {"expenses", "DOLLPSPH"},
+        {"expenses", "DOLfoSPH"}, {"expenses", "DOLkrSPH"}, {"expenses", "DOLELCOL"}, {"expenses", "DOLNGCOL"},
         {"expenses", "DOLELwth"}, {"expenses", "DOLNGwth"}, {"expenses", "DOLfowth"}, {"expenses", "DOLkrwth"},
         {"expenses", "DOLELapl"}, {"expenses", "DOLNGapl"}, {"expenses", "DOLLPapl"}, {"expenses", "DOLfoapl"},
         {"expenses", "DOLkrapl"}, {"expenses", "DOLELrfg"}, {"expenses", "DOLELdwh"},
@@ -52,7 +50,7 @@ qint64 nanoseconds(const struct timespec &t)
 Fingerprint fingerprintOf(const QString &path)
 {
     Fingerprint f;
-    struct stat st {};
+    struct stat st { };
     const QByteArray local = QFile::encodeName(path);
     // Only a regular file is read: a FIFO or a device would block or never end.
     if (::stat(local.constData(), &st) != 0 || !S_ISREG(st.st_mode))
@@ -64,10 +62,10 @@ Fingerprint fingerprintOf(const QString &path)
     if (file.open(QIODevice::ReadOnly)) {
         const QByteArray header = file.read(28);
         if (header.size() == 28)
-            f.changeCounter = quint32(quint8(header[24])) << 24 | quint32(quint8(header[25])) << 16
-                | quint32(quint8(header[26])) << 8 | quint32(quint8(header[27]));
+            f.changeCounter = quint32(quint8(header[24])) << 24 | quint32(quint8(header[25])) << 16 |
+                              quint32(quint8(header[26])) << 8 | quint32(quint8(header[27]));
     }
-    struct stat wal {};
+    struct stat wal { };
     if (::stat((local + "-wal").constData(), &wal) == 0) {
         f.walSize = wal.st_size;
         f.walMtimeNs = nanoseconds(wal.st_mtim);
@@ -218,8 +216,8 @@ void readTable(const QString &path, TableRead &t)
     }
     if (t.withOthers) {
         for (const QString &c : t.columnNames) {
-            if (c.compare(QLatin1String("HHID"), Qt::CaseInsensitive) == 0
-                || fieldNames.contains(c, Qt::CaseInsensitive))
+            if (c.compare(QLatin1String("HHID"), Qt::CaseInsensitive) == 0 ||
+                fieldNames.contains(c, Qt::CaseInsensitive))
                 continue;
             t.otherNames << c;
             select << quoted(c);
@@ -232,8 +230,8 @@ void readTable(const QString &path, TableRead &t)
     for (auto &o : t.others)
         o.i8.reserve(size_t(rows));
 
-    const QByteArray sql = ("SELECT " + select.join(QLatin1Char(',')) + " FROM " + quoted(t.table)
-                            + " WHERE HHID BETWEEN ?1 AND ?2 ORDER BY HHID")
+    const QByteArray sql = ("SELECT " + select.join(QLatin1Char(',')) + " FROM " + quoted(t.table) +
+                            " WHERE HHID BETWEEN ?1 AND ?2 ORDER BY HHID")
                                .toUtf8();
     if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK)
         return finish(sqliteError(db, t.table));
@@ -257,8 +255,8 @@ void readTable(const QString &path, TableRead &t)
             // Only REAL values are summed here exactly as sum() sums them.
             if (sqlite3_column_type(st, i + 1) != SQLITE_FLOAT) {
                 sqlite3_finalize(st);
-                return finish(t.table + QLatin1Char('.') + fieldNames[i]
-                              + QStringLiteral(" holds a value that is not a real number"));
+                return finish(t.table + QLatin1Char('.') + fieldNames[i] +
+                              QStringLiteral(" holds a value that is not a real number"));
             }
             block[t.fields[size_t(i)]] = sqlite3_column_double(st, i + 1);
         }
@@ -278,9 +276,9 @@ bool surveySpan(const QString &path, qint64 *rows, qint64 *lo, qint64 *hi, QStri
     if (!db)
         return false;
     sqlite3_stmt *st = nullptr;
-    bool ok = sqlite3_prepare_v2(db, "SELECT count(*), min(HHID), max(HHID) FROM bldchar", -1, &st, nullptr)
-            == SQLITE_OK
-        && sqlite3_step(st) == SQLITE_ROW;
+    bool ok =
+        sqlite3_prepare_v2(db, "SELECT count(*), min(HHID), max(HHID) FROM bldchar", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW;
     if (ok) {
         *rows = sqlite3_column_int64(st, 0);
         *lo = sqlite3_column_int64(st, 1);
@@ -301,8 +299,8 @@ qint64 countRange(const QString &path, const KeyRange &r, QString *error)
         return -1;
     sqlite3_stmt *st = nullptr;
     qint64 n = -1;
-    if (sqlite3_prepare_v2(db, "SELECT count(*) FROM bldchar WHERE HHID BETWEEN ?1 AND ?2", -1, &st, nullptr)
-        == SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, "SELECT count(*) FROM bldchar WHERE HHID BETWEEN ?1 AND ?2", -1, &st, nullptr) ==
+        SQLITE_OK) {
         sqlite3_bind_int64(st, 1, r.lo);
         sqlite3_bind_int64(st, 2, r.hi);
         if (sqlite3_step(st) == SQLITE_ROW)
@@ -318,10 +316,14 @@ qint64 countRange(const QString &path, const KeyRange &r, QString *error)
 int rank(Criterion::Type t)
 {
     switch (t) {
-    case Criterion::Type::Int8: return 0;
-    case Criterion::Type::Int16: return 1;
-    case Criterion::Type::Real: return 2;
-    default: return 3;
+    case Criterion::Type::Int8:
+        return 0;
+    case Criterion::Type::Int16:
+        return 1;
+    case Criterion::Type::Real:
+        return 2;
+    default:
+        return 3;
     }
 }
 
@@ -393,13 +395,12 @@ struct StoreLoader {
         const double span = double(hi) - double(lo) + 1;
         for (int r = 0; r < rangeCount; ++r) {
             ranges[size_t(r)].lo = r == 0 ? std::numeric_limits<qint64>::min() : lo + qint64(span * r / rangeCount);
-            ranges[size_t(r)].hi = r == rangeCount - 1 ? std::numeric_limits<qint64>::max()
-                                                       : lo + qint64(span * (r + 1) / rangeCount) - 1;
+            ranges[size_t(r)].hi =
+                r == rangeCount - 1 ? std::numeric_limits<qint64>::max() : lo + qint64(span * (r + 1) / rangeCount) - 1;
         }
         std::vector<QString> errors(ranges.size());
-        runTasks(rangeCount, rangeCount, [&](int r) {
-            ranges[size_t(r)].rows = countRange(path, ranges[size_t(r)], &errors[size_t(r)]);
-        });
+        runTasks(rangeCount, rangeCount,
+                 [&](int r) { ranges[size_t(r)].rows = countRange(path, ranges[size_t(r)], &errors[size_t(r)]); });
         qint64 offset = 0;
         for (size_t r = 0; r < ranges.size(); ++r) {
             if (ranges[r].rows < 0)

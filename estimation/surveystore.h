@@ -18,17 +18,63 @@ namespace veska {
 // Every field a statement of "Show New Set" or a distribution chart sums.
 enum Field : int {
     // bldchar
-    fNWEIGHT, fHomearea, fNhsldmem, fWtdmpy, fFamsize, fMfbtu5, fDollarmf,
+    fNWEIGHT,
+    fHomearea,
+    fNhsldmem,
+    fWtdmpy,
+    fFamsize,
+    fMfbtu5,
+    fDollarmf,
     // energy
-    fNweight, fN, fBTUEL, fBTUNG, fBTUFO, fBTUKER, fBTULP,
-    fBTUELSPH, fBTUNGSPH, fBTULPSPH, fBTUfoSPH, fBTUkrSPH, fBTUELCOL, fBTUNGCOL,
-    fBTUELwht, fBTUNGwht, fBTUfowht, fBTUkrwht,
-    fBTUELapl, fBTUNGapl, fBTULPapl, fBTUfoapl, fBTUkrapl, fBTUELrfg, fBTUELdwh,
+    fNweight,
+    fN,
+    fBTUEL,
+    fBTUNG,
+    fBTUFO,
+    fBTUKER,
+    fBTULP,
+    fBTUELSPH,
+    fBTUNGSPH,
+    fBTULPSPH,
+    fBTUfoSPH,
+    fBTUkrSPH,
+    fBTUELCOL,
+    fBTUNGCOL,
+    fBTUELwht,
+    fBTUNGwht,
+    fBTUfowht,
+    fBTUkrwht,
+    fBTUELapl,
+    fBTUNGapl,
+    fBTULPapl,
+    fBTUfoapl,
+    fBTUkrapl,
+    fBTUELrfg,
+    fBTUELdwh,
     // expenses
-    fDollarEL, fDollarNG, fDollarFO, fDollarKR, fDollarLP,
-    fDOLELSPH, fDOLNGSPH, fDOLLPSPH, fDOLfoSPH, fDOLkrSPH, fDOLELCOL, fDOLNGCOL,
-    fDOLELwth, fDOLNGwth, fDOLfowth, fDOLkrwth,
-    fDOLELapl, fDOLNGapl, fDOLLPapl, fDOLfoapl, fDOLkrapl, fDOLELrfg, fDOLELdwh,
+    fDollarEL,
+    fDollarNG,
+    fDollarFO,
+    fDollarKR,
+    fDollarLP,
+    fDOLELSPH,
+    fDOLNGSPH,
+    fDOLLPSPH,
+    fDOLfoSPH,
+    fDOLkrSPH,
+    fDOLELCOL,
+    fDOLNGCOL,
+    fDOLELwth,
+    fDOLNGwth,
+    fDOLfowth,
+    fDOLkrwth,
+    fDOLELapl,
+    fDOLNGapl,
+    fDOLLPapl,
+    fDOLfoapl,
+    fDOLkrapl,
+    fDOLELrfg,
+    fDOLELdwh,
     FieldCount
 };
 
@@ -50,8 +96,8 @@ struct Fingerprint {
     qint64 walMtimeNs = -1;
     bool operator==(const Fingerprint &o) const
     {
-        return size == o.size && mtimeNs == o.mtimeNs && inode == o.inode && changeCounter == o.changeCounter
-            && walSize == o.walSize && walMtimeNs == o.walMtimeNs;
+        return size == o.size && mtimeNs == o.mtimeNs && inode == o.inode && changeCounter == o.changeCounter &&
+               walSize == o.walSize && walMtimeNs == o.walMtimeNs;
     }
     bool operator!=(const Fingerprint &o) const { return !(*this == o); }
 };
@@ -62,9 +108,9 @@ Fingerprint fingerprintOf(const QString &path);
 // One household characteristic of bldchar, as the clause tests it.
 struct Criterion {
     enum class Type { Int8, Int16, Real, Unusable };
-    QString name;           // as stored in the survey (any case)
+    QString name;               // as stored in the survey (any case)
     Type type = Type::Unusable; // Unusable: text values in it; clauses naming it are not taken
-    bool hasNull = false;   // Real only (NaN stands for NULL)
+    bool hasNull = false;       // Real only (NaN stands for NULL)
     const void *data = nullptr; // count() values of the type
     int stride = 1;             // elements from one household's value to the next
 };
@@ -78,7 +124,7 @@ public:
     // runs the statements.
     static std::shared_ptr<const SurveyStore> load(const QString &path, QString *error);
 
-    int count() const { return count_; }              // households
+    int count() const { return count_; } // households
     const QString &path() const { return path_; }
     const Fingerprint &fingerprint() const { return fingerprint_; }
     // True while the survey file still has the fingerprint this copy was made from.

@@ -57,7 +57,8 @@ QString differenceText(const Difference &d)
                 .arg(QString::number(std::fabs(*d.percent), 'f', 1),
                      d.spread.value > 0 ? QStringLiteral("higher") : QStringLiteral("lower"));
     else
-        t = QStringLiteral("Case is %1 than base").arg(d.spread.value > 0 ? QStringLiteral("higher") : QStringLiteral("lower"));
+        t = QStringLiteral("Case is %1 than base")
+                .arg(d.spread.value > 0 ? QStringLiteral("higher") : QStringLiteral("lower"));
     return t + (d.significant ? QStringLiteral(", significant at the 5% level")
                               : QStringLiteral(", not significant at the 5% level"));
 }

@@ -14,9 +14,9 @@ namespace veska {
 constexpr double confidenceQuantile = 1.96;
 
 struct Spread {
-    double value = 0.0;        // the full estimate
-    double se = 0.0;           // standard error
-    std::optional<double> rse; // se / |value|; none when the value is 0
+    double value = 0.0;           // the full estimate
+    double se = 0.0;              // standard error
+    std::optional<double> rse;    // se / |value|; none when the value is 0
     double low = 0.0, high = 0.0; // 95% confidence interval
 };
 
@@ -27,9 +27,9 @@ std::optional<Spread> replicateSpread(const VarianceDesign &design, double value
 
 // A difference case - base and whether it is significant at the 5% level.
 struct Difference {
-    Spread spread;             // of case - base, from the replicate differences
+    Spread spread;                 // of case - base, from the replicate differences
     std::optional<double> percent; // 100 (case - base) / base; none when base is 0
-    bool significant = false;  // |difference| > 1.96 se
+    bool significant = false;      // |difference| > 1.96 se
 };
 std::optional<Difference> difference(const VarianceDesign &design, double caseValue,
                                      const std::vector<std::optional<double>> &caseReplicates, double baseValue,

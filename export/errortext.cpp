@@ -36,11 +36,11 @@ QString standardErrorText(const FigureError &e)
 
 QString errorsNote(const SetErrors &errors)
 {
-    return QStringLiteral("Standard errors: ") + errors.method
-        + QStringLiteral("; 95% confidence interval = figure +/- 1.96 standard errors") + newline
-        + QStringLiteral("* use with caution (relative standard error above 30%); ** not reliable (relative standard "
-                         "error above 50% or fewer than 10 surveyed households)")
-        + newline;
+    return QStringLiteral("Standard errors: ") + errors.method +
+           QStringLiteral("; 95% confidence interval = figure +/- 1.96 standard errors") + newline +
+           QStringLiteral("* use with caution (relative standard error above 30%); ** not reliable (relative standard "
+                          "error above 50% or fewer than 10 surveyed households)") +
+           newline;
 }
 
 GridText gridTextWithErrors(int section, const SummaryTexts &summary, const GridTexts &grids, const ErrorText &t)

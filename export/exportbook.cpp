@@ -19,8 +19,8 @@ QStringList lines(const QString &text)
 }
 } // namespace
 
-ExportBook exportBook(const QString &setName, const QString &note, const QString &description,
-                      const SummaryTexts &s, const GridTexts &grids, const ExportParts &parts)
+ExportBook exportBook(const QString &setName, const QString &note, const QString &description, const SummaryTexts &s,
+                      const GridTexts &grids, const ExportParts &parts)
 {
     ExportBook book;
     Sheet first;
@@ -52,7 +52,7 @@ ExportBook exportBook(const QString &setName, const QString &note, const QString
         Sheet sheet;
         sheet.name = gridTabCaptions().at(g);
         for (int r = 0; r < gridRows; ++r) {
-            if (g == 1 && r == 1)   // always empty in the main-fuels expenditure grid
+            if (g == 1 && r == 1) // always empty in the main-fuels expenditure grid
                 continue;
             QStringList row;
             for (int c = 0; c < gridCols; ++c)

@@ -19,15 +19,21 @@
 using namespace veska;
 
 namespace {
-constexpr int px(int twips) { return twipsToPixels(twips); }
+constexpr int px(int twips)
+{
+    return twipsToPixels(twips);
+}
 constexpr QRect twips(int left, int top, int width, int height)
 {
     return twipsRect(left, top, width, height);
 }
 
-const char *const entries[] = {
-    "Criteria (Type, Region, Vintage, etc.)", "General Household Data (SqFt, Floorspace, etc.)",
-    "Main Fuels: Consumption", "Main Fuels: Expenditures", "End-Use: Consumption", "End-Use: Expenditures"};
+const char *const entries[] = {"Criteria (Type, Region, Vintage, etc.)",
+                               "General Household Data (SqFt, Floorspace, etc.)",
+                               "Main Fuels: Consumption",
+                               "Main Fuels: Expenditures",
+                               "End-Use: Consumption",
+                               "End-Use: Expenditures"};
 
 // Makes the program's directory current again when the export ends, however it ends.
 struct RestoreDir {
@@ -94,9 +100,9 @@ ExportDialog::ExportDialog(QWidget *parent) : QDialog(parent), programDir_(QDir:
 void ExportDialog::addNote()
 {
     const QString prompt =
-        QStringLiteral("Enter a brief (255 chars) note to describe the set of fields you are going to export.")
-        + newline + newline + QStringLiteral("The note will be exported to the first cell of the spreadsheet.")
-        + newline + newline;
+        QStringLiteral("Enter a brief (255 chars) note to describe the set of fields you are going to export.") +
+        newline + newline + QStringLiteral("The note will be exported to the first cell of the spreadsheet.") +
+        newline + newline;
     note_ = inputBox(this, prompt, QStringLiteral("Notation"), note_);
 }
 
@@ -122,19 +128,19 @@ void ExportDialog::exportChosen()
     // Empty boxes are the figures of no set (its row gone or unreadable): never
     // exported under its name.
     if (!showsFigures(shown.summary, shown.grids)) {
-        messageBox(this, QStringLiteral("No figures are on show, so there is nothing to export. "
-                                        "Recall a set or run \"Show New Set\" first."),
+        messageBox(this,
+                   QStringLiteral("No figures are on show, so there is nothing to export. "
+                                  "Recall a set or run \"Show New Set\" first."),
                    QStringLiteral("export"));
         return;
     }
 
     if (!parts_->item(0)->isSelected()) {
         const QString question =
-            QStringLiteral("You should always include the Selection Criteria as part of the exported data set.")
-            + newline + newline + QStringLiteral("Do you want to add the Criteria before continuing the export?");
+            QStringLiteral("You should always include the Selection Criteria as part of the exported data set.") +
+            newline + newline + QStringLiteral("Do you want to add the Criteria before continuing the export?");
         const auto answer = messageBox(this, question, QStringLiteral("Selection Criteria Not Included"),
-                                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                                       QMessageBox::Warning);
+                                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Warning);
         if (answer == QMessageBox::Yes)
             parts_->item(0)->setSelected(true);
         else if (answer != QMessageBox::No)
@@ -173,7 +179,8 @@ void ExportDialog::exportChosen()
     bool written = false;
     if (suffix == QLatin1String("xlsx") || suffix == QLatin1String("csv")) {
         const ExportBook book = exportBook(shown.setName, note_, shown.description, shown.summary, shown.grids, parts);
-        written = suffix == QLatin1String("xlsx") ? writeXlsxFile(path, book, &error) : writeCsvFile(path, book, &error);
+        written =
+            suffix == QLatin1String("xlsx") ? writeXlsxFile(path, book, &error) : writeCsvFile(path, book, &error);
     } else {
         written = writeExportFile(path, text + QStringLiteral("\r\n"), &error);
     }

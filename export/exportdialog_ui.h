@@ -14,7 +14,7 @@ class QPushButton;
 // What an export writes from: the set on show.
 struct ExportSource {
     QString setName;
-    QString description;   // the criteria in words
+    QString description; // the criteria in words
     veska::SummaryTexts summary;
     veska::GridTexts grids;
 };
@@ -39,13 +39,13 @@ private:
     void selectAll();
     void exportChosen();
 
-    QLabel *heading_ = nullptr;          // objectName Label1(1)
+    QLabel *heading_ = nullptr; // objectName Label1(1)
     QPushButton *addNoteButton_ = nullptr;
     QPushButton *selectAllButton_ = nullptr;
-    QListWidget *parts_ = nullptr;       // objectName List2
+    QListWidget *parts_ = nullptr; // objectName List2
     QPushButton *exportButton_ = nullptr;
     QPushButton *cancelButton_ = nullptr;
     QString note_;
-    QString programDir_;   // the current directory when the dialog was created
+    QString programDir_; // the current directory when the dialog was created
     ExportSource source_;
 };

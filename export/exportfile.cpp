@@ -17,8 +17,8 @@ bool writeExportFile(const QString &path, const QString &text, QString *error)
     // (or none) is replaced.
     if (!isRegularOrAbsent(path)) {
         if (error)
-            *error = QDir::toNativeSeparators(path)
-                + QStringLiteral(" is not a regular file: it is left as it is and nothing was exported");
+            *error = QDir::toNativeSeparators(path) +
+                     QStringLiteral(" is not a regular file: it is left as it is and nothing was exported");
         return false;
     }
     QStringEncoder encoder(QStringConverter::System);

@@ -10,9 +10,8 @@ namespace {
 // What reading a box that shows no number reports.
 const QString notANumber = QStringLiteral("Type mismatch");
 
-const char *const sectionTitles[] = {"General Household Data:", "Main Fuels: Consumption",
-                                     "Main Fuels: Expenditures", "End-Use: Consumption",
-                                     "End-Use: Expenditures"};
+const char *const sectionTitles[] = {"General Household Data:", "Main Fuels: Consumption", "Main Fuels: Expenditures",
+                                     "End-Use: Consumption", "End-Use: Expenditures"};
 
 void summarySection(const SummaryTexts &s, GridText &out)
 {
@@ -36,20 +35,21 @@ void summarySection(const SummaryTexts &s, GridText &out)
         }
         out.text += QString::fromLatin1(line.label) + tabchar + numberText(*value) + newline;
     }
-    out.text += QStringLiteral("Estimated Household Income Range ($)") + tabchar + spreadsheetText(s.avgincome)
-        + newline + newline;
+    out.text += QStringLiteral("Estimated Household Income Range ($)") + tabchar + spreadsheetText(s.avgincome) +
+                newline + newline;
 }
 
 void gridSection(int g, const GridTexts &grids, GridText &out)
 {
     out.text += newline + QString::fromLatin1(sectionTitles[g + 1]) + newline;
     for (int r = 0; r < gridRows; ++r) {
-        if (g == 1 && r == 1)   // always empty in the main-fuels expenditure grid
+        if (g == 1 && r == 1) // always empty in the main-fuels expenditure grid
             continue;
         // The corner cell holds the set's name.
         for (int c = 0; c < gridCols; ++c)
-            out.text += (r == 0 && c == 0 ? spreadsheetText(grids[size_t(g)][0][0]) : grids[size_t(g)][size_t(r)][size_t(c)])
-                + tabchar;
+            out.text +=
+                (r == 0 && c == 0 ? spreadsheetText(grids[size_t(g)][0][0]) : grids[size_t(g)][size_t(r)][size_t(c)]) +
+                tabchar;
         out.text += newline;
     }
 }

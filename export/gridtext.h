@@ -9,8 +9,8 @@
 namespace veska {
 
 struct GridText {
-    QString text;        // the section's text, every line ended by line feed then carriage return
-    QStringList errors;  // one reason for each line left out
+    QString text;       // the section's text, every line ended by line feed then carriage return
+    QStringList errors; // one reason for each line left out
 };
 
 // A text of the analyst's (a set name, a note) or read from a stored set (the

@@ -11,17 +11,17 @@ namespace {
 
 // Table and column of each summed field, in the order of Field.
 const char *const columnOf[FieldCount] = {
-    "bldchar.NWEIGHT", "bldchar.homearea", "bldchar.nhsldmem", "bldchar.wtdmpy", "bldchar.famsize",
-    "bldchar.mfbtu5", "bldchar.DOLLARMF", "energy.nweight", "energy.n", "energy.BTUEL", "energy.BTUNG",
-    "energy.BTUFO", "energy.BTUKER", "energy.BTULP", "energy.BTUELSPH", "energy.BTUNGSPH", "energy.BTULPSPH",
-    "energy.BTUfoSPH", "energy.BTUkrSPH", "energy.BTUELCOL", "energy.BTUNGCOL", "energy.BTUELwht",
-    "energy.BTUNGwht", "energy.BTUfowht", "energy.BTUkrwht", "energy.BTUELapl", "energy.BTUNGapl",
-    "energy.BTULPapl", "energy.BTUfoapl", "energy.BTUkrapl", "energy.BTUELrfg", "energy.BTUELdwh",
-    "expenses.DollarEL", "expenses.DollarNG", "expenses.DollarFO", "expenses.DollarKR", "expenses.DollarLP",
-    "expenses.DOLELSPH", "expenses.DOLNGSPH", "expenses.DOLLPSPH", "expenses.DOLfoSPH", "expenses.DOLkrSPH",
-    "expenses.DOLELCOL", "expenses.DOLNGCOL", "expenses.DOLELwth", "expenses.DOLNGwth", "expenses.DOLfowth",
-    "expenses.DOLkrwth", "expenses.DOLELapl", "expenses.DOLNGapl", "expenses.DOLLPapl", "expenses.DOLfoapl",
-    "expenses.DOLkrapl", "expenses.DOLELrfg", "expenses.DOLELdwh"};
+    "bldchar.NWEIGHT",   "bldchar.homearea",  "bldchar.nhsldmem",  "bldchar.wtdmpy",    "bldchar.famsize",
+    "bldchar.mfbtu5",    "bldchar.DOLLARMF",  "energy.nweight",    "energy.n",          "energy.BTUEL",
+    "energy.BTUNG",      "energy.BTUFO",      "energy.BTUKER",     "energy.BTULP",      "energy.BTUELSPH",
+    "energy.BTUNGSPH",   "energy.BTULPSPH",   "energy.BTUfoSPH",   "energy.BTUkrSPH",   "energy.BTUELCOL",
+    "energy.BTUNGCOL",   "energy.BTUELwht",   "energy.BTUNGwht",   "energy.BTUfowht",   "energy.BTUkrwht",
+    "energy.BTUELapl",   "energy.BTUNGapl",   "energy.BTULPapl",   "energy.BTUfoapl",   "energy.BTUkrapl",
+    "energy.BTUELrfg",   "energy.BTUELdwh",   "expenses.DollarEL", "expenses.DollarNG", "expenses.DollarFO",
+    "expenses.DollarKR", "expenses.DollarLP", "expenses.DOLELSPH", "expenses.DOLNGSPH", "expenses.DOLLPSPH",
+    "expenses.DOLfoSPH", "expenses.DOLkrSPH", "expenses.DOLELCOL", "expenses.DOLNGCOL", "expenses.DOLELwth",
+    "expenses.DOLNGwth", "expenses.DOLfowth", "expenses.DOLkrwth", "expenses.DOLELapl", "expenses.DOLNGapl",
+    "expenses.DOLLPapl", "expenses.DOLfoapl", "expenses.DOLkrapl", "expenses.DOLELrfg", "expenses.DOLELdwh"};
 
 // The R name of a field's column: f_<column>.
 QString rName(Field f)
@@ -61,13 +61,9 @@ QString rScript(const RScriptSet &set, const VarianceDesign &design)
                .arg(set.name)
         << QStringLiteral("# Design: %1.").arg(methodText(design))
         << QStringLiteral("# Run with: Rscript <this file>. Needs the R packages survey, DBI and RSQLite.")
-        << QStringLiteral("suppressPackageStartupMessages({")
-        << QStringLiteral("  library(DBI)")
-        << QStringLiteral("  library(RSQLite)")
-        << QStringLiteral("  library(survey)")
-        << QStringLiteral("})")
-        << QStringLiteral("options(survey.replicates.mse = TRUE)")
-        << QString()
+        << QStringLiteral("suppressPackageStartupMessages({") << QStringLiteral("  library(DBI)")
+        << QStringLiteral("  library(RSQLite)") << QStringLiteral("  library(survey)") << QStringLiteral("})")
+        << QStringLiteral("options(survey.replicates.mse = TRUE)") << QString()
         << QStringLiteral("survey_file <- %1").arg(rString(set.surveyPath))
         << QStringLiteral("clause <- %1").arg(rString(set.clause))
         << QStringLiteral("con <- dbConnect(SQLite(), survey_file, flags = SQLITE_RO)");
@@ -80,18 +76,18 @@ QString rScript(const RScriptSet &set, const VarianceDesign &design)
         columns << QStringLiteral("rep.%1 AS rep%2").arg(sqlName(design.columns.at(r))).arg(r + 1);
     out << QStringLiteral("d <- dbGetQuery(con, paste(") << QStringLiteral("  \"SELECT\",");
     for (int i = 0; i < columns.size(); ++i)
-        out << QStringLiteral("  %1,").arg(rString(columns.at(i) + (i + 1 < columns.size() ? QStringLiteral(",") : QString())));
+        out << QStringLiteral("  %1,").arg(
+            rString(columns.at(i) + (i + 1 < columns.size() ? QStringLiteral(",") : QString())));
     out << QStringLiteral("  \"FROM bldchar INNER JOIN energy ON bldchar.HHID = energy.HHID\",")
         << QStringLiteral("  \"INNER JOIN expenses ON bldchar.HHID = expenses.HHID\",")
-        << QStringLiteral("  %1,").arg(rString(QStringLiteral("INNER JOIN %1 AS rep ON bldchar.HHID = rep.HHID ORDER BY bldchar.HHID")
-                                                   .arg(sqlName(design.table))))
+        << QStringLiteral("  %1,").arg(
+               rString(QStringLiteral("INNER JOIN %1 AS rep ON bldchar.HHID = rep.HHID ORDER BY bldchar.HHID")
+                           .arg(sqlName(design.table))))
         << QStringLiteral("  sep = \" \"))")
         << QStringLiteral("# The households of the set: the clause as the program appends it to its statements.")
         << QStringLiteral("chosen <- dbGetQuery(con, paste(\"SELECT bldchar.HHID FROM bldchar INNER JOIN energy ON "
                           "bldchar.HHID = energy.HHID\", if (nchar(clause) > 10) clause else \"\"))$HHID")
-        << QStringLiteral("dbDisconnect(con)")
-        << QStringLiteral("d$in_set <- d$HHID %in% chosen")
-        << QString()
+        << QStringLiteral("dbDisconnect(con)") << QStringLiteral("d$in_set <- d$HHID %in% chosen") << QString()
         << QStringLiteral("# The weighted fields hold value x NWEIGHT: per-household values for the design.")
         << QStringLiteral("w <- d$f_NWEIGHT")
         << QStringLiteral("for (v in grep(\"^f_\", names(d), value = TRUE)) d[[v]] <- ifelse(w > 0, d[[v]] / w, 0)");
@@ -120,7 +116,8 @@ QString rScript(const RScriptSet &set, const VarianceDesign &design)
                      .arg(grid, row, column, rString(label), top, bottom, number(f.factor));
     };
     const char *summaryNames[SummaryFigureCount] = {"Households (thousands)", "Occupants (thousands)",
-                                                    "Floorspace (million sq ft)", "Floorspace per household (thousand sq ft)"};
+                                                    "Floorspace (million sq ft)",
+                                                    "Floorspace per household (thousand sq ft)"};
     for (int s = 0; s < SummaryFigureCount; ++s)
         figure(QStringLiteral("0"), QString::number(s), QStringLiteral("0"), QLatin1String(summaryNames[s]),
                summaryFormula(SummaryFigure(s)));
@@ -129,12 +126,13 @@ QString rScript(const RScriptSet &set, const VarianceDesign &design)
             for (int c = 1; c < gridCols; ++c)
                 if (const auto f = cellFormula(g, r, c))
                     figure(QString::number(g + 1), QString::number(r), QString::number(c),
-                           gridTabCaptions().at(g) + QStringLiteral(", ") + gridRowLabel(g, r) + QStringLiteral(", ")
-                               + gridHeadings(g).at(c - 1),
+                           gridTabCaptions().at(g) + QStringLiteral(", ") + gridRowLabel(g, r) + QStringLiteral(", ") +
+                               gridHeadings(g).at(c - 1),
                            *f);
     calls.last().chop(1);
 
-    out << QStringLiteral("d$NWEIGHT_full <- w") << QStringLiteral("# The summed variables of the figures.") << variables;
+    out << QStringLiteral("d$NWEIGHT_full <- w") << QStringLiteral("# The summed variables of the figures.")
+        << variables;
     if (design.weights)
         out << QStringLiteral("# The replicate columns hold replicate weights.");
     else
@@ -155,8 +153,7 @@ QString rScript(const RScriptSet &set, const VarianceDesign &design)
                .arg(type)
         << QStringLiteral("                      combined.weights = %1, mse = TRUE)")
                .arg(design.weights ? QStringLiteral("TRUE") : QStringLiteral("FALSE"))
-        << QStringLiteral("set_design <- subset(design, in_set)")
-        << QString();
+        << QStringLiteral("set_design <- subset(design, in_set)") << QString();
     out << QStringLiteral("# One figure: a total, or a ratio of totals, times a factor of units.")
         << QStringLiteral("figure <- function(grid, row, column, label, num, den, factor) {")
         << QStringLiteral("  e <- if (is.null(den)) svytotal(num, set_design) else svyratio(num, den, set_design)")
@@ -164,8 +161,7 @@ QString rScript(const RScriptSet &set, const VarianceDesign &design)
         << QStringLiteral("  se <- as.numeric(SE(e)) * factor")
         << QStringLiteral("  data.frame(grid = grid, row = row, column = column, figure = label,")
         << QStringLiteral("             estimate = sprintf(\"%.17g\", est), se = sprintf(\"%.17g\", se),")
-        << QStringLiteral("             rse_percent = sprintf(\"%.1f\", 100 * se / abs(est)))")
-        << QStringLiteral("}")
+        << QStringLiteral("             rse_percent = sprintf(\"%.1f\", 100 * se / abs(est)))") << QStringLiteral("}")
         << QStringLiteral("# grid 0 holds the summary boxes; grids 1 to 4 are the program's four grids.")
         << QStringLiteral("figures <- rbind(") << calls << QStringLiteral(")")
         << QStringLiteral("write.table(figures, sep = \"\\t\", quote = FALSE, row.names = FALSE)");

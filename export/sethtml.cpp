@@ -5,8 +5,8 @@ namespace veska {
 namespace {
 QString cell(const QString &tag, const QString &text, bool number)
 {
-    return QLatin1Char('<') + tag + (number ? QStringLiteral(" align=\"right\"") : QString()) + QLatin1Char('>')
-           + text.toHtmlEscaped() + QStringLiteral("</") + tag + QLatin1Char('>');
+    return QLatin1Char('<') + tag + (number ? QStringLiteral(" align=\"right\"") : QString()) + QLatin1Char('>') +
+           text.toHtmlEscaped() + QStringLiteral("</") + tag + QLatin1Char('>');
 }
 } // namespace
 
@@ -31,12 +31,12 @@ QString setHtml(const ExportBook &book, const QString &chartImage)
         if (row.isEmpty())
             continue;
         if (row.size() == 1) {
-            html += QStringLiteral("<tr><td colspan=\"2\"><b>") + row.constFirst().toHtmlEscaped()
-                    + QStringLiteral("</b></td></tr>");
+            html += QStringLiteral("<tr><td colspan=\"2\"><b>") + row.constFirst().toHtmlEscaped() +
+                    QStringLiteral("</b></td></tr>");
             continue;
         }
-        html += QStringLiteral("<tr>") + cell(QStringLiteral("td"), row.value(0), false)
-                + cell(QStringLiteral("td"), row.value(1), bool(cellNumber(row.value(1)))) + QStringLiteral("</tr>");
+        html += QStringLiteral("<tr>") + cell(QStringLiteral("td"), row.value(0), false) +
+                cell(QStringLiteral("td"), row.value(1), bool(cellNumber(row.value(1)))) + QStringLiteral("</tr>");
     }
     html += QStringLiteral("</table>");
     for (int s = 1; s < book.sheets.size(); ++s) {

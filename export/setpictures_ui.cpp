@@ -31,7 +31,7 @@ bool writeChartPicture(QWidget *chart, const QString &path, QString *error)
             svg.setFileName(part);
             svg.setSize(chart->size());
             svg.setViewBox(QRect(QPoint(0, 0), chart->size()));
-            svg.setResolution(96);   // a pixel of the screen is a CSS pixel
+            svg.setResolution(96); // a pixel of the screen is a CSS pixel
             svg.setTitle(QStringLiteral("VESKA95 chart"));
             QPainter painter;
             if (!painter.begin(&svg)) {

@@ -42,16 +42,15 @@ bool writeXlsxFile(const QString &path, const ExportBook &book, QString *error)
                     worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(c), *v, nullptr);
                 else
                     worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), cell.toUtf8().constData(),
-                                           row.size() == 1 && r > 0 && sheet.rows.at(r - 1).isEmpty() ? bold
-                                                                                                     : nullptr);
+                                           row.size() == 1 && r > 0 && sheet.rows.at(r - 1).isEmpty() ? bold : nullptr);
             }
         }
     }
     const lxw_error rc = workbook_close(wb);
     if (rc != LXW_NO_ERROR) {
         QFile::remove(part);
-        return fail(QStringLiteral("The file ") + path + QStringLiteral(" cannot be written: ")
-                    + QString::fromUtf8(lxw_strerror(rc)));
+        return fail(QStringLiteral("The file ") + path + QStringLiteral(" cannot be written: ") +
+                    QString::fromUtf8(lxw_strerror(rc)));
     }
     if (std::rename(name.constData(), QFile::encodeName(path).constData()) != 0) {
         QFile::remove(part);

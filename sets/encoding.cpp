@@ -46,7 +46,8 @@ struct Errors {
     const QString &column;
     int count = 0;
     // text() builds the description, only for the errors that are described.
-    template <typename Text> void add(Text text)
+    template<typename Text>
+    void add(Text text)
     {
         if (list && count < criteriaErrorLimit)
             *list << text();
@@ -60,7 +61,8 @@ struct Errors {
 };
 
 // The pieces of a value between commas, visited without copying the value.
-template <typename F> void forEachPiece(QStringView value, F visit)
+template<typename F>
+void forEachPiece(QStringView value, F visit)
 {
     qsizetype start = 0;
     for (;;) {
@@ -90,8 +92,8 @@ std::optional<long long> pieceNumber(const QString &piece)
 }
 
 // Reads one piece as an index from first to last; reports what is wrong with it.
-std::optional<int> index(QStringView piece, long long first, long long last, const QString &column,
-                         const char *what, Errors &errors)
+std::optional<int> index(QStringView piece, long long first, long long last, const QString &column, const char *what,
+                         Errors &errors)
 {
     const auto n = pieceNumber(piece.toString());
     if (!n) {
@@ -100,7 +102,8 @@ std::optional<int> index(QStringView piece, long long first, long long last, con
     }
     if (*n < first || *n > last) {
         errors.add([&] {
-            return QStringLiteral("%1 has no %2 %3").arg(column, QLatin1String(what), shown(piece.trimmed().toString()));
+            return QStringLiteral("%1 has no %2 %3")
+                .arg(column, QLatin1String(what), shown(piece.trimmed().toString()));
         });
         return std::nullopt;
     }
@@ -168,8 +171,8 @@ void decodeConservation(Criteria &c, const QString &value, const QString &column
     }
     const qsizetype comma = value.indexOf(QLatin1Char(','));
     const QStringView v(value);
-    if (const auto mode = index(comma < 0 ? v : v.left(comma), 0, conservationModes().size() - 1, column, "mode",
-                                errors))
+    if (const auto mode =
+            index(comma < 0 ? v : v.left(comma), 0, conservationModes().size() - 1, column, "mode", errors))
         c.mode = *mode;
     if (comma >= 0)
         tickPieces(c, Conservation, v.mid(comma + 1), column, errors);
@@ -179,10 +182,22 @@ void decodeConservation(Criteria &c, const QString &value, const QString &column
 
 QStringList encodeCriteria(const Criteria &c)
 {
-    return {boxesValue(c, HouseType), boxesValue(c, YearBuilt), incomeValue(c), boxesValue(c, WindowType),
-            boxesValue(c, CensusRegion), boxesValue(c, HouseSize), boxesValue(c, WallMaterial), boxesValue(c, HeatingFuel),
-            boxesValue(c, CoolingFuel), boxesValue(c, WaterHeatingFuel), boxesValue(c, CookingFuel), boxesValue(c, OccupantStatus),
-            conservationValue(c), boxesValue(c, HeatingEquipment), boxesValue(c, ClimateZone), boxesValue(c, EnergyAssistance)};
+    return {boxesValue(c, HouseType),
+            boxesValue(c, YearBuilt),
+            incomeValue(c),
+            boxesValue(c, WindowType),
+            boxesValue(c, CensusRegion),
+            boxesValue(c, HouseSize),
+            boxesValue(c, WallMaterial),
+            boxesValue(c, HeatingFuel),
+            boxesValue(c, CoolingFuel),
+            boxesValue(c, WaterHeatingFuel),
+            boxesValue(c, CookingFuel),
+            boxesValue(c, OccupantStatus),
+            conservationValue(c),
+            boxesValue(c, HeatingEquipment),
+            boxesValue(c, ClimateZone),
+            boxesValue(c, EnergyAssistance)};
 }
 
 CriterionColumn criterionColumn(const QString &column)
@@ -204,7 +219,9 @@ bool decodeCriterion(Criteria &c, const QString &value, const QString &column, Q
         // No value the program writes is this long: the value is damaged, and
         // the group is restored with nothing ticked rather than read piece by piece.
         errors.add([&] {
-            return QStringLiteral("%1 holds a damaged value of more than %2 characters").arg(column).arg(criteriaValueLimit);
+            return QStringLiteral("%1 holds a damaged value of more than %2 characters")
+                .arg(column)
+                .arg(criteriaValueLimit);
         });
         if (target.kind == CriterionColumn::Income) {
             c.incomeIgnored = false;

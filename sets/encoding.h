@@ -24,7 +24,7 @@ constexpr int criteriaErrorLimit = 10;
 // letter case included.
 struct CriterionColumn {
     enum Kind { None, Boxes, Income, ConservationBoxes } kind = None;
-    Group group = GroupCount;   // the check-box group (Conservation also for a Conservation column)
+    Group group = GroupCount; // the check-box group (Conservation also for a Conservation column)
 };
 CriterionColumn criterionColumn(const QString &column);
 

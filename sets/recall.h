@@ -11,11 +11,11 @@
 namespace veska {
 
 struct RecalledSet {
-    bool found = false;     // a row was read; otherwise every text is empty
-    bool failed = false;    // the local database could not be read
-    QString error;          // why, when failed
+    bool found = false;  // a row was read; otherwise every text is empty
+    bool failed = false; // the local database could not be read
+    QString error;       // why, when failed
     SummaryTexts summary;
-    GridTexts grids;        // the value cells (columns 1 to 4 of the value rows)
+    GridTexts grids; // the value cells (columns 1 to 4 of the value rows)
     // The criteria columns of the row in their stored order: (value, column name).
     QList<QPair<QString, QString>> criteria;
 };

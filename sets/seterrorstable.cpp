@@ -11,8 +11,8 @@ const QString methodFigure = QStringLiteral("method");
 
 bool hasTable(Database &db, QString *error)
 {
-    auto rs = db.snapshot(QStringLiteral("select count(*) from sqlite_master where type = 'table' and name = 'seterrors'"),
-                          error);
+    auto rs = db.snapshot(
+        QStringLiteral("select count(*) from sqlite_master where type = 'table' and name = 'seterrors'"), error);
     if (!rs)
         return false;
     rs->moveFirst();
@@ -21,16 +21,26 @@ bool hasTable(Database &db, QString *error)
 
 // A figure's code: "g.r.c" for a cell (grid from 0), "s.k" for a summary
 // figure, "b.kind.measure.i" for a bar of the comparison charts.
-QString cellCode(int g, int r, int c) { return QStringLiteral("g.%1.%2.%3").arg(g).arg(r).arg(c); }
-QString summaryCode(int s) { return QStringLiteral("s.%1").arg(s); }
-QString barCode(int k, int m, int i) { return QStringLiteral("b.%1.%2.%3").arg(k).arg(m).arg(i); }
+QString cellCode(int g, int r, int c)
+{
+    return QStringLiteral("g.%1.%2.%3").arg(g).arg(r).arg(c);
+}
+QString summaryCode(int s)
+{
+    return QStringLiteral("s.%1").arg(s);
+}
+QString barCode(int k, int m, int i)
+{
+    return QStringLiteral("b.%1.%2.%3").arg(k).arg(m).arg(i);
+}
 
 bool insert(Database &db, const QString &name, const QString &figure, const FigureError &e, QString *error)
 {
-    return db.execute(QStringLiteral("insert into seterrors (setname, figure, value, se, households) values (?, ?, ?, ?, ?)"),
-                      {name, figure, e.spread ? QVariant(e.spread->value) : QVariant(),
-                       e.spread ? QVariant(e.spread->se) : QVariant(), e.households},
-                      error);
+    return db.execute(
+        QStringLiteral("insert into seterrors (setname, figure, value, se, households) values (?, ?, ?, ?, ?)"),
+        {name, figure, e.spread ? QVariant(e.spread->value) : QVariant(),
+         e.spread ? QVariant(e.spread->se) : QVariant(), e.households},
+        error);
 }
 
 FigureError fromRow(const QVariant &value, const QVariant &se, const QVariant &households)
@@ -113,8 +123,8 @@ std::optional<StoredErrors> readSetErrors(Database &db, const QString &name, QSt
             *error = e;
         return std::nullopt;
     }
-    auto rs = db.snapshot(QStringLiteral("select figure, value, se, households, method from seterrors where setname = ?"),
-                          {name}, error);
+    auto rs = db.snapshot(
+        QStringLiteral("select figure, value, se, households, method from seterrors where setname = ?"), {name}, error);
     if (!rs || rs->recordCount() == 0)
         return std::nullopt;
     StoredErrors stored;
@@ -132,13 +142,13 @@ std::optional<StoredErrors> readSetErrors(Database &db, const QString &name, QSt
             return ok && v >= lo && v < hi;
         };
         int a = 0, b = 0, c = 0;
-        if (p.size() == 4 && p[0] == QLatin1String("g") && in(p[1], 0, gridCount, a) && in(p[2], 0, gridRows, b)
-            && in(p[3], 0, gridCols, c))
+        if (p.size() == 4 && p[0] == QLatin1String("g") && in(p[1], 0, gridCount, a) && in(p[2], 0, gridRows, b) &&
+            in(p[3], 0, gridCols, c))
             stored.set.cells[size_t(a)][size_t(b)][size_t(c)] = fe;
         else if (p.size() == 2 && p[0] == QLatin1String("s") && in(p[1], 0, SummaryFigureCount, a))
             stored.set.summary[size_t(a)] = fe;
-        else if (p.size() == 4 && p[0] == QLatin1String("b") && in(p[1], 0, 2, a) && in(p[2], 0, comparisonMeasureCount, b)
-                 && in(p[3], 0, 4, c))
+        else if (p.size() == 4 && p[0] == QLatin1String("b") && in(p[1], 0, 2, a) &&
+                 in(p[2], 0, comparisonMeasureCount, b) && in(p[3], 0, 4, c))
             stored.bars.bars[size_t(a)][size_t(b)][size_t(c)] = fe;
     }
     if (stored.set.method.isEmpty())
@@ -154,8 +164,8 @@ bool renameSetErrors(Database &db, const QString &from, const QString &to, QStri
             *error = e;
         return e.isEmpty();
     }
-    return db.execute(QStringLiteral("delete from seterrors where setname = ? and setname <> ?"), {to, from}, error)
-        && db.execute(QStringLiteral("update seterrors set setname = ? where setname = ?"), {to, from}, error);
+    return db.execute(QStringLiteral("delete from seterrors where setname = ? and setname <> ?"), {to, from}, error) &&
+           db.execute(QStringLiteral("update seterrors set setname = ? where setname = ?"), {to, from}, error);
 }
 
 bool deleteSetErrors(Database &db, const QString &name, QString *error)

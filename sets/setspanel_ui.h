@@ -57,7 +57,7 @@ protected:
 
 private:
     QListWidget *list_ = nullptr;
-    QWidget *listViewport_ = nullptr;   // kept: the list may be half destroyed when its viewport goes
+    QWidget *listViewport_ = nullptr; // kept: the list may be half destroyed when its viewport goes
     QMenu *sortMenu_ = nullptr;
     std::array<QAction *, sortKeyCount> sortActions_{};
     QMenu *popup_ = nullptr;

@@ -20,12 +20,12 @@ std::unique_ptr<Database> openLocal(QString *error)
 const QStringList &setsColumns()
 {
     // The sixteen criteria columns close the row, named as the criteria tables name them.
-    static const QStringList cols = QStringList{
-        "setname", "nblds", "nsurvey", "occs", "avgmpy", "sqft",
-        "totpel", "totel", "totng", "totfo", "totker", "totlp", "total",
-        "blankx", "totelx", "totngx", "totfox", "totkerx", "totlpx", "totalx",
-        "heat", "cool", "water", "appl", "refrig", "dish", "totend",
-        "heatx", "coolx", "waterx", "applx", "refrigx", "dishx", "totendx"} + criteriaColumns();
+    static const QStringList cols =
+        QStringList{"setname", "nblds",  "nsurvey", "occs",  "avgmpy",  "sqft",   "totpel", "totel",  "totng",
+                    "totfo",   "totker", "totlp",   "total", "blankx",  "totelx", "totngx", "totfox", "totkerx",
+                    "totlpx",  "totalx", "heat",    "cool",  "water",   "appl",   "refrig", "dish",   "totend",
+                    "heatx",   "coolx",  "waterx",  "applx", "refrigx", "dishx",  "totendx"} +
+        criteriaColumns();
     return cols;
 }
 
@@ -184,9 +184,10 @@ std::optional<QStringList> readSetNames(Database &db, const QString &expression,
     // collation of the user's language ("Ärger" before "Zebra"), which the
     // database's comparison of codes cannot give.
     const bool alphabetical = expression == QLatin1String(alphabeticalExpression);
-    auto rs = db.snapshot(alphabetical ? QStringLiteral("Select [setname] from sets order by rowid")
-                                       : QStringLiteral("Select [setname] from sets order by ") + expression + direction,
-                          error);
+    auto rs =
+        db.snapshot(alphabetical ? QStringLiteral("Select [setname] from sets order by rowid")
+                                 : QStringLiteral("Select [setname] from sets order by ") + expression + direction,
+                    error);
     if (!rs)
         return std::nullopt;
     QStringList names;
@@ -291,8 +292,8 @@ ChangeResult renameSet(Database &db, const QString &from, const QString &to, QSt
             *clash = other->second;
         return ChangeResult::Clash;
     }
-    if (!db.execute(QStringLiteral("UPDATE sets SET setname = ? WHERE rowid = ?"), {to, *row}, error)
-        || !renameSetErrors(db, from, to, error)) {
+    if (!db.execute(QStringLiteral("UPDATE sets SET setname = ? WHERE rowid = ?"), {to, *row}, error) ||
+        !renameSetErrors(db, from, to, error)) {
         db.rollback();
         return ChangeResult::Failed;
     }
@@ -304,8 +305,8 @@ ChangeResult deleteSet(Database &db, const QString &name, QString *error)
     if (!db.begin(error))
         return ChangeResult::Failed;
     int deleted = 0;
-    if (!db.execute(QStringLiteral("DELETE FROM sets WHERE setname = ?"), {name}, error, &deleted)
-        || !deleteSetErrors(db, name, error)) {
+    if (!db.execute(QStringLiteral("DELETE FROM sets WHERE setname = ?"), {name}, error, &deleted) ||
+        !deleteSetErrors(db, name, error)) {
         db.rollback();
         return ChangeResult::Failed;
     }

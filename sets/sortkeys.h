@@ -5,10 +5,10 @@
 namespace veska {
 
 struct SortKey {
-    const char *menuCaption;  // item of the sort menu
-    const char *expression;   // order expression after "order by "
-    const char *direction;    // " asc" or " desc"
-    const char *sortCaption;  // caption of the sort menu while this order is shown
+    const char *menuCaption; // item of the sort menu
+    const char *expression;  // order expression after "order by "
+    const char *direction;   // " asc" or " desc"
+    const char *sortCaption; // caption of the sort menu while this order is shown
 };
 
 constexpr int sortKeyCount = 14;

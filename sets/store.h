@@ -10,8 +10,8 @@ namespace veska {
 
 struct StoreReport {
     StoreResult result = StoreResult::Failed;
-    QString error;          // why it failed
-    QStringList entries;    // Stored: the sets list's entries in alphabetical order
+    QString error;       // why it failed
+    QStringList entries; // Stored: the sets list's entries in alphabetical order
 };
 
 // Writes the row into the local database in one transaction (a refused write

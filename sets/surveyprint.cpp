@@ -63,12 +63,13 @@ bool storePrint(Database &local, const SurveyPrint &print, QString *error)
     if (!local.begin(error))
         return false;
     const bool ok =
-        local.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS surveyprint (size INTEGER, mtime INTEGER, sha256 TEXT)"),
-                      {}, error)
-        && local.execute(QStringLiteral("DELETE FROM surveyprint"), {}, error)
-        && local.execute(QStringLiteral("INSERT INTO surveyprint (size, mtime, sha256) VALUES (?, ?, ?)"),
-                         {print.size, print.mtimeMs, QString::fromLatin1(print.sha256)}, error)
-        && local.commit(error);
+        local.execute(
+            QStringLiteral("CREATE TABLE IF NOT EXISTS surveyprint (size INTEGER, mtime INTEGER, sha256 TEXT)"), {},
+            error) &&
+        local.execute(QStringLiteral("DELETE FROM surveyprint"), {}, error) &&
+        local.execute(QStringLiteral("INSERT INTO surveyprint (size, mtime, sha256) VALUES (?, ?, ?)"),
+                      {print.size, print.mtimeMs, QString::fromLatin1(print.sha256)}, error) &&
+        local.commit(error);
     if (!ok)
         local.rollback();
     return ok;
@@ -96,12 +97,12 @@ SurveyCheckResult checkSurvey(const QString &surveyPath, const QString &localPat
         r.outcome = SurveyCheck::Same;
         return r;
     }
-    const std::optional<SurveyPrint> full = quick->size == kept->size ? surveyPrint(surveyPath, false, &r.error)
-                                                                      : quick;
+    const std::optional<SurveyPrint> full =
+        quick->size == kept->size ? surveyPrint(surveyPath, false, &r.error) : quick;
     if (!full)
         return r;
     if (full->size == kept->size && full->sha256 == kept->sha256) {
-        r.outcome = SurveyCheck::Same;   // a copy of the same survey
+        r.outcome = SurveyCheck::Same; // a copy of the same survey
         return r;
     }
     const std::optional<SurveyPrint> print = full->sha256.isEmpty() ? surveyPrint(surveyPath, false, &r.error) : full;
@@ -130,9 +131,9 @@ bool adoptSurvey(const QString &surveyPath, const QString &localPath, QString *e
 
 QString surveyChangedMessage(const QString &surveyPath)
 {
-    return QStringLiteral("The survey ") + surveyPath
-           + QStringLiteral(" is not the one your local database was computed from. \"All Houses\" has been "
-                            "recomputed from it; your stored sets are kept as they were.");
+    return QStringLiteral("The survey ") + surveyPath +
+           QStringLiteral(" is not the one your local database was computed from. \"All Houses\" has been "
+                          "recomputed from it; your stored sets are kept as they were.");
 }
 
 } // namespace veska

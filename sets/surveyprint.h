@@ -14,8 +14,8 @@ namespace veska {
 
 struct SurveyPrint {
     qint64 size = 0;
-    qint64 mtimeMs = 0;   // last modification, milliseconds since the epoch (UTC)
-    QByteArray sha256;    // hex
+    qint64 mtimeMs = 0; // last modification, milliseconds since the epoch (UTC)
+    QByteArray sha256;  // hex
 };
 
 // The file's size and time; with its content hash unless quick.
@@ -26,10 +26,10 @@ std::optional<SurveyPrint> storedPrint(Database &local, QString *error);
 bool storePrint(Database &local, const SurveyPrint &print, QString *error);
 
 enum class SurveyCheck {
-    Same,          // the survey is the one "All Houses" was computed from
-    Unknown,       // the local database keeps no print: nothing is done
-    Recomputed,    // another survey: "All Houses" recomputed from it and its print kept
-    Failed         // another survey, but the recompute or its write failed (error says why)
+    Same,       // the survey is the one "All Houses" was computed from
+    Unknown,    // the local database keeps no print: nothing is done
+    Recomputed, // another survey: "All Houses" recomputed from it and its print kept
+    Failed      // another survey, but the recompute or its write failed (error says why)
 };
 struct SurveyCheckResult {
     SurveyCheck outcome = SurveyCheck::Failed;

@@ -52,19 +52,19 @@ QString errorText(const QSqlError &e)
 
 QString failureMessage(const QString &reason, const QString &file, const QString &outcome)
 {
-    return reason + newline + newline + QStringLiteral("File: ")
-        + QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()) + newline + outcome;
+    return reason + newline + newline + QStringLiteral("File: ") +
+           QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()) + newline + outcome;
 }
 
 bool isRegularFile(const QString &path)
 {
-    struct stat st {};
+    struct stat st { };
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool isRegularOrAbsent(const QString &path)
 {
-    struct stat st {};
+    struct stat st { };
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return errno == ENOENT;
     return S_ISREG(st.st_mode);
@@ -85,8 +85,8 @@ std::unique_ptr<Database> Database::open(const QString &file, Mode mode, QString
     // A URI with mode=ro / mode=rw opens an existing file only: a missing
     // file is an error instead of a new empty database.
     const QString path = QFileInfo(file).absoluteFilePath();
-    const QString uri = QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(path, "/"))
-        + (mode == Mode::ReadOnly ? QStringLiteral("?mode=ro") : QStringLiteral("?mode=rw"));
+    const QString uri = QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(path, "/")) +
+                        (mode == Mode::ReadOnly ? QStringLiteral("?mode=ro") : QStringLiteral("?mode=rw"));
     d->db_.setDatabaseName(uri);
     QString options = QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs);
     if (mode == Mode::ReadOnly)

@@ -80,8 +80,8 @@ UserLocal prepareUserLocal(const QString &userDir, const QString &seed, const QS
     const QString part = r.path + QStringLiteral(".part");
     QFile::remove(part);
     if (!QFile::copy(source, part)) {
-        r.error = QStringLiteral("The local database ") + source + QStringLiteral(" cannot be copied to ") + r.path
-                  + QStringLiteral(".");
+        r.error = QStringLiteral("The local database ") + source + QStringLiteral(" cannot be copied to ") + r.path +
+                  QStringLiteral(".");
         return r;
     }
     // The shipped seed may be read-only; the analyst's copy is theirs to write.

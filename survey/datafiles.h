@@ -19,8 +19,14 @@ struct DataFiles {
 };
 const DataFiles &dataFiles();
 void setDataFiles(const DataFiles &files);
-inline QString surveyPath() { return dataFiles().survey; }
-inline QString localPath() { return dataFiles().local; }
+inline QString surveyPath()
+{
+    return dataFiles().survey;
+}
+inline QString localPath()
+{
+    return dataFiles().local;
+}
 
 // The folder of the shipped files for an executable in exeDir: exeDir itself
 // when the survey lies there, else the install's share/veska95 beside its bin,
@@ -36,7 +42,7 @@ struct UserLocal {
     enum class From { Existing, EarlierVersion, Seed };
     QString path;
     From from = From::Existing;
-    QString error;   // set when no file could be made ready
+    QString error; // set when no file could be made ready
 };
 UserLocal prepareUserLocal(const QString &userDir, const QString &seed, const QStringList &earlier);
 

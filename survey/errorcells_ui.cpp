@@ -11,7 +11,8 @@ namespace veska {
 
 QString relativeErrorText(std::optional<double> rse, Reliability mark)
 {
-    QString t = rse ? QStringLiteral("\u00B1%1%").arg(QString::number(*rse * 100.0, 'f', 1)) : QStringLiteral("\u00B1 -");
+    QString t =
+        rse ? QStringLiteral("\u00B1%1%").arg(QString::number(*rse * 100.0, 'f', 1)) : QStringLiteral("\u00B1 -");
     const QString m = reliabilityMark(mark);
     return m.isEmpty() ? t : t + QLatin1Char(' ') + m;
 }
@@ -24,7 +25,8 @@ QString errorTip(const FigureError &e)
         if (e.spread->rse)
             t += QStringLiteral(" (%1% of the figure)").arg(QString::number(*e.spread->rse * 100.0, 'f', 1));
         t += QStringLiteral("; 95% confidence interval %1 to %2")
-                 .arg(formatNumber(e.spread->low, Picture::GroupedTwo), formatNumber(e.spread->high, Picture::GroupedTwo));
+                 .arg(formatNumber(e.spread->low, Picture::GroupedTwo),
+                      formatNumber(e.spread->high, Picture::GroupedTwo));
     } else {
         t = QStringLiteral("No standard error (a replicate's denominator is 0)");
     }
@@ -60,7 +62,8 @@ void putCellErrors(QTableWidget *grid, int g, const SetErrors *errors)
 void putBoxError(QObject *box, const FigureError *e)
 {
     box->setProperty("standardError", e && e->spread ? QVariant(e->spread->se) : QVariant());
-    box->setProperty("relativeStandardError", e && e->spread && e->spread->rse ? QVariant(*e->spread->rse) : QVariant());
+    box->setProperty("relativeStandardError",
+                     e && e->spread && e->spread->rse ? QVariant(*e->spread->rse) : QVariant());
     if (auto *w = qobject_cast<QWidget *>(box))
         w->setToolTip(e ? errorTip(*e) : QString());
 }
@@ -88,7 +91,8 @@ void ErrorCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
         back.text.clear();
         style->drawControl(QStyle::CE_ItemViewItem, &back, painter, opt.widget);
         const QRect upper(opt.rect.left(), opt.rect.top(), opt.rect.width(), opt.rect.height() * 5 / 9);
-        const QPalette::ColorRole role = (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text;
+        const QPalette::ColorRole role =
+            (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text;
         painter->save();
         painter->setFont(opt.font);
         painter->setPen(opt.palette.color(QPalette::Normal, role));
@@ -96,12 +100,15 @@ void ErrorCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
         QFont small = opt.font;
         small.setPointSizeF(std::max(5.5, small.pointSizeF() * 0.75));
         painter->setFont(small);
-        painter->setPen(mark == Reliability::Reliable ? QColor(0x50, 0x50, 0x50)
-                        : mark == Reliability::Caution ? QColor(0xB0, 0x70, 0x00) : QColor(0xC0, 0x20, 0x20));
-        const QRect lower(opt.rect.left() + 2, upper.bottom() + 1, opt.rect.width() - 5, opt.rect.bottom() - upper.bottom() - 1);
+        painter->setPen(mark == Reliability::Reliable  ? QColor(0x50, 0x50, 0x50)
+                        : mark == Reliability::Caution ? QColor(0xB0, 0x70, 0x00)
+                                                       : QColor(0xC0, 0x20, 0x20));
+        const QRect lower(opt.rect.left() + 2, upper.bottom() + 1, opt.rect.width() - 5,
+                          opt.rect.bottom() - upper.bottom() - 1);
         const QVariant rse = index.data(relativeErrorRole);
-        painter->drawText(lower, Qt::AlignRight | Qt::AlignTop,
-                          relativeErrorText(rse.isValid() ? std::optional<double>(rse.toDouble()) : std::nullopt, mark));
+        painter->drawText(
+            lower, Qt::AlignRight | Qt::AlignTop,
+            relativeErrorText(rse.isValid() ? std::optional<double>(rse.toDouble()) : std::nullopt, mark));
         painter->restore();
     } else {
         style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);

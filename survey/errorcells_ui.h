@@ -37,7 +37,7 @@ QString errorTip(const FigureError &e);
 class ErrorCellDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    explicit ErrorCellDelegate(QObject *parent = nullptr) : QStyledItemDelegate(parent) {}
+    explicit ErrorCellDelegate(QObject *parent = nullptr) : QStyledItemDelegate(parent) { }
     void setView(const ErrorView &view) { view_ = view; }
     const ErrorView &view() const { return view_; }
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;

@@ -4,8 +4,8 @@ namespace veska {
 
 const QStringList &gridTabCaptions()
 {
-    static const QStringList caps = {"Main Fuels Consumption", "Main Fuels Expenditures",
-                                     "End-Use Consumption", "End-Use Expenditures"};
+    static const QStringList caps = {"Main Fuels Consumption", "Main Fuels Expenditures", "End-Use Consumption",
+                                     "End-Use Expenditures"};
     return caps;
 }
 
@@ -18,10 +18,10 @@ QStringList gridHeadings(int g)
 
 QString gridRowLabel(int g, int r)
 {
-    static const QStringList fuels = {"Primary Electricity", "Site Electricity", "Natural Gas", "Fuel Oil",
-                                      "Kerosene", "Liquid Petroleum", "Total Main Fuels"};
+    static const QStringList fuels = {"Primary Electricity", "Site Electricity", "Natural Gas", "Fuel Oil", "Kerosene",
+                                      "Liquid Petroleum",    "Total Main Fuels"};
     static const QStringList uses = {"Space Heating", "Space Cooling", "Water Heating", "Appliances",
-                                     "Refrigerators", "Dishwashers", "Total End-Uses"};
+                                     "Refrigerators", "Dishwashers",   "Total End-Uses"};
     if (r < 1 || r > 7)
         return QString();
     if (g == 1 && r == 1)

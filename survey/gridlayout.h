@@ -25,9 +25,15 @@ QStringList gridHeadings(int g);
 // Label of column 0 for row r (1..7) of grid g; row 1 of grid 1 has none.
 QString gridRowLabel(int g, int r);
 // Expenditure grids (1 and 3) write per-square-foot values with two decimals and no factor 1000.
-inline bool isExpenditureGrid(int g) { return g == 1 || g == 3; }
+inline bool isExpenditureGrid(int g)
+{
+    return g == 1 || g == 3;
+}
 // First value row of grid g (grid 1 leaves row 1 empty).
-inline int firstValueRow(int g) { return g == 1 ? 2 : 1; }
+inline int firstValueRow(int g)
+{
+    return g == 1 ? 2 : 1;
+}
 
 // Layout in twips.
 constexpr int labelColumnTwips = 1660;

@@ -20,10 +20,11 @@ void ResultsPanel::showErrors(const SetErrors *errors, const ErrorView &view)
         delegate->setView(view);
         putCellErrors(grid, g, errors);
     }
-    const std::array<std::pair<TextBox *, SummaryFigure>, 4> boxes{{{households_, SumHouseholds},
-                                                                    {occupants_, SumOccupants},
-                                                                    {floorspace_, SumFloorspace},
-                                                                    {floorspacePerHousehold_, SumFloorspacePerHousehold}}};
+    const std::array<std::pair<TextBox *, SummaryFigure>, 4> boxes{
+        {{households_, SumHouseholds},
+         {occupants_, SumOccupants},
+         {floorspace_, SumFloorspace},
+         {floorspacePerHousehold_, SumFloorspacePerHousehold}}};
     for (const auto &[box, figure] : boxes) {
         const auto &e = errors ? errors->summary[size_t(figure)] : std::optional<FigureError>();
         const FigureError *shown = e && !box->text().isEmpty() ? &*e : nullptr;

@@ -16,7 +16,10 @@ namespace veska {
 
 namespace {
 
-constexpr int px(int twips) { return twipsToPixels(twips); }
+constexpr int px(int twips)
+{
+    return twipsToPixels(twips);
+}
 
 // The waste-bin marker shown over the grids when results rest on too few households.
 // Drawn at the screen's pixel density, so that a high-DPI screen shows it sharp.
@@ -70,12 +73,12 @@ ResultsPanel::ResultsPanel(QWidget *area, QObject *parent) : QObject(parent), ar
          &ResultsPanel::surveyed_},
         {1, "No. Occupants ('000):", twipsRect(90, 795, 2175, 255), "noccs", twipsRect(2280, 735, 960, 330),
          &ResultsPanel::occupants_},
-        {2, "Total Floorspace (MSqFt):", twipsRect(3300, 105, 2535, 255), "floorspace",
-         twipsRect(5850, 75, 960, 330), &ResultsPanel::floorspace_},
+        {2, "Total Floorspace (MSqFt):", twipsRect(3300, 105, 2535, 255), "floorspace", twipsRect(5850, 75, 960, 330),
+         &ResultsPanel::floorspace_},
         {3, "Floorspace Per Household ('000 SqFt):", twipsRect(3300, 375, 2535, 420), "floorspaceperbld",
          twipsRect(5850, 390, 960, 330), &ResultsPanel::floorspacePerHousehold_},
-        {5, "Average Household Income:", twipsRect(3300, 810, 2535, 255), "avgincome",
-         twipsRect(5850, 705, 960, 450), &ResultsPanel::income_},
+        {5, "Average Household Income:", twipsRect(3300, 810, 2535, 255), "avgincome", twipsRect(5850, 705, 960, 450),
+         &ResultsPanel::income_},
     };
     for (const SummaryDef &s : summary) {
         auto *label = new QLabel(QString::fromLatin1(s.caption), area);
@@ -221,16 +224,20 @@ GridTexts ResultsPanel::gridTexts() const
 
 SummaryTexts ResultsPanel::summaryTexts() const
 {
-    return {households_->text(), surveyed_->text(),           occupants_->text(),
-            floorspace_->text(), floorspacePerHousehold_->text(), income_->text()};
+    return {households_->text(),
+            surveyed_->text(),
+            occupants_->text(),
+            floorspace_->text(),
+            floorspacePerHousehold_->text(),
+            income_->text()};
 }
 
 bool ResultsPanel::summaryEdited() const
 {
     const SummaryTexts now = summaryTexts();
-    return now.nblds != shown_.nblds || now.nsurvey != shown_.nsurvey || now.noccs != shown_.noccs
-        || now.floorspace != shown_.floorspace || now.floorspaceperbld != shown_.floorspaceperbld
-        || now.avgincome != shown_.avgincome;
+    return now.nblds != shown_.nblds || now.nsurvey != shown_.nsurvey || now.noccs != shown_.noccs ||
+           now.floorspace != shown_.floorspace || now.floorspaceperbld != shown_.floorspaceperbld ||
+           now.avgincome != shown_.avgincome;
 }
 
 void ResultsPanel::restoreSummary()

@@ -15,12 +15,12 @@ const QString noHitsMessage = QStringLiteral("no hits");
 QString fewHouseholdsMessage(double count)
 {
     const bool one = count == 1.0;
-    return (one ? QStringLiteral("There is only ") : QStringLiteral("There are only ")) + numberText(count)
-        + (one ? QStringLiteral(" building in the survey that meets your criteria.")
-               : QStringLiteral(" buildings in the survey that meet your criteria."))
-        + QStringLiteral("  This is an insufficient number to ensure statistical validity "
-                         "(10 is the minimum survey size recommended by TAVIR).")
-        + newline + newline + QStringLiteral("Do want to continue anyway?");
+    return (one ? QStringLiteral("There is only ") : QStringLiteral("There are only ")) + numberText(count) +
+           (one ? QStringLiteral(" building in the survey that meets your criteria.")
+                : QStringLiteral(" buildings in the survey that meet your criteria.")) +
+           QStringLiteral("  This is an insufficient number to ensure statistical validity "
+                          "(10 is the minimum survey size recommended by TAVIR).") +
+           newline + newline + QStringLiteral("Do want to continue anyway?");
 }
 
 namespace {
@@ -33,8 +33,8 @@ struct Run {
 };
 
 // Each run opens the survey for itself and lets it go when its rows are read.
-std::optional<Recordset> readRows(const QString &surveyPath, const QString &sql, const ShowProgress &step,
-                                  int percent, const QString &caption, QString *error)
+std::optional<Recordset> readRows(const QString &surveyPath, const QString &sql, const ShowProgress &step, int percent,
+                                  const QString &caption, QString *error)
 {
     auto db = Database::open(surveyPath, Database::Mode::ReadOnly, error);
     step(percent, caption);

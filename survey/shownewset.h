@@ -14,17 +14,17 @@ namespace veska {
 
 struct ShowResult {
     enum class Outcome {
-        Shown,          // summary and grids filled (a later run may still have failed)
-        Failed,         // the first run failed: error holds the database's words
-        NoHouseholds,   // no household meets the criteria
-        Declined        // too few households, and the confirm callback said no
+        Shown,        // summary and grids filled (a later run may still have failed)
+        Failed,       // the first run failed: error holds the database's words
+        NoHouseholds, // no household meets the criteria
+        Declined      // too few households, and the confirm callback said no
     };
     Outcome outcome = Outcome::Failed;
-    QString error;              // why the first run failed
-    double surveyed = 0;        // households surveyed in the selection
-    bool tooFew = false;        // fewer than minimumSurveyed, shown all the same
+    QString error;       // why the first run failed
+    double surveyed = 0; // households surveyed in the selection
+    bool tooFew = false; // fewer than minimumSurveyed, shown all the same
     SummaryTexts summary;
-    GridTexts grids;            // the value cells (columns 1 to 4 of the value rows)
+    GridTexts grids; // the value cells (columns 1 to 4 of the value rows)
     // Per grid, why its run gave no figures (its value cells are then empty);
     // empty for a run that worked. Grid 0 comes with the first run.
     std::array<QString, gridCount> gridErrors;

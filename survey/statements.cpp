@@ -41,24 +41,31 @@ QString mfcostsql(const QString &clause)
 
 QString euusesql(const QString &clause)
 {
-    return withClause(QStringLiteral("Select "
-                                     " (Sum(energy.BTUELSPH)+Sum(energy.BTUNGSPH) + sum(energy.BTULPSPH)+ sum(energy.BTUfoSPH)+ sum(energy.BTUkrSPH)) as heatinge, "
-                                     " (Sum(energy.BTUELCOL) + sum(energy.BTUNGCOL)) as cooling, "
-                                     " (Sum(energy.BTUELwht)+Sum(energy.BTUNGwht) + sum(energy.BTUfowht)+ sum(energy.BTUkrwht)) as water, "
-                                     " (Sum(energy.BTUELapl)+Sum(energy.BTUNGapl) + sum(energy.BTULPapl)+ sum(energy.BTUfoapl)+ sum(energy.BTUkrapl)) as apl, "
-                                     " (Sum(energy.BTUELrfg)) as rfg, "
-                                     " (Sum(energy.BTUELdwh)) as dwh "
-                                     " FROM bldchar INNER JOIN energy ON bldchar.HHID = energy.HHID "),
-                      clause);
+    return withClause(
+        QStringLiteral(
+            "Select "
+            " (Sum(energy.BTUELSPH)+Sum(energy.BTUNGSPH) + sum(energy.BTULPSPH)+ sum(energy.BTUfoSPH)+ "
+            "sum(energy.BTUkrSPH)) as heatinge, "
+            " (Sum(energy.BTUELCOL) + sum(energy.BTUNGCOL)) as cooling, "
+            " (Sum(energy.BTUELwht)+Sum(energy.BTUNGwht) + sum(energy.BTUfowht)+ sum(energy.BTUkrwht)) as water, "
+            " (Sum(energy.BTUELapl)+Sum(energy.BTUNGapl) + sum(energy.BTULPapl)+ sum(energy.BTUfoapl)+ "
+            "sum(energy.BTUkrapl)) as apl, "
+            " (Sum(energy.BTUELrfg)) as rfg, "
+            " (Sum(energy.BTUELdwh)) as dwh "
+            " FROM bldchar INNER JOIN energy ON bldchar.HHID = energy.HHID "),
+        clause);
 }
 
 QString eucostsql(const QString &clause)
 {
     return withClause(QStringLiteral("Select "
-                                     " (Sum(expenses.DOLELSPH)+Sum(expenses.DOLNGSPH) + sum(expenses.DOLLPSPH)+ sum(expenses.DOLfoSPH)+ sum(expenses.DOLkrSPH)) as heatingx, "
+                                     " (Sum(expenses.DOLELSPH)+Sum(expenses.DOLNGSPH) + sum(expenses.DOLLPSPH)+ "
+                                     "sum(expenses.DOLfoSPH)+ sum(expenses.DOLkrSPH)) as heatingx, "
                                      " (Sum(expenses.DOLELCOL) + sum(expenses.DOLNGCOL)) as coolingx, "
-                                     " (Sum(expenses.DOLELwth)+Sum(expenses.DOLNGwth) + sum(expenses.DOLfowth)+ sum(expenses.DOLkrwth)) as waterx, "
-                                     " (Sum(expenses.DOLELapl)+Sum(expenses.DOLNGapl) + sum(expenses.DOLLPapl)+ sum(expenses.DOLfoapl)+ sum(expenses.DOLkrapl)) as aplx, "
+                                     " (Sum(expenses.DOLELwth)+Sum(expenses.DOLNGwth) + sum(expenses.DOLfowth)+ "
+                                     "sum(expenses.DOLkrwth)) as waterx, "
+                                     " (Sum(expenses.DOLELapl)+Sum(expenses.DOLNGapl) + sum(expenses.DOLLPapl)+ "
+                                     "sum(expenses.DOLfoapl)+ sum(expenses.DOLkrapl)) as aplx, "
                                      " (Sum(expenses.DOLELrfg)) as rfgx, "
                                      " (Sum(expenses.DOLELdwh)) as dwhx "
                                      " FROM bldchar INNER JOIN expenses ON bldchar.HHID = expenses.HHID "),

@@ -5,8 +5,7 @@
 class TextBox : public QTextEdit {
     Q_OBJECT
 public:
-    explicit TextBox(Qt::Alignment alignment, QWidget *parent = nullptr)
-        : QTextEdit(parent), alignment_(alignment)
+    explicit TextBox(Qt::Alignment alignment, QWidget *parent = nullptr) : QTextEdit(parent), alignment_(alignment)
     {
         setAcceptRichText(false);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -83,8 +83,8 @@ int addLate(const QString &file, const QString &name, int ms)
 {
     QString error;
     auto db = Database::open(file, Database::Mode::ReadWrite, &error);
-    if (!db || !db->begin(&error)
-        || !db->execute(QStringLiteral("INSERT INTO sets (setname, nblds) VALUES (?, 1)"), {name}, &error)) {
+    if (!db || !db->begin(&error) ||
+        !db->execute(QStringLiteral("INSERT INTO sets (setname, nblds) VALUES (?, 1)"), {name}, &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 2;
     }

@@ -178,7 +178,8 @@ void TestAboutHelp::helpNamesWhatTheWindowShows()
     }
     QStringList shown = tabs;
     for (QAction *top : vt::find<QMenuBar>(p.w, QStringLiteral("menuBar"))->actions()) {
-        if (top->menu() != vt::find<QMenu>(p.w, QStringLiteral("sort1")))   // the sort menu's title names the current order
+        if (top->menu() !=
+            vt::find<QMenu>(p.w, QStringLiteral("sort1"))) // the sort menu's title names the current order
             shown << top->text();
         if (top->menu())
             for (QAction *item : top->menu()->actions())
@@ -190,11 +191,13 @@ void TestAboutHelp::helpNamesWhatTheWindowShows()
         shown << vt::find<QComboBox>(p.w, QStringLiteral("Combo1"))->itemText(i);
     for (int t = 0; t < vt::find<QTabWidget>(p.w, QStringLiteral("SSTab2"))->count(); ++t)
         shown << vt::find<QTabWidget>(p.w, QStringLiteral("SSTab2"))->tabText(t);
-    shown << vt::find<QPushButton>(p.w, QStringLiteral("showblds"))->text() << vt::find<QPushButton>(p.w, QStringLiteral("store"))->text() << vt::find<QPushButton>(p.w, QStringLiteral("Command1"))->text();
+    shown << vt::find<QPushButton>(p.w, QStringLiteral("showblds"))->text()
+          << vt::find<QPushButton>(p.w, QStringLiteral("store"))->text()
+          << vt::find<QPushButton>(p.w, QStringLiteral("Command1"))->text();
     for (int i = 0; i < 6; ++i) {
         auto *label = p.w->findChild<QLabel *>(QStringLiteral("Label1(%1)").arg(i));
         QVERIFY(label);
-        shown << label->text().chopped(1);   // without its colon
+        shown << label->text().chopped(1); // without its colon
     }
     QCOMPARE(vt::find<QMenu>(p.w, QStringLiteral("sort1"))->actions().size(), 14);
     for (QString caption : shown) {

@@ -80,11 +80,12 @@ void TestBoolhelp::window()
         QVERIFY(label->height() >= label->heightForWidth(label->width()));
         QVERIFY(label->text().contains(QStringLiteral("checked.  For example")));
     }
-    QCOMPARE(vt::find<QLabel>(w, QStringLiteral("Label1"), 3)->text(),
-             QStringLiteral("Select this option if you want to see only houses that DO NOT have ANY of the conservation "
-                            "factors you have checked.  For example, if you want to see houses that may be "
-                            "only partially insultated, select this option and then check all of the various "
-                            "insulation factors (basement/crawlspace, walls, ceiling/roof, etc.)."));
+    QCOMPARE(
+        vt::find<QLabel>(w, QStringLiteral("Label1"), 3)->text(),
+        QStringLiteral("Select this option if you want to see only houses that DO NOT have ANY of the conservation "
+                       "factors you have checked.  For example, if you want to see houses that may be "
+                       "only partially insultated, select this option and then check all of the various "
+                       "insulation factors (basement/crawlspace, walls, ceiling/roof, etc.)."));
     // Cancel and Select side by side at the bottom right, below the last label.
     auto *cancel = w->findChild<QPushButton *>(QStringLiteral("Cancel"));
     auto *select = w->findChild<QPushButton *>(QStringLiteral("Select"));
@@ -117,7 +118,7 @@ void TestBoolhelp::selectSetsMode()
     QPointer<QWidget> w = open(1);
     QTest::mouseClick(option(w, 3), Qt::LeftButton);
     QVERIFY(option(w, 3)->isChecked());
-    QCOMPARE(conbool->currentIndex(), 1);  // nothing changes before "Select"
+    QCOMPARE(conbool->currentIndex(), 1); // nothing changes before "Select"
     QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("Select")), Qt::LeftButton);
     QCOMPARE(conbool->currentIndex(), 3);
     QTRY_VERIFY(w.isNull());

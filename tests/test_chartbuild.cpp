@@ -84,7 +84,8 @@ void TestChartBuild::baseCaption_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("short") << "All Houses" << "Base = All Houses" + QString(33, ' ');
+    QTest::newRow("short") << "All Houses"
+                           << "Base = All Houses" + QString(33, ' ');
     QTest::newRow("30 characters") << QString(30, 'n') << "Base = " + QString(30, 'n') + QString(13, ' ');
     QTest::newRow("43 characters") << QString(43, 'n') << "Base = " + QString(43, 'n');
     QTest::newRow("60 characters") << QString(43, 'a') + QString(17, 'b') << "Base = " + QString(43, 'a');
@@ -139,7 +140,7 @@ void TestChartBuild::unreadableCellKeepsPreviousValue_data()
 {
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QList<double>>("expected");   // basefueltot after the copy, from previous {1, 2, 3, 4}
+    QTest::addColumn<QList<double>>("expected"); // basefueltot after the copy, from previous {1, 2, 3, 4}
     const double r2 = cellValue(0, 2, 1), r3 = cellValue(0, 3, 1), r4 = cellValue(0, 4, 1), r5 = cellValue(0, 5, 1),
                  r6 = cellValue(0, 6, 1);
     QTest::newRow("empty gas cell") << 3 << "" << QList<double>{r2, 2, r4, r5 + r6};
@@ -167,17 +168,17 @@ void TestChartBuild::comparison_data()
     QTest::addColumn<int>("measure");
     QTest::addColumn<QString>("measureText");
     QTest::addColumn<QString>("title");
-    QTest::addColumn<int>("grid");      // grid of the case values, -1 for none
+    QTest::addColumn<int>("grid"); // grid of the case values, -1 for none
     QTest::addColumn<int>("column");
-    QTest::addColumn<Member>("base");   // null: base values 0
+    QTest::addColumn<Member>("base"); // null: base values 0
     QTest::addColumn<QString>("firstLabel");
 
     const QString use = "Energy Use by Fuel Type (";
     const QString cost = "Energy Cost by Fuel Type ($ Per Sq. Ft.)";
     QTest::newRow("fuel, per sq ft") << 0 << 0 << "KBtus Per SqFt" << use + "KBtus Per SqFt)" << 0 << 3
                                      << &BaseCase::basefuelsqft << "Base Elec.";
-    QTest::newRow("fuel, per household") << 0 << 1 << "Mbtus Per Household" << use + "Mbtus Per Household)" << 0
-                                         << 2 << &BaseCase::basefuelhh << "Base Elec.";
+    QTest::newRow("fuel, per household") << 0 << 1 << "Mbtus Per Household" << use + "Mbtus Per Household)" << 0 << 2
+                                         << &BaseCase::basefuelhh << "Base Elec.";
     QTest::newRow("fuel, total") << 0 << 3 << "TBtus Total Energy" << use + "TBtus Total Energy)" << 0 << 1
                                  << &BaseCase::basefueltot << "Base Elec.";
     QTest::newRow("fuel, cost") << 0 << 4 << "Energy Cost Per SqFt" << cost << 1 << 3 << &BaseCase::basefuelcost
@@ -255,18 +256,20 @@ void TestChartBuild::distributionStatement_data()
     QTest::addColumn<QString>("statement");
     const QString where = "WHERE ((bldchar.regionc = 3 or bldchar.regionc = 4))";
     QTest::newRow("region, households, nothing ticked")
-        << 2 << 0 << "WHERE ()" << "Select  sum(nweight) , [regionc] from bldchar  group by regionc";
+        << 2 << 0 << "WHERE ()"
+        << "Select  sum(nweight) , [regionc] from bldchar  group by regionc";
     QTest::newRow("region, households, ticked")
         << 2 << 0 << where << "Select  sum(nweight) , [regionc] from bldchar " + where + " group by regionc";
-    QTest::newRow("zone, average size")
-        << 3 << 2 << where
-        << "Select  1.0 * sum(homearea)/sum(nweight) , [zone] from bldchar " + where + " group by zone";
-    QTest::newRow("vintage, cost") << 5 << 7 << ""
-                                   << "Select  1.0 * Sum(DOLLARMF)/Sum(HOMEAREA) , [yearmade] from bldchar  group by yearmade";
-    QTest::newRow("nine characters count as none")
-        << 3 << 6 << "WHERE (x)" << "Select  Sum(mfbtu5) , [zone] from bldchar  group by zone";
-    QTest::newRow("ten characters are kept")
-        << 3 << 6 << "WHERE (xy)" << "Select  Sum(mfbtu5) , [zone] from bldchar WHERE (xy) group by zone";
+    QTest::newRow("zone, average size") << 3 << 2 << where
+                                        << "Select  1.0 * sum(homearea)/sum(nweight) , [zone] from bldchar " + where +
+                                               " group by zone";
+    QTest::newRow("vintage, cost")
+        << 5 << 7 << ""
+        << "Select  1.0 * Sum(DOLLARMF)/Sum(HOMEAREA) , [yearmade] from bldchar  group by yearmade";
+    QTest::newRow("nine characters count as none") << 3 << 6 << "WHERE (x)"
+                                                   << "Select  Sum(mfbtu5) , [zone] from bldchar  group by zone";
+    QTest::newRow("ten characters are kept") << 3 << 6 << "WHERE (xy)"
+                                             << "Select  Sum(mfbtu5) , [zone] from bldchar WHERE (xy) group by zone";
     QTest::newRow("not a single distribution") << 4 << 0 << where << "";
     QTest::newRow("no measure") << 2 << -1 << where << "";
 }
@@ -324,12 +327,12 @@ void TestChartBuild::singleDistribution_data()
     using V = std::optional<double>;
     const V none;
 
-    QTest::newRow("South and West only")
-        << 2 << 0 << QVector<QVariantList>{{33400000.0, 3.0}, {20400000.0, 4.0}}
-        << QList<V>{33400000.0, 20400000.0, none, none} << QStringList{"South", "West", "", ""};
+    QTest::newRow("South and West only") << 2 << 0 << QVector<QVariantList>{{33400000.0, 3.0}, {20400000.0, 4.0}}
+                                         << QList<V>{33400000.0, 20400000.0, none, none}
+                                         << QStringList{"South", "West", "", ""};
     QTest::newRow("total sq ft in thousands")
-        << 3 << 1 << QVector<QVariantList>{{2.5e9, 1.0}, {5e9, 2.0}}
-        << QList<V>{2.5e6, 5e6, none, none, none} << QStringList{"Zone 1", "Zone 2", "", "", ""};
+        << 3 << 1 << QVector<QVariantList>{{2.5e9, 1.0}, {5e9, 2.0}} << QList<V>{2.5e6, 5e6, none, none, none}
+        << QStringList{"Zone 1", "Zone 2", "", "", ""};
     QTest::newRow("TBtus") << 2 << 6 << QVector<QVariantList>{{1.5e12, 1.0}} << QList<V>{1500.0, none, none, none}
                            << QStringList{"Northeast", "", "", ""};
     // A sum over no floor area is null: that point keeps no value, but its label.
@@ -337,11 +340,9 @@ void TestChartBuild::singleDistribution_data()
                                   << QList<V>{none, 7.0, none, none} << QStringList{"Midwest", "South", "", ""};
     QTest::newRow("unknown code keeps no label") << 2 << 0 << QVector<QVariantList>{{5.0, QVariant()}, {6.0, 9.0}}
                                                  << QList<V>{5.0, 6.0, none, none} << QStringList{"", "", "", ""};
-    QTest::newRow("more rows than points") << 2 << 0
-                                           << QVector<QVariantList>{{1.0, 1.0}, {2.0, 2.0}, {3.0, 3.0}, {4.0, 4.0},
-                                                                    {5.0, 5.0}}
-                                           << QList<V>{1.0, 2.0, 3.0, 4.0}
-                                           << QStringList{"Northeast", "Midwest", "South", "West"};
+    QTest::newRow("more rows than points")
+        << 2 << 0 << QVector<QVariantList>{{1.0, 1.0}, {2.0, 2.0}, {3.0, 3.0}, {4.0, 4.0}, {5.0, 5.0}}
+        << QList<V>{1.0, 2.0, 3.0, 4.0} << QStringList{"Northeast", "Midwest", "South", "West"};
     QTest::newRow("no rows") << 5 << 0 << QVector<QVariantList>{} << QList<V>(14, none) << QStringList(14, "");
 }
 
@@ -373,8 +374,8 @@ void TestChartBuild::regionZone()
     QCOMPARE(s.pointCount, 4);
     QCOMPARE(s.legends, (QStringList{"Zone 1", "Zone 2", "Zone 3", "Zone 4", "Zone 5"}));
     QCOMPARE(s.labels, (QStringList{"Northeast", "Midwest", "South", "West"}));
-    fillRegionZone(s, {{1500000.0, 1.0, 2.0}, {2500.0, 3.0, 5.0}, {99.0, 5.0, 1.0}, {98.0, 1.0, 6.0},
-                       {QVariant(), 4.0, 4.0}});
+    fillRegionZone(
+        s, {{1500000.0, 1.0, 2.0}, {2500.0, 3.0, 5.0}, {99.0, 5.0, 1.0}, {98.0, 1.0, 6.0}, {QVariant(), 4.0, 4.0}});
     QCOMPARE(s.value(2, 1), std::optional<double>(1500.0));
     QCOMPARE(s.value(5, 3), std::optional<double>(2.5));
     QCOMPARE(s.value(4, 4), std::optional<double>());

@@ -51,7 +51,10 @@ double surveySum(const QString &dir, const QString &sql)
     return rs ? rs->field(0).toDouble() : -1;
 }
 
-constexpr int px(int twips) { return (twips + 7) / 15; }
+constexpr int px(int twips)
+{
+    return (twips + 7) / 15;
+}
 
 } // namespace
 
@@ -99,13 +102,14 @@ void TestChartsUi::choosingAKindResetsTheMeasure_data()
     QTest::addColumn<int>("toKind");
     QTest::addColumn<int>("measures");
     QTest::addColumn<QString>("title");
-    QTest::newRow("zone TBtus to vintage") << 3 << 6 << 5 << 8
-                                           << "Distribution of Houses By Vintage (Number of Households)";
+    QTest::newRow("zone TBtus to vintage")
+        << 3 << 6 << 5 << 8 << "Distribution of Houses By Vintage (Number of Households)";
     QTest::newRow("to region and zone") << 2 << 3 << 4 << 2
                                         << "Distribution of Houses By Region and Zone (Number of Households)";
-    QTest::newRow("distribution to end-use comparison") << 3 << 5 << 1 << 5 << "Energy Use by Fuel Type (KBtus Per SqFt)";
-    QTest::newRow("comparison cost to region") << 0 << 4 << 2 << 8
-                                               << "Distribution of Houses By Region (Number of Households)";
+    QTest::newRow("distribution to end-use comparison")
+        << 3 << 5 << 1 << 5 << "Energy Use by Fuel Type (KBtus Per SqFt)";
+    QTest::newRow("comparison cost to region")
+        << 0 << 4 << 2 << 8 << "Distribution of Houses By Region (Number of Households)";
 }
 
 // Every choice of a kind refills the measures, selects the first and builds once.
@@ -230,7 +234,8 @@ void TestChartsUi::setBaseCase()
     QCOMPARE(vt::chart(p.w).secondTitle, secondTitle);
     // The comparison, shown now or later, compares with the new base.
     combo(p.w, "Combo1")->setCurrentIndex(0);
-    QCOMPARE(vt::chart(p.w).secondTitle.trimmed(), answer ? QString("Base = Changed grids") : QString("Base = All Houses"));
+    QCOMPARE(vt::chart(p.w).secondTitle.trimmed(),
+             answer ? QString("Base = Changed grids") : QString("Base = All Houses"));
     QCOMPARE(vt::chart(p.w).value(1, 1) == 12.5, answer);
 }
 
@@ -249,7 +254,8 @@ void TestChartsUi::zoomToggles()
     QWidget *g = vt::find<QWidget>(p.w, QStringLiteral("Graph1"));
     auto toggle = [&] {
         if (byDoubleClick)
-            QTest::mouseDClick(vt::find<QGraphicsView>(g, QStringLiteral("graphView"))->viewport(), Qt::LeftButton, {}, QPoint(50, 50));
+            QTest::mouseDClick(vt::find<QGraphicsView>(g, QStringLiteral("graphView"))->viewport(), Qt::LeftButton, {},
+                               QPoint(50, 50));
         else
             p.w->findChild<QAction *>(QStringLiteral("zoom1"))->trigger();
     };

@@ -31,10 +31,7 @@ void selectBlock(QWidget *w, int g, int r1, int c1, int r2, int c2)
 class TestClipboardUi : public QObject {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        QGuiApplication::clipboard()->clear();
-    }
+    void init() { QGuiApplication::clipboard()->clear(); }
 
     void menuItems()
     {
@@ -53,13 +50,14 @@ private slots:
         vt::ModalAnswerer a;
         vt::trigger(p.w, QStringLiteral("copy2sub1(0)"));
         const QString text = clipboardText();
-        QCOMPARE(text, vt::description(p.w) + vt::gridsText(p.w, 0) + vt::gridsText(p.w, 1) + vt::gridsText(p.w, 2)
-                           + vt::gridsText(p.w, 3) + vt::gridsText(p.w, 4));
-        QVERIFY(text.startsWith("This data set includes all of the houses in VESKA." + nl + nl
-                                + "General Household Data:" + nl));
-        QVERIFY(text.contains(nl + "End-Use: Expenditures" + nl + vt::cell(p.w, 3, 0, 0) + tab + "Total Energy ($Million)" + tab));
-        QVERIFY(text.endsWith(nl + "Total End-Uses" + tab + vt::cell(p.w, 3, 7, 1) + tab + vt::cell(p.w, 3, 7, 2) + tab
-                              + vt::cell(p.w, 3, 7, 3) + tab + vt::cell(p.w, 3, 7, 4) + tab + nl));
+        QCOMPARE(text, vt::description(p.w) + vt::gridsText(p.w, 0) + vt::gridsText(p.w, 1) + vt::gridsText(p.w, 2) +
+                           vt::gridsText(p.w, 3) + vt::gridsText(p.w, 4));
+        QVERIFY(text.startsWith("This data set includes all of the houses in VESKA." + nl + nl +
+                                "General Household Data:" + nl));
+        QVERIFY(text.contains(nl + "End-Use: Expenditures" + nl + vt::cell(p.w, 3, 0, 0) + tab +
+                              "Total Energy ($Million)" + tab));
+        QVERIFY(text.endsWith(nl + "Total End-Uses" + tab + vt::cell(p.w, 3, 7, 1) + tab + vt::cell(p.w, 3, 7, 2) +
+                              tab + vt::cell(p.w, 3, 7, 3) + tab + vt::cell(p.w, 3, 7, 4) + tab + nl));
         QVERIFY(text.contains(nl + "Main Fuels: Consumption" + nl));
         QCOMPARE(a.unexpected(), 0);
     }
@@ -94,7 +92,7 @@ private slots:
     // The selected block with the row labels and totals in front of it.
     void selection_data()
     {
-        QTest::addColumn<QList<int>>("block");   // grid, r1, c1, r2, c2; a single cell when r1 = r2, c1 = c2
+        QTest::addColumn<QList<int>>("block"); // grid, r1, c1, r2, c2; a single cell when r1 = r2, c1 = c2
         QTest::addColumn<QStringList>("expected");
         // Cells named by their place, so each line shows which cells it took.
         QTest::newRow("one cell, fuel oil per square foot")
@@ -109,7 +107,8 @@ private slots:
             << QStringList{"", "\tg3r0c0\tTotal Energy ($Million)\tPer Occupant ($)",
                            "\tg3r0c0\tTotal Energy ($Million)\tPer Occupant ($)", "\tSpace Heating\tg3r1c1\tg3r1c4"};
         QTest::newRow("labels column") << QList<int>{1, 6, 0, 6, 0}
-            << QStringList{"", "\tg1r0c0\tTotal Energy ($Million)\tg1r0c0", "\tLiquid Petroleum\tg1r6c1\tLiquid Petroleum"};
+                                       << QStringList{"", "\tg1r0c0\tTotal Energy ($Million)\tg1r0c0",
+                                                      "\tLiquid Petroleum\tg1r6c1\tLiquid Petroleum"};
     }
     void selection()
     {
@@ -161,9 +160,11 @@ private slots:
         vt::trigger(p.w, QStringLiteral("copy2sub1(2)"));
         const QString total = vt::cell(p.w, 2, 1, 1);
         QVERIFY(!total.isEmpty());
-        QCOMPARE(clipboardText(), QStringList({"", tab + "All Houses" + tab + "Total Energy (TBtus)" + tab + "Total Energy (TBtus)",
-                                               tab + "Space Heating" + tab + total + tab + total})
-                                          .join(nl) + nl);
+        QCOMPARE(clipboardText(),
+                 QStringList({"", tab + "All Houses" + tab + "Total Energy (TBtus)" + tab + "Total Energy (TBtus)",
+                              tab + "Space Heating" + tab + total + tab + total})
+                         .join(nl) +
+                     nl);
     }
 };
 

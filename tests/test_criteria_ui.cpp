@@ -25,8 +25,8 @@ const QString clauseIntro =
     QStringLiteral("The current set of buildings is defined by the following 'Where' clause:\n\r\n\r");
 const QString noCriteria =
     QStringLiteral("The current 'Where' clause includes all buildings.  No dimensions have been selected.");
-const QStringList plainCaptions = {"Type/Occupnt", "Size/Vintage", "Region/Climate", "Conservation",
-                                   "End-Use Fuels", "Walls/Windows", "Income", "Heating"};
+const QStringList plainCaptions = {"Type/Occupnt",  "Size/Vintage",  "Region/Climate", "Conservation",
+                                   "End-Use Fuels", "Walls/Windows", "Income",         "Heating"};
 
 int groupIndex(const QString &control)
 {
@@ -255,7 +255,8 @@ private slots:
                 }
                 for (QWidget *b : kids)
                     QVERIFY2(a == b || !r.intersects(b->geometry()), qPrintable(name + " over " + b->objectName()));
-                for (QWidget *button : {static_cast<QWidget *>(vt::find<QPushButton>(w, QStringLiteral("showblds"))), static_cast<QWidget *>(vt::find<QPushButton>(w, QStringLiteral("store"))),
+                for (QWidget *button : {static_cast<QWidget *>(vt::find<QPushButton>(w, QStringLiteral("showblds"))),
+                                        static_cast<QWidget *>(vt::find<QPushButton>(w, QStringLiteral("store"))),
                                         static_cast<QWidget *>(vt::find<QPushButton>(w, QStringLiteral("Command1")))}) {
                     const QRect under(page->mapFrom(central, button->geometry().topLeft()), button->size());
                     QVERIFY2(!r.intersects(under), qPrintable(name + " under " + button->objectName()));
@@ -301,7 +302,8 @@ private slots:
                 QVERIFY2(geo(order[i]).left() > geo(order[i - 1]).left(), qPrintable(order[i]));
         for (const QString g : {"size", "wall"})
             for (int i = 1; i <= group(Group(groupIndex(g))).count(); ++i)
-                QVERIFY(geo(QStringLiteral("%1(%2)").arg(g).arg(i)).right() < geo(g == QLatin1String("size") ? "Theyr(0)" : "windows(0)").left());
+                QVERIFY(geo(QStringLiteral("%1(%2)").arg(g).arg(i)).right() <
+                        geo(g == QLatin1String("size") ? "Theyr(0)" : "windows(0)").left());
         QLabel *vintage = w->findChild<QLabel *>(QStringLiteral("Vintage"));
         QCOMPARE(vintage->text(), QStringLiteral("Vintage"));
         QVERIFY(vintage->geometry().bottom() < geo("Theyr(0)").top());
@@ -335,7 +337,8 @@ private slots:
         for (int t = 0; t < 8; ++t) {
             QCOMPARE(vt::find<QTabWidget>(w, QStringLiteral("SSTab1"))->tabText(t), plainCaptions[t] + "*");
             QVERIFY(tabBar()->tabRect(t).right() < vt::find<QTabWidget>(w, QStringLiteral("SSTab1"))->width());
-            QVERIFY(tabBar()->tabRect(t).width() >= tabBar()->fontMetrics().horizontalAdvance(vt::find<QTabWidget>(w, QStringLiteral("SSTab1"))->tabText(t)));
+            QVERIFY(tabBar()->tabRect(t).width() >= tabBar()->fontMetrics().horizontalAdvance(
+                                                        vt::find<QTabWidget>(w, QStringLiteral("SSTab1"))->tabText(t)));
         }
         reset();
     }
@@ -346,8 +349,7 @@ private slots:
         QTest::addColumn<QStringList>("actions");
         QTest::addColumn<QString>("expected");
         QTest::newRow("ticked Ignore box stays ticked") << "" << QStringList{"Building(0):left"} << "Building=0";
-        QTest::newRow("Ignore box clears ticked boxes")
-            << "Theyr=3,9,14" << QStringList{"Theyr(0):left"} << "Theyr=0";
+        QTest::newRow("Ignore box clears ticked boxes") << "Theyr=3,9,14" << QStringList{"Theyr(0):left"} << "Theyr=0";
         QTest::newRow("first box clears Ignore") << "" << QStringList{"size(1):left"} << "size=1";
         QTest::newRow("second box keeps Ignore clear") << "owner=1" << QStringList{"owner(2):left"} << "owner=1,2";
         QTest::newRow("last box cleared ticks Ignore") << "wall=7" << QStringList{"wall(7):left"} << "wall=0";
@@ -358,8 +360,7 @@ private slots:
             << "heating=1" << QStringList{"heating(5):right", "heating(1):right"} << "heating=1";
         QTest::newRow("middle button over a ticked box") << "equip=12" << QStringList{"equip(12):middle"} << "equip=12";
         QTest::newRow("right button restores the invariant") << "zone=" << QStringList{"zone(3):right"} << "zone=0";
-        QTest::newRow("Ignore box over a damaged group")
-            << "liheap=0,2" << QStringList{"liheap(0):left"} << "liheap=0";
+        QTest::newRow("Ignore box over a damaged group") << "liheap=0,2" << QStringList{"liheap(0):left"} << "liheap=0";
         QTest::newRow("space bar acts as a click") << "" << QStringList{"windows(2):space"} << "windows=2";
         QTest::newRow("boxes set in code run no rule") << "conserve=0,3,5" << QStringList{} << "conserve=0,3,5";
         QTest::newRow("Ignore Income Level while ticked")
@@ -483,20 +484,23 @@ private slots:
         for (int t = 0; t < 8; ++t)
             QCOMPARE(vt::find<QTabWidget>(w, QStringLiteral("SSTab1"))->tabText(t), plainCaptions[t]);
         act("owner(2):left");
-        QCOMPARE(vt::find<QTabWidget>(w, QStringLiteral("SSTab1"))->tabText(0), QStringLiteral("Type/Occupnt"));   // a tick refreshes nothing
+        QCOMPARE(vt::find<QTabWidget>(w, QStringLiteral("SSTab1"))->tabText(0),
+                 QStringLiteral("Type/Occupnt")); // a tick refreshes nothing
         showTab(1);
         QCOMPARE(vt::find<QTabWidget>(w, QStringLiteral("SSTab1"))->tabText(0), QStringLiteral("Type/Occupnt*"));
         act("owner(0):left");
-        QCOMPARE(vt::find<QTabWidget>(w, QStringLiteral("SSTab1"))->tabText(0), QStringLiteral("Type/Occupnt*"));  // until the next change of tab
+        QCOMPARE(vt::find<QTabWidget>(w, QStringLiteral("SSTab1"))->tabText(0),
+                 QStringLiteral("Type/Occupnt*")); // until the next change of tab
         showTab(5);
         QCOMPARE(vt::find<QTabWidget>(w, QStringLiteral("SSTab1"))->tabText(0), QStringLiteral("Type/Occupnt"));
         act("wall(1):left");
-        showTab(6);   // arriving on Income refreshes nothing
+        showTab(6); // arriving on Income refreshes nothing
         QCOMPARE(vt::find<QTabWidget>(w, QStringLiteral("SSTab1"))->tabText(5), QStringLiteral("Walls/Windows"));
         act("liheap(1):left");
         showTab(7);
         QCOMPARE(vt::find<QTabWidget>(w, QStringLiteral("SSTab1"))->tabText(5), QStringLiteral("Walls/Windows*"));
-        QCOMPARE(vt::find<QTabWidget>(w, QStringLiteral("SSTab1"))->tabText(6), QStringLiteral("Income*"));   // LIHEAP alone marks Income
+        QCOMPARE(vt::find<QTabWidget>(w, QStringLiteral("SSTab1"))->tabText(6),
+                 QStringLiteral("Income*")); // LIHEAP alone marks Income
         reset();
     }
 
@@ -512,7 +516,8 @@ private slots:
         int refusals = 0;
 
         auto goTo = [&](int tab) {
-            if (vt::find<QTabWidget>(w, QStringLiteral("SSTab1"))->currentIndex() == 6 && tab != 6 && model.hi < model.lo) {
+            if (vt::find<QTabWidget>(w, QStringLiteral("SSTab1"))->currentIndex() == 6 && tab != 6 &&
+                model.hi < model.lo) {
                 answers.button(QMessageBox::Ok);
                 showTab(tab);
                 QCOMPARE(vt::find<QTabWidget>(w, QStringLiteral("SSTab1"))->currentIndex(), 6);
@@ -529,9 +534,8 @@ private slots:
 
         for (int step = 0; step < 400; ++step) {
             const int kind = int(rng.bounded(100));
-            const Qt::MouseButton button =
-                std::array<Qt::MouseButton, 4>{Qt::LeftButton, Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}
-                    [rng.bounded(4)];
+            const Qt::MouseButton button = std::array<Qt::MouseButton, 4>{
+                Qt::LeftButton, Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}[rng.bounded(4)];
             QString did;
             if (kind < 80) {
                 const int g = int(rng.bounded(int(GroupCount)));
@@ -571,8 +575,9 @@ private slots:
                 did = QStringLiteral("conbool");
             }
             const State now = shown();
-            QVERIFY2(now == model, qPrintable(QStringLiteral("step %1 (%2): %3 / %4")
-                                                  .arg(step).arg(did, describe(now), describe(model))));
+            QVERIFY2(
+                now == model,
+                qPrintable(QStringLiteral("step %1 (%2): %3 / %4").arg(step).arg(did, describe(now), describe(model))));
             for (int g = 0; g < GroupCount; ++g) {
                 const auto &v = now.boxes[size_t(g)];
                 QCOMPARE(bool(v[0]), std::count(v.begin() + 1, v.end(), 1) == 0);
@@ -587,8 +592,9 @@ private:
     // The clause spelled from the shown ticks and the boxes' own tags.
     QString expectedClause(const State &s) const
     {
-        const QStringList order = {"Building", "Theyr", "income", "windows", "theRegion", "size", "wall", "heating",
-                                   "ac", "hotwater", "cooking", "owner", "conserve", "equip", "zone", "liheap"};
+        const QStringList order = {"Building", "Theyr",   "income", "windows",  "theRegion", "size",
+                                   "wall",     "heating", "ac",     "hotwater", "cooking",   "owner",
+                                   "conserve", "equip",   "zone",   "liheap"};
         auto tag = [&](const QString &control, int i) {
             return box(QStringLiteral("%1(%2)").arg(control).arg(i))->property("tag").toString();
         };

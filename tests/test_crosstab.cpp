@@ -81,7 +81,9 @@ class TestCrosstab : public QObject {
     {
         QCOMPARE(memory.cells.size(), sql.cells.size());
         QCOMPARE(memory.replicates, sql.replicates);
-        auto close = [](double a, double b) { return std::fabs(a - b) <= 1e-12 * std::max(std::fabs(a), std::fabs(b)); };
+        auto close = [](double a, double b) {
+            return std::fabs(a - b) <= 1e-12 * std::max(std::fabs(a), std::fabs(b));
+        };
         for (size_t i = 0; i < sql.cells.size(); ++i) {
             const CellSums &m = memory.cells[i], &q = sql.cells[i];
             QCOMPARE(m.surveyed, q.surveyed);
@@ -172,9 +174,10 @@ private slots:
                             QStringLiteral("WHERE ((kownrent = 1) AND (bldchar.fuelheat = 1 OR bldchar.fuelheat = 5))")}
             << types << regions << "energy.BTUEL" << QString();
         QTest::newRow("one-way floorspace by vintage")
-            << CrossRequest{Vintage, -1, Floorspace, CrossPercent::None, QStringLiteral("WHERE ((bldchar.regionc = 3))")}
-            << codes("yearmade", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}) << QStringList()
-            << "bldchar.homearea" << QString();
+            << CrossRequest{Vintage, -1, Floorspace, CrossPercent::None,
+                            QStringLiteral("WHERE ((bldchar.regionc = 3))")}
+            << codes("yearmade", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}) << QStringList() << "bldchar.homearea"
+            << QString();
         QTest::newRow("multi-response conservation by region, gas cost")
             << CrossRequest{Conserve, Region, GasCost, CrossPercent::None, QStringLiteral("WHERE ()")}
             << flags({"baseins", "ducts", "hinattic", "pipeins", "wallins", "waterins", "maintht", "ugrundhp",
@@ -215,9 +218,9 @@ private slots:
         colConds << QStringLiteral("1");
         for (int r = 0; r < rowConds.size(); ++r)
             for (int c = 0; c < colConds.size(); ++c) {
-                const QString where = QStringLiteral("%1 AND (%2) AND (%3)")
-                                          .arg(set == QLatin1String("()") ? QStringLiteral("1") : set,
-                                               rowConds[r], colConds[c]);
+                const QString where =
+                    QStringLiteral("%1 AND (%2) AND (%3)")
+                        .arg(set == QLatin1String("()") ? QStringLiteral("1") : set, rowConds[r], colConds[c]);
                 const Oracle want = oracle(measureSql, joins, where);
                 const CellSums &got = sums->at(r, c);
                 QCOMPARE(got.surveyed, want.surveyed);
@@ -230,8 +233,7 @@ private slots:
                     QVERIFY(cell.text.isEmpty());
                     continue;
                 }
-                const double expected = m.perHousehold ? want.value / want.weights / m.divisor
-                                                       : want.value / m.divisor;
+                const double expected = m.perHousehold ? want.value / want.weights / m.divisor : want.value / m.divisor;
                 QVERIFY(cell.value);
                 QVERIFY2(std::fabs(*cell.value - expected) <= 1e-9 * std::fabs(expected),
                          qPrintable(QStringLiteral("cell %1,%2").arg(r).arg(c)));
@@ -257,8 +259,8 @@ private slots:
             QCOMPARE(t.percent, crossPercentTexts().at(int(p)));
             for (int r = 0; r <= R; ++r)
                 for (int c = 0; c <= C; ++c) {
-                    const double whole = *plain.at(p == CrossPercent::Column ? R : r, p == CrossPercent::Row ? C : c)
-                                              .value;
+                    const double whole =
+                        *plain.at(p == CrossPercent::Column ? R : r, p == CrossPercent::Row ? C : c).value;
                     const double base = p == CrossPercent::Total ? *plain.at(R, C).value : whole;
                     QCOMPARE(*t.at(r, c).value, *plain.at(r, c).value / base * 100.0);
                     QCOMPARE(t.at(r, c).text, formatNumber(*t.at(r, c).value, Picture::GroupedOne));
@@ -302,12 +304,11 @@ private slots:
             cols << QStringLiteral("SUM(energy.BTUEL * repwts.rf%1), SUM(energy.nweight * repwts.rf%1)").arg(r);
         const QString from = QStringLiteral(" FROM bldchar JOIN energy ON energy.HHID = bldchar.HHID "
                                             "JOIN repwts ON repwts.HHID = bldchar.HHID WHERE bldchar.regionc = 3");
-        auto cell = db->snapshot(QStringLiteral("SELECT SUM(energy.BTUEL), SUM(energy.nweight), ") + cols.join(", ")
-                                     + from + QStringLiteral(" AND bldchar.TypeHUQ = 3"),
+        auto cell = db->snapshot(QStringLiteral("SELECT SUM(energy.BTUEL), SUM(energy.nweight), ") + cols.join(", ") +
+                                     from + QStringLiteral(" AND bldchar.TypeHUQ = 3"),
                                  &error);
-        auto row = db->snapshot(QStringLiteral("SELECT SUM(energy.BTUEL), SUM(energy.nweight), ") + cols.join(", ")
-                                    + from,
-                                &error);
+        auto row = db->snapshot(
+            QStringLiteral("SELECT SUM(energy.BTUEL), SUM(energy.nweight), ") + cols.join(", ") + from, &error);
         QVERIFY2(cell && row, qPrintable(error));
         const QVariantList &a = cell->rows.front(), &b = row->rows.front();
         const double ratio = a[0].toDouble() / a[1].toDouble();

@@ -25,8 +25,8 @@ private slots:
         CrossTabWindow w;
         QCOMPARE(w.objectName(), QStringLiteral("crosstab"));
         w.setSurvey(vt::ProgramDir::builtSurvey());
-        const QString description = QStringLiteral("The Untitled data set is defined by the following criteria:")
-            + newline + QStringLiteral("Region: South") + newline + newline;
+        const QString description = QStringLiteral("The Untitled data set is defined by the following criteria:") +
+                                    newline + QStringLiteral("Region: South") + newline + newline;
         w.setSet(QStringLiteral("WHERE ((bldchar.regionc = 3))"), QStringLiteral("Untitled"), description);
         auto *rows = vt::find<QComboBox>(&w, QStringLiteral("rowGroup"));
         auto *cols = vt::find<QComboBox>(&w, QStringLiteral("colGroup"));

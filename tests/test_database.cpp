@@ -109,8 +109,8 @@ private slots:
         row[0] = name;
         row[1] = 12.5;
         QVERIFY2(writeSet(*db, row, &error), qPrintable(error));
-        auto rs = db->snapshot(QStringLiteral("SELECT setname, nblds FROM sets WHERE setname = ?"),
-                               {name.toUpper()}, &error);
+        auto rs =
+            db->snapshot(QStringLiteral("SELECT setname, nblds FROM sets WHERE setname = ?"), {name.toUpper()}, &error);
         QVERIFY2(rs, qPrintable(error));
         QCOMPARE(rs->recordCount(), 1);
         QCOMPARE(rs->field(0).toString(), name);

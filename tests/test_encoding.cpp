@@ -64,13 +64,12 @@ private slots:
     void tableLayout()
     {
         const QStringList expected = {
-            "setname", "nblds", "nsurvey", "occs", "avgmpy", "sqft",
-            "totpel", "totel", "totng", "totfo", "totker", "totlp", "total",
-            "blankx", "totelx", "totngx", "totfox", "totkerx", "totlpx", "totalx",
-            "heat", "cool", "water", "appl", "refrig", "dish", "totend",
-            "heatx", "coolx", "waterx", "applx", "refrigx", "dishx", "totendx",
-            "Building", "theyr", "income", "windows", "theregion", "Size", "Wall", "heating",
-            "ac", "hotwater", "cooking", "owner", "conserve", "equip", "zone", "liheap"};
+            "setname", "nblds",    "nsurvey",   "occs",  "avgmpy",  "sqft",    "totpel",  "totel",    "totng",
+            "totfo",   "totker",   "totlp",     "total", "blankx",  "totelx",  "totngx",  "totfox",   "totkerx",
+            "totlpx",  "totalx",   "heat",      "cool",  "water",   "appl",    "refrig",  "dish",     "totend",
+            "heatx",   "coolx",    "waterx",    "applx", "refrigx", "dishx",   "totendx", "Building", "theyr",
+            "income",  "windows",  "theregion", "Size",  "Wall",    "heating", "ac",      "hotwater", "cooking",
+            "owner",   "conserve", "equip",     "zone",  "liheap"};
         QCOMPARE(setsColumns(), expected);
         QCOMPARE(setsColumns().mid(firstCriteriaColumn), criteriaColumns());
 
@@ -213,8 +212,11 @@ private slots:
         QFETCH(QString, state);
         QFETCH(int, errors);
         // Start from a state that the decode must replace entirely.
-        Criteria c = vt::ticked({{HouseType, {1, 2, 3, 4, 5}}, {YearBuilt, {1, 2, 3}}, {HouseSize, {1, 2}}, {Conservation, {1, 3}},
-                           {HeatingEquipment, {1}}});
+        Criteria c = vt::ticked({{HouseType, {1, 2, 3, 4, 5}},
+                                 {YearBuilt, {1, 2, 3}},
+                                 {HouseSize, {1, 2}},
+                                 {Conservation, {1, 3}},
+                                 {HeatingEquipment, {1}}});
         c.incomeIgnored = true;
         c.lo = 4;
         c.hi = 9;
@@ -256,8 +258,13 @@ private slots:
     {
         QList<Criteria> cases;
         cases << Criteria::allHouses();
-        Criteria c = vt::ticked({{HouseType, {1, 3}}, {YearBuilt, {2, 12, 14}}, {HouseSize, {10}}, {HeatingFuel, {1, 9}},
-                           {Conservation, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}}, {ClimateZone, {5}}, {EnergyAssistance, {}}});
+        Criteria c = vt::ticked({{HouseType, {1, 3}},
+                                 {YearBuilt, {2, 12, 14}},
+                                 {HouseSize, {10}},
+                                 {HeatingFuel, {1, 9}},
+                                 {Conservation, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+                                 {ClimateZone, {5}},
+                                 {EnergyAssistance, {}}});
         c.incomeIgnored = false;
         c.lo = 0;
         c.hi = 24;

@@ -30,18 +30,17 @@ namespace {
 
 // Every summed field as table.column, in the order of Field.
 const char *const fieldColumns[FieldCount] = {
-    "b.NWEIGHT", "b.homearea", "b.nhsldmem", "b.wtdmpy", "b.famsize", "b.mfbtu5", "b.DOLLARMF",
-    "e.nweight", "e.n", "e.BTUEL", "e.BTUNG", "e.BTUFO", "e.BTUKER", "e.BTULP",
-    "e.BTUELSPH", "e.BTUNGSPH", "e.BTULPSPH", "e.BTUfoSPH", "e.BTUkrSPH", "e.BTUELCOL", "e.BTUNGCOL",
-    "e.BTUELwht", "e.BTUNGwht", "e.BTUfowht", "e.BTUkrwht",
-    "e.BTUELapl", "e.BTUNGapl", "e.BTULPapl", "e.BTUfoapl", "e.BTUkrapl", "e.BTUELrfg", "e.BTUELdwh",
-    "x.DollarEL", "x.DollarNG", "x.DollarFO", "x.DollarKR", "x.DollarLP",
-    "x.DOLELSPH", "x.DOLNGSPH", "x.DOLLPSPH", "x.DOLfoSPH", "x.DOLkrSPH", "x.DOLELCOL", "x.DOLNGCOL",
-    "x.DOLELwth", "x.DOLNGwth", "x.DOLfowth", "x.DOLkrwth",
+    "b.NWEIGHT",  "b.homearea", "b.nhsldmem", "b.wtdmpy",   "b.famsize",  "b.mfbtu5",   "b.DOLLARMF", "e.nweight",
+    "e.n",        "e.BTUEL",    "e.BTUNG",    "e.BTUFO",    "e.BTUKER",   "e.BTULP",    "e.BTUELSPH", "e.BTUNGSPH",
+    "e.BTULPSPH", "e.BTUfoSPH", "e.BTUkrSPH", "e.BTUELCOL", "e.BTUNGCOL", "e.BTUELwht", "e.BTUNGwht", "e.BTUfowht",
+    "e.BTUkrwht", "e.BTUELapl", "e.BTUNGapl", "e.BTULPapl", "e.BTUfoapl", "e.BTUkrapl", "e.BTUELrfg", "e.BTUELdwh",
+    "x.DollarEL", "x.DollarNG", "x.DollarFO", "x.DollarKR", "x.DollarLP", "x.DOLELSPH", "x.DOLNGSPH", "x.DOLLPSPH",
+    "x.DOLfoSPH", "x.DOLkrSPH", "x.DOLELCOL", "x.DOLNGCOL", "x.DOLELwth", "x.DOLNGwth", "x.DOLfowth", "x.DOLkrwth",
     "x.DOLELapl", "x.DOLNGapl", "x.DOLLPapl", "x.DOLfoapl", "x.DOLkrapl", "x.DOLELrfg", "x.DOLELdwh"};
 
-const QString joined = QStringLiteral(" from bldchar b join energy e on e.HHID = b.HHID join expenses x on x.HHID = b.HHID "
-                                      "join repwts r on r.HHID = b.HHID ");
+const QString joined =
+    QStringLiteral(" from bldchar b join energy e on e.HHID = b.HHID join expenses x on x.HHID = b.HHID "
+                   "join repwts r on r.HHID = b.HHID ");
 
 VarianceDesign shippedDesign()
 {
@@ -100,11 +99,13 @@ class TestErrors : public QObject {
     // The standard error of sum(top) * factor / sum(bottom) computed directly in SQL.
     double seBySql(const QString &where, const QString &top, const QString &bottom, double factor)
     {
-        QString sql = QStringLiteral("select total(%1) / %2").arg(top, bottom.isEmpty() ? QStringLiteral("1") : QStringLiteral("total(%1)").arg(bottom));
+        QString sql = QStringLiteral("select total(%1) / %2")
+                          .arg(top, bottom.isEmpty() ? QStringLiteral("1") : QStringLiteral("total(%1)").arg(bottom));
         for (int r = 1; r <= 96; ++r)
             sql += QStringLiteral(", total(r.rf%1 * (%2)) / %3")
                        .arg(r)
-                       .arg(top, bottom.isEmpty() ? QStringLiteral("1") : QStringLiteral("total(r.rf%1 * %2)").arg(r).arg(bottom));
+                       .arg(top, bottom.isEmpty() ? QStringLiteral("1")
+                                                  : QStringLiteral("total(r.rf%1 * %2)").arg(r).arg(bottom));
         QSqlQuery q(db());
         if (!q.exec(sql + joined + where) || !q.next())
             return -1;
@@ -233,7 +234,8 @@ private slots:
         const std::vector<std::optional<double>> spread{9.0, 10.0, 11.5, 7.5};
         const auto wide = difference(d, 9.0, spread, 10.0, base);
         QVERIFY(wide && std::abs(wide->spread.se - std::sqrt(3.5)) < 1e-12 && !wide->significant);
-        QCOMPARE(differenceText(*wide), QStringLiteral("Case is 10.0% lower than base, not significant at the 5% level"));
+        QCOMPARE(differenceText(*wide),
+                 QStringLiteral("Case is 10.0% lower than base, not significant at the 5% level"));
         const auto same = difference(d, 10.0, base, 10.0, base);
         QVERIFY(same && same->spread.se == 0.0 && !same->significant);
     }
@@ -250,18 +252,26 @@ private slots:
         QTest::addColumn<double>("factor");
         const QString all;
         const QString small = QStringLiteral("where b.regionc = 1 and b.TypeHUQ = 1");
-        QTest::newRow("site electricity total") << all << 0 << 2 << 1 << "e.BTUEL" << "" << 1e-9;
-        QTest::newRow("primary electricity total") << all << 0 << 1 << 1 << "e.BTUEL" << "" << 3.25e-9;
-        QTest::newRow("gas per household") << all << 0 << 3 << 2 << "e.BTUNG" << "e.nweight" << 1e-3;
+        QTest::newRow("site electricity total") << all << 0 << 2 << 1 << "e.BTUEL"
+                                                << "" << 1e-9;
+        QTest::newRow("primary electricity total") << all << 0 << 1 << 1 << "e.BTUEL"
+                                                   << "" << 3.25e-9;
+        QTest::newRow("gas per household") << all << 0 << 3 << 2 << "e.BTUNG"
+                                           << "e.nweight" << 1e-3;
         QTest::newRow("heating per sq ft")
-            << all << 2 << 1 << 3 << "e.BTUELSPH + e.BTUNGSPH + e.BTULPSPH + e.BTUfoSPH + e.BTUkrSPH" << "b.homearea" << 1.0;
-        QTest::newRow("electricity dollars per occupant") << all << 1 << 2 << 4 << "x.DollarEL" << "b.nhsldmem" << 1.0;
-        QTest::newRow("cooling dollars per sq ft, small subset")
-            << small << 3 << 2 << 3 << "x.DOLELCOL + x.DOLNGCOL" << "b.homearea" << 1.0;
-        QTest::newRow("fuel oil total, small subset") << small << 0 << 4 << 1 << "e.BTUFO" << "" << 1e-9;
-        QTest::newRow("households") << all << -1 << int(SumHouseholds) << 0 << "e.nweight" << "" << 1e-3;
+            << all << 2 << 1 << 3 << "e.BTUELSPH + e.BTUNGSPH + e.BTULPSPH + e.BTUfoSPH + e.BTUkrSPH"
+            << "b.homearea" << 1.0;
+        QTest::newRow("electricity dollars per occupant") << all << 1 << 2 << 4 << "x.DollarEL"
+                                                          << "b.nhsldmem" << 1.0;
+        QTest::newRow("cooling dollars per sq ft, small subset") << small << 3 << 2 << 3 << "x.DOLELCOL + x.DOLNGCOL"
+                                                                 << "b.homearea" << 1.0;
+        QTest::newRow("fuel oil total, small subset") << small << 0 << 4 << 1 << "e.BTUFO"
+                                                      << "" << 1e-9;
+        QTest::newRow("households") << all << -1 << int(SumHouseholds) << 0 << "e.nweight"
+                                    << "" << 1e-3;
         QTest::newRow("floorspace per household, small subset")
-            << small << -1 << int(SumFloorspacePerHousehold) << 0 << "b.homearea" << "e.nweight" << 1e-3;
+            << small << -1 << int(SumFloorspacePerHousehold) << 0 << "b.homearea"
+            << "e.nweight" << 1e-3;
     }
 
     void figuresAgainstSql()
@@ -276,7 +286,8 @@ private slots:
         Totals full;
         std::vector<Totals> reps;
         sumsBySql(where, full, reps);
-        const auto formula = grid < 0 ? std::optional<FigureFormula>(summaryFormula(SummaryFigure(row))) : cellFormula(grid, row, col);
+        const auto formula =
+            grid < 0 ? std::optional<FigureFormula>(summaryFormula(SummaryFigure(row))) : cellFormula(grid, row, col);
         QVERIFY(formula);
         const FigureError e = figureError(shippedDesign(), *formula, full, reps, full.surveyed);
         QVERIFY(e.spread);
@@ -293,7 +304,8 @@ private slots:
     {
         QTest::addColumn<QString>("clause");
         QTest::newRow("all households") << QStringLiteral("WHERE ()");
-        QTest::newRow("Northeast mobile homes") << QStringLiteral("WHERE ((bldchar.regionc = 1) AND (bldchar.TypeHUQ= 1))");
+        QTest::newRow("Northeast mobile homes")
+            << QStringLiteral("WHERE ((bldchar.regionc = 1) AND (bldchar.TypeHUQ= 1))");
     }
 
     void rScriptReproducesFigures()
@@ -312,7 +324,8 @@ private slots:
         r.start(rscript, {file});
         QVERIFY(r.waitForFinished(120000));
         QVERIFY2(r.exitCode() == 0, r.readAllStandardError().constData());
-        const QStringList lines = QString::fromUtf8(r.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QStringList lines =
+            QString::fromUtf8(r.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(lines.value(0), QStringLiteral("grid\trow\tcolumn\tfigure\testimate\tse\trse_percent"));
         QCOMPARE(lines.size(), 1 + 4 + 108);
 
@@ -322,7 +335,8 @@ private slots:
         Totals full;
         std::vector<Totals> reps;
         sumsBySql(where, full, reps);
-        const SetErrors errors = computeErrors(shippedDesign(), full, reps, [&](const FigureFormula &) { return full.surveyed; });
+        const SetErrors errors =
+            computeErrors(shippedDesign(), full, reps, [&](const FigureFormula &) { return full.surveyed; });
         int compared = 0;
         for (const QString &line : lines.mid(1)) {
             const QStringList f = line.split(QLatin1Char('\t'));
@@ -345,7 +359,8 @@ private slots:
     {
         QTest::addColumn<QString>("clause");
         QTest::newRow("all households") << QStringLiteral("WHERE ()");
-        QTest::newRow("Northeast mobile homes") << QStringLiteral("WHERE ((bldchar.regionc = 1) AND (bldchar.TypeHUQ= 1))");
+        QTest::newRow("Northeast mobile homes")
+            << QStringLiteral("WHERE ((bldchar.regionc = 1) AND (bldchar.TypeHUQ= 1))");
     }
 
     void runMatchesSql()
@@ -358,7 +373,8 @@ private slots:
         Totals full;
         std::vector<Totals> reps;
         sumsBySql(where, full, reps);
-        const SetErrors bySql = computeErrors(shippedDesign(), full, reps, [&](const FigureFormula &) { return full.surveyed; });
+        const SetErrors bySql =
+            computeErrors(shippedDesign(), full, reps, [&](const FigureFormula &) { return full.surveyed; });
         int compared = 0;
         for (int g = 0; g < gridCount; ++g)
             for (int r = 0; r < gridRows; ++r)
@@ -389,14 +405,15 @@ private slots:
         QTest::addColumn<QString>("note");
         QTest::newRow("no design") << QStringList{"drop table vardesign"}
                                    << "no standard errors: the survey file holds no variance design (table vardesign)";
-        QTest::newRow("null factor") << QStringList{"update repwts set rf7 = NULL where HHID = (select min(HHID) from repwts)"}
-                                     << "no standard errors: repwts.rf7 holds no value for household 1";
+        QTest::newRow("null factor")
+            << QStringList{"update repwts set rf7 = NULL where HHID = (select min(HHID) from repwts)"}
+            << "no standard errors: repwts.rf7 holds no value for household 1";
         QTest::newRow("text factor") << QStringList{"update repwts set rf9 = 'half' where HHID = 5"}
                                      << "no standard errors: repwts.rf9 holds text for household 5";
         QTest::newRow("negative factor") << QStringList{"update repwts set rf96 = -0.5 where HHID = 12"}
                                          << "no standard errors: repwts.rf96 holds -0.5 for household 12";
         QTest::newRow("household without a row") << QStringList{"delete from repwts where HHID = 3"}
-                                                  << "no standard errors: repwts has no row for household 3";
+                                                 << "no standard errors: repwts has no row for household 3";
     }
 
     void runWithoutErrors()
@@ -422,8 +439,8 @@ private slots:
         auto local = Database::open(dir.file(localFile), Database::Mode::ReadWrite, &error);
         QVERIFY2(local, qPrintable(error));
         QVERIFY(!readSetErrors(*local, QStringLiteral("Midwest"), &error));
-        QVERIFY2(local->begin(&error) && writeSetErrors(*local, QStringLiteral("Midwest"), *run.errors, bars, &error)
-                     && local->commit(&error),
+        QVERIFY2(local->begin(&error) && writeSetErrors(*local, QStringLiteral("Midwest"), *run.errors, bars, &error) &&
+                     local->commit(&error),
                  qPrintable(error));
         QVERIFY(renameSetErrors(*local, QStringLiteral("midwest"), QStringLiteral("Midwest 2"), &error));
         const auto back = readSetErrors(*local, QStringLiteral("MIDWEST 2"), &error);
@@ -471,24 +488,32 @@ private slots:
             grids[2][size_t(r)][0] = gridRowLabel(2, r);
             for (int c = 1; c < gridCols; ++c) {
                 grids[2][size_t(r)][size_t(c)] = QStringLiteral("10.00");
-                errors.cells[2][size_t(r)][size_t(c)] = error(r == 6 ? 6.0 : r == 5 ? 3.5 : 1.0, 10.0, r == 4 && c == 4 ? 9 : 50);
+                errors.cells[2][size_t(r)][size_t(c)] = error(r == 6   ? 6.0
+                                                              : r == 5 ? 3.5
+                                                                       : 1.0,
+                                                              10.0, r == 4 && c == 4 ? 9 : 50);
             }
         }
-        SummaryTexts summary{QStringLiteral("96,601"), QStringLiteral("7,111"), QStringLiteral("253,090"),
-                             QStringLiteral("180,513"), QStringLiteral("1.9"), QString()};
+        SummaryTexts summary{QStringLiteral("96,601"),  QStringLiteral("7,111"), QStringLiteral("253,090"),
+                             QStringLiteral("180,513"), QStringLiteral("1.9"),   QString()};
         errors.summary[SumHouseholds] = error(530.0, 96601.0, 7111);
         const GridText plain = gridText(3, summary, grids);
         QCOMPARE(gridTextWithErrors(3, summary, grids, {}).text, plain.text);
         const QStringList lines = gridTextWithErrors(3, summary, grids, {&errors, false}).text.split(newline);
-        QCOMPARE(lines.value(2), grids[2][0][0] + tabchar + gridHeadings(2).join(tabchar) + tabchar
-                                     + QStringLiteral("SE Total Energy (TBtus)\tSE Per Household (MBtus)\tSE Per Sq.Ft. (KBtus)\t"
-                                                      "SE Per Occupant (MBtus)\t"));
+        QCOMPARE(lines.value(2),
+                 grids[2][0][0] + tabchar + gridHeadings(2).join(tabchar) + tabchar +
+                     QStringLiteral("SE Total Energy (TBtus)\tSE Per Household (MBtus)\tSE Per Sq.Ft. (KBtus)\t"
+                                    "SE Per Occupant (MBtus)\t"));
         QCOMPARE(lines.value(3), QStringLiteral("Space Heating\t10.00\t10.00\t10.00\t10.00\t1.00\t1.00\t1.00\t1.00\t"));
         QCOMPARE(lines.value(6), QStringLiteral("Appliances\t10.00\t10.00\t10.00\t10.00\t1.00\t1.00\t1.00\t1.00 **\t"));
-        QCOMPARE(lines.value(7), QStringLiteral("Refrigerators\t10.00\t10.00\t10.00\t10.00\t3.50 *\t3.50 *\t3.50 *\t3.50 *\t"));
+        QCOMPARE(lines.value(7),
+                 QStringLiteral("Refrigerators\t10.00\t10.00\t10.00\t10.00\t3.50 *\t3.50 *\t3.50 *\t3.50 *\t"));
         const QStringList held = gridTextWithErrors(3, summary, grids, {&errors, true}).text.split(newline);
-        QCOMPARE(held.value(6), QStringLiteral("Appliances\t10.00\t10.00\t10.00\twithheld\t1.00\t1.00\t1.00\t1.00 **\t"));
-        QCOMPARE(held.value(8), QStringLiteral("Dishwashers\twithheld\twithheld\twithheld\twithheld\t6.00 **\t6.00 **\t6.00 **\t6.00 **\t"));
+        QCOMPARE(held.value(6),
+                 QStringLiteral("Appliances\t10.00\t10.00\t10.00\twithheld\t1.00\t1.00\t1.00\t1.00 **\t"));
+        QCOMPARE(held.value(8),
+                 QStringLiteral(
+                     "Dishwashers\twithheld\twithheld\twithheld\twithheld\t6.00 **\t6.00 **\t6.00 **\t6.00 **\t"));
         const QString first = gridTextWithErrors(0, summary, grids, {&errors, false}).text;
         QVERIFY(first.contains(QStringLiteral("Estimated Number of Households (Thousands)\t 96601\t530.00") + newline));
         QVERIFY(first.contains(QStringLiteral("Number of Households in Survey\t 7111") + newline));
@@ -509,7 +534,8 @@ private slots:
                 for (int r = 0; r < gridRows; ++r)
                     for (int c = 1; c < gridCols; ++c)
                         if (const FigureError *f = e.cell(g, r, c))
-                            grids[size_t(g)][size_t(r)][size_t(c)] = formatNumber(f->spread->value, Picture::GroupedTwo);
+                            grids[size_t(g)][size_t(r)][size_t(c)] =
+                                formatNumber(f->spread->value, Picture::GroupedTwo);
             return grids;
         };
         BaseCase baseCase;
@@ -517,7 +543,8 @@ private slots:
         const BarErrors baseBars = barErrors(*base.design, *base.errors);
         const BarErrors caseBars = barErrors(*other.design, *other.errors);
         const int measure = 1; // per household
-        ChartContent chart = comparisonChart(baseCase, shownGrids(*other.errors), FuelComparison, measure, QStringLiteral("m"));
+        ChartContent chart =
+            comparisonChart(baseCase, shownGrids(*other.errors), FuelComparison, measure, QStringLiteral("m"));
         QVERIFY(!chart.hasIntervals());
         addComparisonErrors(chart, FuelComparison, measure, *base.design, &caseBars, &baseBars);
         for (int p = 1; p <= 8; ++p) {
@@ -537,16 +564,20 @@ private slots:
         for (size_t r = 0; r < 96; ++r)
             squares += std::pow(perHousehold(neReps[r]) - perHousehold(allReps[r]) - diff, 2);
         const double se = std::sqrt(4.0 / 96.0 * squares);
-        const auto d = difference(*base.design, caseBars.bar(0, measure, 0)->spread->value, caseBars.bar(0, measure, 0)->replicates,
-                                  baseBars.bar(0, measure, 0)->spread->value, baseBars.bar(0, measure, 0)->replicates);
+        const auto d = difference(*base.design, caseBars.bar(0, measure, 0)->spread->value,
+                                  caseBars.bar(0, measure, 0)->replicates, baseBars.bar(0, measure, 0)->spread->value,
+                                  baseBars.bar(0, measure, 0)->replicates);
         QVERIFY(d);
-        QVERIFY2(std::abs(d->spread.se - se) <= 1e-9 * se, qPrintable(QStringLiteral("%1 against %2").arg(d->spread.se).arg(se)));
+        QVERIFY2(std::abs(d->spread.se - se) <= 1e-9 * se,
+                 qPrintable(QStringLiteral("%1 against %2").arg(d->spread.se).arg(se)));
         QCOMPARE(chart.note(2), differenceText(*d));
         QCOMPARE(chart.isMarked(2), std::abs(diff) > 1.96 * se);
         // Northeast electricity per household is lower than the nation's, and clearly so.
-        QVERIFY(chart.note(2).startsWith(QStringLiteral("Case is ")) && chart.note(2).contains(QStringLiteral("lower than base, significant")));
+        QVERIFY(chart.note(2).startsWith(QStringLiteral("Case is ")) &&
+                chart.note(2).contains(QStringLiteral("lower than base, significant")));
         // Without a base's replicates (a stored base), intervals for the case only and no notes.
-        ChartContent alone = comparisonChart(baseCase, shownGrids(*other.errors), FuelComparison, measure, QStringLiteral("m"));
+        ChartContent alone =
+            comparisonChart(baseCase, shownGrids(*other.errors), FuelComparison, measure, QStringLiteral("m"));
         addComparisonErrors(alone, FuelComparison, measure, *base.design, &caseBars, nullptr);
         QVERIFY(!alone.interval(1, 1) && alone.interval(1, 2) && alone.note(2).isEmpty());
     }
@@ -619,31 +650,42 @@ private slots:
         QTest::addColumn<bool>("broken");
         QTest::addColumn<QString>("note");
         const QString drop = QStringLiteral("delete from vardesign");
-        auto row = [](const QString &values) { return QStringLiteral("insert into vardesign values (%1)").arg(values); };
+        auto row = [](const QString &values) {
+            return QStringLiteral("insert into vardesign values (%1)").arg(values);
+        };
         QTest::newRow("shipped") << QStringList{} << true << false << QString();
-        QTest::newRow("no design table") << QStringList{"drop table vardesign"} << false << false
-                                         << "no standard errors: the survey file holds no variance design (table vardesign)";
+        QTest::newRow("no design table")
+            << QStringList{"drop table vardesign"} << false << false
+            << "no standard errors: the survey file holds no variance design (table vardesign)";
         QTest::newRow("JK1 over a list of columns")
-            << QStringList{drop, row("'repwts', NULL, 'rf1, rf2,rf3', 'jk1', NULL, 3, 'factor'")} << true << false << QString();
-        QTest::newRow("missing table") << QStringList{drop, row("'reps', 'rf', NULL, 'FAY', 0.5, 96, 'factor'")} << false << true
-                                       << "no standard errors: the design names the table reps, which the survey file does not hold";
-        QTest::newRow("missing column") << QStringList{drop, row("'repwts', NULL, 'rf1,rf200', 'BRR', NULL, 2, 'factor'")} << false
-                                        << true << "no standard errors: the design names the column rf200 of repwts, which the table does not hold";
-        QTest::newRow("more replicates than columns") << QStringList{drop, row("'repwts', 'rf', NULL, 'FAY', 0.5, 97, 'factor'")}
-                                                      << false << true
-                                                      << "no standard errors: the design names the column rf97 of repwts, which the table does not hold";
-        QTest::newRow("fewer replicates than columns") << QStringList{drop, row("'repwts', 'rf', NULL, 'FAY', 0.5, 95, 'factor'")}
-                                                       << false << true
-                                                       << "no standard errors: the table repwts holds more replicate columns than the design's 95";
-        QTest::newRow("list longer than the count") << QStringList{drop, row("'repwts', NULL, 'rf1,rf2,rf3', 'JK1', NULL, 2, 'factor'")}
-                                                    << false << true << "no standard errors: the design lists 3 columns for 2 replicates";
-        QTest::newRow("unknown method") << QStringList{drop, row("'repwts', 'rf', NULL, 'BOOT', NULL, 96, 'factor'")} << false << true
-                                        << "no standard errors: the design's method \"BOOT\" is none of FAY, BRR and JK1";
-        QTest::newRow("Fay coefficient 1") << QStringList{drop, row("'repwts', 'rf', NULL, 'FAY', 1, 96, 'factor'")} << false << true
-                                           << "no standard errors: Fay's coefficient (1) is not a number from 0 to below 1";
-        QTest::newRow("count is text") << QStringList{drop, row("'repwts', 'rf', NULL, 'FAY', 0.5, 'many', 'factor'")} << false << true
-                                       << "no standard errors: the design's number of replicates (many) is not a whole number of at least 2";
-        QTest::newRow("unknown kind") << QStringList{drop, row("'repwts', 'rf', NULL, 'FAY', 0.5, 96, 'share'")} << false << true
+            << QStringList{drop, row("'repwts', NULL, 'rf1, rf2,rf3', 'jk1', NULL, 3, 'factor'")} << true << false
+            << QString();
+        QTest::newRow("missing table")
+            << QStringList{drop, row("'reps', 'rf', NULL, 'FAY', 0.5, 96, 'factor'")} << false << true
+            << "no standard errors: the design names the table reps, which the survey file does not hold";
+        QTest::newRow("missing column")
+            << QStringList{drop, row("'repwts', NULL, 'rf1,rf200', 'BRR', NULL, 2, 'factor'")} << false << true
+            << "no standard errors: the design names the column rf200 of repwts, which the table does not hold";
+        QTest::newRow("more replicates than columns")
+            << QStringList{drop, row("'repwts', 'rf', NULL, 'FAY', 0.5, 97, 'factor'")} << false << true
+            << "no standard errors: the design names the column rf97 of repwts, which the table does not hold";
+        QTest::newRow("fewer replicates than columns")
+            << QStringList{drop, row("'repwts', 'rf', NULL, 'FAY', 0.5, 95, 'factor'")} << false << true
+            << "no standard errors: the table repwts holds more replicate columns than the design's 95";
+        QTest::newRow("list longer than the count")
+            << QStringList{drop, row("'repwts', NULL, 'rf1,rf2,rf3', 'JK1', NULL, 2, 'factor'")} << false << true
+            << "no standard errors: the design lists 3 columns for 2 replicates";
+        QTest::newRow("unknown method")
+            << QStringList{drop, row("'repwts', 'rf', NULL, 'BOOT', NULL, 96, 'factor'")} << false << true
+            << "no standard errors: the design's method \"BOOT\" is none of FAY, BRR and JK1";
+        QTest::newRow("Fay coefficient 1")
+            << QStringList{drop, row("'repwts', 'rf', NULL, 'FAY', 1, 96, 'factor'")} << false << true
+            << "no standard errors: Fay's coefficient (1) is not a number from 0 to below 1";
+        QTest::newRow("count is text")
+            << QStringList{drop, row("'repwts', 'rf', NULL, 'FAY', 0.5, 'many', 'factor'")} << false << true
+            << "no standard errors: the design's number of replicates (many) is not a whole number of at least 2";
+        QTest::newRow("unknown kind") << QStringList{drop, row("'repwts', 'rf', NULL, 'FAY', 0.5, 96, 'share'")}
+                                      << false << true
                                       << "no standard errors: the design's kind \"share\" is neither factor nor weight";
         QTest::newRow("two rows") << QStringList{row("'repwts', 'rf', NULL, 'FAY', 0.5, 96, 'factor'")} << false << true
                                   << "no standard errors: the table vardesign holds 2 rows instead of one";

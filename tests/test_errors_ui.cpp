@@ -25,7 +25,8 @@ void waitForErrors(QWidget *w)
 {
     auto *errors = static_cast<MainWindow *>(w)->standardErrors();
     errors->wait();
-    QTRY_VERIFY(vt::find<QLabel>(w, QStringLiteral("errorsStatus"))->text() != QStringLiteral("Computing standard errors..."));
+    QTRY_VERIFY(vt::find<QLabel>(w, QStringLiteral("errorsStatus"))->text() !=
+                QStringLiteral("Computing standard errors..."));
 }
 
 } // namespace
@@ -86,7 +87,8 @@ private slots:
         const auto with = copiedLine();
         QCOMPARE(with.first.size(), 10);
         QCOMPARE(with.first.value(1), vt::cell(w, 0, 2, 1));
-        QVERIFY(with.second.contains(QStringLiteral("Standard errors: Fay's balanced repeated replication, coefficient 0.5")));
+        QVERIFY(with.second.contains(
+            QStringLiteral("Standard errors: Fay's balanced repeated replication, coefficient 0.5")));
         vt::trigger(w, QStringLiteral("showErrors"));
         QVERIFY(!vt::chart(w).hasIntervals());
         const auto without = copiedLine();

@@ -54,12 +54,20 @@ QString difference(const Recordset &expected, const Recordset &actual)
             if (!actual.names.isEmpty() && expected.names[f].compare(actual.names[f], Qt::CaseInsensitive) != 0)
                 return QStringLiteral("field %1 named %2 instead of %3").arg(f).arg(actual.names[f], expected.names[f]);
             if (e[f].isNull() != a[f].isNull())
-                return QStringLiteral("row %1 field %2: null %3 instead of %4").arg(r).arg(f).arg(a[f].isNull()).arg(e[f].isNull());
+                return QStringLiteral("row %1 field %2: null %3 instead of %4")
+                    .arg(r)
+                    .arg(f)
+                    .arg(a[f].isNull())
+                    .arg(e[f].isNull());
             if (e[f].isNull())
                 continue;
             const double x = e[f].toDouble(), y = a[f].toDouble();
             if (std::memcmp(&x, &y, sizeof x) != 0)
-                return QStringLiteral("row %1 field %2: %3 instead of %4").arg(r).arg(f).arg(y, 0, 'g', 17).arg(x, 0, 'g', 17);
+                return QStringLiteral("row %1 field %2: %3 instead of %4")
+                    .arg(r)
+                    .arg(f)
+                    .arg(y, 0, 'g', 17)
+                    .arg(x, 0, 'g', 17);
         }
     }
     return QString();
@@ -130,9 +138,23 @@ private slots:
             c.mode = mode;
             QTest::addRow("conservation mode %d", mode) << makewhere(c) << -1;
         }
-        Criteria many = ticked({{HouseType, 1}, {HouseType, 2}, {YearBuilt, 3}, {YearBuilt, 4}, {YearBuilt, 5}, {CensusRegion, 2},
-                                {CensusRegion, 3}, {HouseSize, 3}, {HouseSize, 4}, {HeatingFuel, 1}, {HeatingFuel, 5}, {OccupantStatus, 1},
-                                {EnergyAssistance, 2}, {EnergyAssistance, 4}, {ClimateZone, 2}, {ClimateZone, 3}, {ClimateZone, 4}});
+        Criteria many = ticked({{HouseType, 1},
+                                {HouseType, 2},
+                                {YearBuilt, 3},
+                                {YearBuilt, 4},
+                                {YearBuilt, 5},
+                                {CensusRegion, 2},
+                                {CensusRegion, 3},
+                                {HouseSize, 3},
+                                {HouseSize, 4},
+                                {HeatingFuel, 1},
+                                {HeatingFuel, 5},
+                                {OccupantStatus, 1},
+                                {EnergyAssistance, 2},
+                                {EnergyAssistance, 4},
+                                {ClimateZone, 2},
+                                {ClimateZone, 3},
+                                {ClimateZone, 4}});
         QTest::newRow("many groups") << makewhere(many) << -1;
         many.incomeIgnored = false;
         many.lo = 10;
@@ -159,13 +181,15 @@ private slots:
         const int m = int(qHash(QString::fromLatin1(QTest::currentDataTag())) % 8);
         Recordset charts[6];
         for (int kind = 2; kind <= 5; ++kind)
-            charts[kind] = run(survey_, kind == 4 ? regionZoneStatement(m, clause) : distributionStatement(kind, m, clause));
+            charts[kind] =
+                run(survey_, kind == 4 ? regionZoneStatement(m, clause) : distributionStatement(kind, m, clause));
         for (int threads : {1, 3, 7}) {
             const ThreadCount forced(threads);
             const Totals totals = sumSelected(*store_, *sel);
             for (int s = 0; s < 4; ++s) {
                 const QString why = difference(expected[s], statementRow(statements[s], totals));
-                QVERIFY2(why.isEmpty(), qPrintable(QStringLiteral("%1 threads, statement %2: %3").arg(threads).arg(s).arg(why)));
+                QVERIFY2(why.isEmpty(),
+                         qPrintable(QStringLiteral("%1 threads, statement %2: %3").arg(threads).arg(s).arg(why)));
             }
             for (int kind = 2; kind <= 5; ++kind) {
                 const auto rows = distributionRows(*store_, *sel, kind, m);
@@ -173,7 +197,10 @@ private slots:
                 Recordset got;
                 got.rows = *rows;
                 const QString why = difference(charts[kind], got);
-                QVERIFY2(why.isEmpty(), qPrintable(QStringLiteral("%1 threads, chart %2 measure %3: %4").arg(threads).arg(kind).arg(m).arg(why)));
+                QVERIFY2(
+                    why.isEmpty(),
+                    qPrintable(
+                        QStringLiteral("%1 threads, chart %2 measure %3: %4").arg(threads).arg(kind).arg(m).arg(why)));
             }
         }
     }
@@ -213,8 +240,10 @@ private slots:
         QCOMPARE(bool(sel), taken);
         if (!sel)
             return;
-        const QString where = clause.startsWith(QLatin1String("WHERE"), Qt::CaseInsensitive) ? clause : QStringLiteral("WHERE ") + clause;
-        const Recordset ids = run(survey_, QStringLiteral("SELECT HHID FROM bldchar ") + where + QStringLiteral(" ORDER BY HHID"));
+        const QString where =
+            clause.startsWith(QLatin1String("WHERE"), Qt::CaseInsensitive) ? clause : QStringLiteral("WHERE ") + clause;
+        const Recordset ids =
+            run(survey_, QStringLiteral("SELECT HHID FROM bldchar ") + where + QStringLiteral(" ORDER BY HHID"));
         QCOMPARE(sel->size(), ids.recordCount());
         for (int i = 0; i < ids.recordCount(); ++i)
             QCOMPARE(store_->keys()[sel->rows[size_t(i)]], ids.rows[i][0].toLongLong());
@@ -222,8 +251,9 @@ private slots:
 
     void liveCountAgainstCount()
     {
-        for (const QString &clause : {makewhere(Criteria::allHouses()), makewhere(ticked({{CensusRegion, 2}, {OccupantStatus, 2}})),
-                                      sqftRange(vt::ProgramDir::builtSurvey(), 9)}) {
+        for (const QString &clause :
+             {makewhere(Criteria::allHouses()), makewhere(ticked({{CensusRegion, 2}, {OccupantStatus, 2}})),
+              sqftRange(vt::ProgramDir::builtSurvey(), 9)}) {
             const auto mine = liveCount(*store_, clause);
             QString error;
             const auto sql = liveCountSql(survey_, clause, &error);
@@ -232,8 +262,9 @@ private slots:
             QCOMPARE(mine->households, sql->households);
         }
         QCOMPARE(liveCountText({312, 4.2e6}), QStringLiteral("312 surveyed households, about 4.2 million households"));
-        QVERIFY(liveCountText({9, 1.1e5}).startsWith(
-            "9 surveyed households, about 110 thousand households. There are only 9 buildings in the survey that meet your criteria."));
+        QVERIFY(liveCountText({9, 1.1e5})
+                    .startsWith("9 surveyed households, about 110 thousand households. There are only 9 buildings in "
+                                "the survey that meet your criteria."));
         QVERIFY(!liveCountText({10, 1.1e5}).contains(QLatin1String("only")));
     }
 
@@ -249,19 +280,25 @@ private slots:
         {
             QString error;
             auto db = Database::open(path, Database::Mode::ReadWrite, &error);
-            QVERIFY(db->execute(QStringLiteral("UPDATE energy SET BTUEL = BTUEL + 1000 WHERE HHID = (SELECT min(HHID) FROM energy)"), {}, &error));
+            QVERIFY(db->execute(
+                QStringLiteral("UPDATE energy SET BTUEL = BTUEL + 1000 WHERE HHID = (SELECT min(HHID) FROM energy)"),
+                {}, &error));
         }
         QVERIFY(StoreCache::peek(path) == nullptr);
         const auto second = StoreCache::get(path);
         QVERIFY(second && second != first);
         QCOMPARE(second->value(fBTUEL, 0), first->value(fBTUEL, 0) + 1000);
         const auto all = selectAll(*second);
-        QVERIFY(difference(run(path, mfusesql(QString())), statementRow(Statement::MainFuelUse, sumSelected(*second, all))).isEmpty());
+        QVERIFY(
+            difference(run(path, mfusesql(QString())), statementRow(Statement::MainFuelUse, sumSelected(*second, all)))
+                .isEmpty());
 
         QString error;
         {
             auto db = Database::open(path, Database::Mode::ReadWrite, &error);
-            QVERIFY(db->execute(QStringLiteral("UPDATE expenses SET DollarEL = NULL WHERE HHID = (SELECT max(HHID) FROM expenses)"), {}, &error));
+            QVERIFY(db->execute(
+                QStringLiteral("UPDATE expenses SET DollarEL = NULL WHERE HHID = (SELECT max(HHID) FROM expenses)"), {},
+                &error));
         }
         QVERIFY(!StoreCache::get(path, &error));
         QVERIFY2(error.contains(QLatin1String("DollarEL")), qPrintable(error));
@@ -313,7 +350,8 @@ private slots:
             QCOMPARE(counted.count(), 1);
         }
         label.setClause(survey_, few);
-        QTRY_VERIFY(label.text().contains(QLatin1String("This is an insufficient number to ensure statistical validity")));
+        QTRY_VERIFY(
+            label.text().contains(QLatin1String("This is an insufficient number to ensure statistical validity")));
     }
 
     // Replicate sums against SQL over the replicate table, factors (the
@@ -339,10 +377,14 @@ private slots:
         QCOMPARE(int(one.size()), 96);
         for (int r : {0, 41, 95}) {
             QVERIFY(std::memcmp(&one[size_t(r)].sum, &many[size_t(r)].sum, sizeof one[0].sum) == 0);
-            const Recordset rs = run(survey_, QStringLiteral(
-                "SELECT sum(energy.BTUEL * repwts.rf%1), sum(expenses.DOLELSPH * repwts.rf%1), sum(bldchar.NWEIGHT * repwts.rf%1) "
-                "FROM bldchar INNER JOIN energy ON bldchar.HHID = energy.HHID INNER JOIN expenses ON bldchar.HHID = expenses.HHID "
-                "INNER JOIN repwts ON bldchar.HHID = repwts.HHID ").arg(r + 1) + clause);
+            const Recordset rs =
+                run(survey_, QStringLiteral("SELECT sum(energy.BTUEL * repwts.rf%1), sum(expenses.DOLELSPH * "
+                                            "repwts.rf%1), sum(bldchar.NWEIGHT * repwts.rf%1) "
+                                            "FROM bldchar INNER JOIN energy ON bldchar.HHID = energy.HHID INNER JOIN "
+                                            "expenses ON bldchar.HHID = expenses.HHID "
+                                            "INNER JOIN repwts ON bldchar.HHID = repwts.HHID ")
+                                     .arg(r + 1) +
+                                 clause);
             QVERIFY(qAbs(one[size_t(r)].sum[fBTUEL] / rs.rows[0][0].toDouble() - 1) < 1e-12);
             QVERIFY(qAbs(one[size_t(r)].sum[fDOLELSPH] / rs.rows[0][1].toDouble() - 1) < 1e-12);
             QVERIFY(qAbs(one[size_t(r)].sum[fNWEIGHT] / rs.rows[0][2].toDouble() - 1) < 1e-12);
@@ -354,17 +396,20 @@ private slots:
         {
             auto db = Database::open(path, Database::Mode::ReadWrite, &error);
             QVERIFY(db->execute(QStringLiteral("CREATE TABLE rw AS SELECT b.HHID AS id, b.NWEIGHT + b.HHID AS w1, "
-                                               "b.NWEIGHT * 0.5 + b.HHID * 3 AS w2 FROM bldchar b"), {}, &error));
+                                               "b.NWEIGHT * 0.5 + b.HHID * 3 AS w2 FROM bldchar b"),
+                                {}, &error));
         }
         const auto store = SurveyStore::load(path, &error);
-        ReplicateSource source{QStringLiteral("rw"), QStringLiteral("id"), {QStringLiteral("w1"), QStringLiteral("w2")}, true};
+        ReplicateSource source{
+            QStringLiteral("rw"), QStringLiteral("id"), {QStringLiteral("w1"), QStringLiteral("w2")}, true};
         const auto weights = loadReplicates(*store, source, &error);
         QVERIFY2(weights, qPrintable(error));
         QCOMPARE(weights->units(), 0);
         const auto all = selectAll(*store);
         const auto reps = replicateTotals(*store, *weights, all);
-        const Recordset rs = run(path, QStringLiteral("SELECT sum(e.BTUNG * rw.w1 / b.NWEIGHT), sum(e.BTUNG * rw.w2 / b.NWEIGHT) "
-                                                      "FROM bldchar b JOIN energy e ON e.HHID = b.HHID JOIN rw ON rw.id = b.HHID"));
+        const Recordset rs =
+            run(path, QStringLiteral("SELECT sum(e.BTUNG * rw.w1 / b.NWEIGHT), sum(e.BTUNG * rw.w2 / b.NWEIGHT) "
+                                     "FROM bldchar b JOIN energy e ON e.HHID = b.HHID JOIN rw ON rw.id = b.HHID"));
         QVERIFY(qAbs(reps[0].sum[fBTUNG] / rs.rows[0][0].toDouble() - 1) < 1e-12);
         QVERIFY(qAbs(reps[1].sum[fBTUNG] / rs.rows[0][1].toDouble() - 1) < 1e-12);
 
@@ -373,7 +418,8 @@ private slots:
         QVERIFY(!loadReplicates(*store, source, &error));
         {
             auto db = Database::open(path, Database::Mode::ReadWrite, &error);
-            QVERIFY(db->execute(QStringLiteral("UPDATE repwts SET rf7 = -1 WHERE HHID = (SELECT min(HHID) FROM repwts)"), {}, &error));
+            QVERIFY(db->execute(
+                QStringLiteral("UPDATE repwts SET rf7 = -1 WHERE HHID = (SELECT min(HHID) FROM repwts)"), {}, &error));
         }
         QVERIFY(!loadReplicates(*store, shippedReplicates(), &error));
         QVERIFY2(error.contains(QLatin1String("rf7")), qPrintable(error));

@@ -16,9 +16,8 @@
 namespace {
 const QString nl = QStringLiteral("\n\r");
 
-const QString criteriaQuestion =
-    "You should always include the Selection Criteria as part of the exported data set." + nl + nl
-    + "Do you want to add the Criteria before continuing the export?";
+const QString criteriaQuestion = "You should always include the Selection Criteria as part of the exported data set." +
+                                 nl + nl + "Do you want to add the Criteria before continuing the export?";
 
 // Summary boxes with known figures, and the section they give.
 void showKnownSummary(QWidget *w)
@@ -30,14 +29,12 @@ void showKnownSummary(QWidget *w)
     vt::find<QTextEdit>(w, QStringLiteral("floorspaceperbld"))->setPlainText("1.7");
     vt::find<QTextEdit>(w, QStringLiteral("avgincome"))->setPlainText("$25,000 - $27,499");
 }
-const QString knownSummary = "General Household Data:" + nl
-    + "Estimated Number of Households (Thousands)\t 96601" + nl
-    + "Number of Households in Survey\t 7111" + nl
-    + "Estimated Total Floorspace (Million Sq. Ft.)\t 168003.7" + nl
-    + "Estimated Floorspace per Building (Thousand Sq. Ft.)\t 1.7" + nl
-    + "Estimated Number of Occupants (Thousands)\t 253144" + nl
-    + "Estimated Floorspace per Household (Sq. Ft.)\t 1.7" + nl
-    + "Estimated Household Income Range ($)\t$25,000 - $27,499" + nl + nl;
+const QString knownSummary =
+    "General Household Data:" + nl + "Estimated Number of Households (Thousands)\t 96601" + nl +
+    "Number of Households in Survey\t 7111" + nl + "Estimated Total Floorspace (Million Sq. Ft.)\t 168003.7" + nl +
+    "Estimated Floorspace per Building (Thousand Sq. Ft.)\t 1.7" + nl +
+    "Estimated Number of Occupants (Thousands)\t 253144" + nl + "Estimated Floorspace per Household (Sq. Ft.)\t 1.7" +
+    nl + "Estimated Household Income Range ($)\t$25,000 - $27,499" + nl + nl;
 const QString allHousesCriteria = "This data set includes all of the houses in VESKA." + nl + nl;
 
 // The program with known figures and its export dialog open.
@@ -53,7 +50,11 @@ struct ExportFixture {
         vt::find<QAction>(p.w, QStringLiteral("copy1"))->trigger();
         dlg = vt::window(QStringLiteral("setupexport"));
     }
-    template <typename T> T *control(const char *name) { return dlg->findChild<T *>(QString::fromLatin1(name)); }
+    template<typename T>
+    T *control(const char *name)
+    {
+        return dlg->findChild<T *>(QString::fromLatin1(name));
+    }
     QListWidget *list() { return control<QListWidget>("List2"); }
     void click(const char *name) { QTest::mouseClick(control<QPushButton>(name), Qt::LeftButton); }
     void select(const QList<int> &rows)
@@ -70,7 +71,12 @@ struct ExportFixture {
                 rows << r;
         return rows;
     }
-    QString shownSet() { return vt::find<QListWidget>(p.w, QStringLiteral("SetsList"))->currentItem() ? vt::find<QListWidget>(p.w, QStringLiteral("SetsList"))->currentItem()->text() : QString(); }
+    QString shownSet()
+    {
+        return vt::find<QListWidget>(p.w, QStringLiteral("SetsList"))->currentItem()
+                   ? vt::find<QListWidget>(p.w, QStringLiteral("SetsList"))->currentItem()->text()
+                   : QString();
+    }
 };
 } // namespace
 
@@ -84,8 +90,8 @@ private slots:
         QVERIFY(f.dlg->isVisible());
         QVERIFY(!f.dlg->isModal());
         QCOMPARE(f.dlg->windowTitle(), QStringLiteral("Export"));
-        QVERIFY(!(f.dlg->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
-                                          | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint)));
+        QVERIFY(!(f.dlg->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                                          Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint)));
         QCOMPARE(f.dlg->size(), QSize(328, 215));
         const struct {
             const char *name;
@@ -139,9 +145,8 @@ private slots:
         a.cancel();
         f.click("AddNote");
         QCOMPARE(a.seen().size(), 2);
-        const QString prompt =
-            "Enter a brief (255 chars) note to describe the set of fields you are going to export." + nl + nl
-            + "The note will be exported to the first cell of the spreadsheet." + nl + nl;
+        const QString prompt = "Enter a brief (255 chars) note to describe the set of fields you are going to export." +
+                               nl + nl + "The note will be exported to the first cell of the spreadsheet." + nl + nl;
         for (const vt::SeenBox &box : a.seen()) {
             QCOMPARE(box.kind, QStringLiteral("input"));
             QCOMPARE(box.title, QStringLiteral("Notation"));
@@ -170,9 +175,8 @@ private slots:
             << QString() << QList<int>{1} << "Export Note: " + nl + nl + knownSummary + "\r\n";
         QTest::newRow("three-character note, nothing else")
             << "abc" << QList<int>{} << "Export Note: abc" + nl + nl + "\r\n";
-        QTest::newRow("note in any script")
-            << QStringLiteral("Zürich – 東京 Ωmega") << QList<int>{}
-            << QStringLiteral("Export Note: Zürich – 東京 Ωmega") + nl + nl + "\r\n";
+        QTest::newRow("note in any script") << QStringLiteral("Zürich – 東京 Ωmega") << QList<int>{}
+                                            << QStringLiteral("Export Note: Zürich – 東京 Ωmega") + nl + nl + "\r\n";
     }
     void fileBytes()
     {
@@ -212,7 +216,7 @@ private slots:
         QCOMPARE(done.text, f.shownSet() + " data set exported to " + path);
         QVERIFY(!f.shownSet().isEmpty());
         QVERIFY(!f.dlg->isVisible());
-        QCOMPARE(f.selected(), entries);   // No leaves the criteria unselected
+        QCOMPARE(f.selected(), entries); // No leaves the criteria unselected
     }
 
     // A note of one or two characters with nothing selected stays under 20 characters.
@@ -232,7 +236,7 @@ private slots:
         f.click("AddNote");
         f.select({});
         f.click("export");
-        QCOMPARE(a.seen().size(), 2);   // the note and the criteria question only
+        QCOMPARE(a.seen().size(), 2); // the note and the criteria question only
         QCOMPARE(a.unexpected(), 0);
         QVERIFY(f.dlg->isVisible());
         QVERIFY(QDir(f.out.path()).isEmpty());
@@ -248,7 +252,8 @@ private slots:
         f.select({1});
         a.button(QMessageBox::Yes).file(first).button(QMessageBox::Ok);
         f.click("export");
-        QCOMPARE(vt::readBytes(first), ("Export Note: " + nl + nl + allHousesCriteria + knownSummary + "\r\n").toUtf8());
+        QCOMPARE(vt::readBytes(first),
+                 ("Export Note: " + nl + nl + allHousesCriteria + knownSummary + "\r\n").toUtf8());
         QCOMPARE(f.selected(), (QList<int>{0, 1}));
 
         vt::find<QAction>(f.p.w, QStringLiteral("copy1"))->trigger();
@@ -266,13 +271,13 @@ private slots:
         QVERIFY(f.dlg);
         vt::ModalAnswerer a;
         f.click("Command1");
-        a.file(f.out.filePath("all")).button(QMessageBox::Ok);   // the default suffix is added
+        a.file(f.out.filePath("all")).button(QMessageBox::Ok); // the default suffix is added
         f.click("export");
         const QByteArray bytes = vt::readBytes(f.out.filePath("all.xls"));
-        QCOMPARE(bytes,
-                 (QStringLiteral("Export Note: ") + nl + nl + vt::description(f.p.w) + knownSummary
-                  + vt::gridsText(f.p.w, 1) + vt::gridsText(f.p.w, 2) + vt::gridsText(f.p.w, 3) + vt::gridsText(f.p.w, 4) + "\r\n")
-                     .toUtf8());
+        QCOMPARE(bytes, (QStringLiteral("Export Note: ") + nl + nl + vt::description(f.p.w) + knownSummary +
+                         vt::gridsText(f.p.w, 1) + vt::gridsText(f.p.w, 2) + vt::gridsText(f.p.w, 3) +
+                         vt::gridsText(f.p.w, 4) + "\r\n")
+                            .toUtf8());
         QVERIFY(bytes.endsWith("\t\n\r\r\n"));
         const QByteArray body = bytes.chopped(2);
         for (int i = 0; i < body.size(); ++i) {
@@ -357,7 +362,7 @@ private slots:
         setrlimit(RLIMIT_FSIZE, &saved);
         std::signal(SIGXFSZ, previous);
 
-        QCOMPARE(a.seen().size(), 3);   // save, replace?, the reason
+        QCOMPARE(a.seen().size(), 3); // save, replace?, the reason
         QCOMPARE(a.seen().at(2).title, QStringLiteral("export"));
         QVERIFY(!a.seen().at(2).text.contains("exported to"));
         QCOMPARE(a.unexpected(), 0);
@@ -391,7 +396,7 @@ private slots:
     {
         ExportFixture f;
         QVERIFY(f.dlg);
-        QDir::setCurrent(f.out.path());   // as a save dialog may leave it
+        QDir::setCurrent(f.out.path()); // as a save dialog may leave it
         vt::ModalAnswerer a;
         f.select({0, 1});
         a.file(f.out.filePath("set.xls")).button(QMessageBox::Ok);

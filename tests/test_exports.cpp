@@ -143,7 +143,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("set.xlsx");
         {
-            QFile old(path);   // an existing file is replaced
+            QFile old(path); // an existing file is replaced
             QVERIFY(old.open(QIODevice::WriteOnly));
             old.write("old");
         }
@@ -195,8 +195,8 @@ private slots:
     void printPage()
     {
         const QString html = setHtml(knownBook(), QStringLiteral("chart.png"));
-        for (const char *part : {"Häuser, &quot;groß&quot;", "Main Fuels Expenditures", "21,234.5", "<img src=\"chart.png\"",
-                                 "Census Region: Northeast", "$25,000 - $27,499"})
+        for (const char *part : {"Häuser, &quot;groß&quot;", "Main Fuels Expenditures", "21,234.5",
+                                 "<img src=\"chart.png\"", "Census Region: Northeast", "$25,000 - $27,499"})
             QVERIFY2(html.contains(QString::fromUtf8(part)), part);
         QVERIFY(html.indexOf("End-Use Expenditures") < html.indexOf("<img"));
         QVERIFY(html.indexOf("<img") < html.indexOf("Census Region: Northeast"));
@@ -211,7 +211,8 @@ private slots:
         QTemporaryDir dir;
         auto action = [&](const char *name) { return p.w->findChild<QAction *>(QString::fromLatin1(name)); };
         for (const char *name : {"printSet", "printPdf", "saveChartPng", "saveChartSvg"})
-            QVERIFY2(action(name) && vt::find<QMenu>(p.w, QStringLiteral("file1"))->actions().contains(action(name)), name);
+            QVERIFY2(action(name) && vt::find<QMenu>(p.w, QStringLiteral("file1"))->actions().contains(action(name)),
+                     name);
         QCOMPARE(action("printSet")->shortcut(), QKeySequence(QKeySequence::Print));
 
         vt::ModalAnswerer a;
@@ -231,7 +232,7 @@ private slots:
         for (int y = 0; y < png.height(); y += 7)
             for (int x = 0; x < png.width(); x += 7)
                 colours.insert(png.pixel(x, y));
-        QVERIFY(colours.size() > 3);   // bars, text and background, not a blank picture
+        QVERIFY(colours.size() > 3); // bars, text and background, not a blank picture
 
         QSvgRenderer svg(dir.filePath("chart.svg"));
         QVERIFY(svg.isValid());
@@ -245,7 +246,7 @@ private slots:
         QVERIFY(pdf.open(QIODevice::ReadOnly));
         const QByteArray bytes = pdf.readAll();
         QVERIFY(bytes.startsWith("%PDF-"));
-        QVERIFY(bytes.contains("/Subtype /Image"));   // the chart's picture is on the page
+        QVERIFY(bytes.contains("/Subtype /Image")); // the chart's picture is on the page
     }
 
     // The export dialog: the suffix chooses the writer; the box starts in the documents folder.

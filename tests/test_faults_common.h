@@ -54,13 +54,14 @@ struct FileFault {
 // Every such way, for a file whose first table read is this one.
 inline QList<FileFault> fileFaults(const QString &table)
 {
-    return {{QStringLiteral("missing"), QStringLiteral("missing"), QStringLiteral("unable to open")},
-            {QStringLiteral("not a database"), QStringLiteral("garbage"), QStringLiteral("file is not a database")},
-            {QStringLiteral("empty file"), QStringLiteral("empty"), QStringLiteral("no such table: ") + table},
-            {QStringLiteral("cut short"), QStringLiteral("cut"), QStringLiteral("malformed")},
-            {QStringLiteral("no table ") + table, QStringLiteral("DROP TABLE ") + table,
-             QStringLiteral("no such table: ") + table},
-            {QStringLiteral("locked by another program"), QStringLiteral("locked"), QStringLiteral("database is locked")}};
+    return {
+        {QStringLiteral("missing"), QStringLiteral("missing"), QStringLiteral("unable to open")},
+        {QStringLiteral("not a database"), QStringLiteral("garbage"), QStringLiteral("file is not a database")},
+        {QStringLiteral("empty file"), QStringLiteral("empty"), QStringLiteral("no such table: ") + table},
+        {QStringLiteral("cut short"), QStringLiteral("cut"), QStringLiteral("malformed")},
+        {QStringLiteral("no table ") + table, QStringLiteral("DROP TABLE ") + table,
+         QStringLiteral("no such table: ") + table},
+        {QStringLiteral("locked by another program"), QStringLiteral("locked"), QStringLiteral("database is locked")}};
 }
 
 // Puts a fault of fileFaults(), or any statement, on the file; the holder keeps a lock.
@@ -72,7 +73,7 @@ inline bool damageFile(const QString &file, const QString &fault, std::unique_pt
         return writeBytes(file, QByteArray(65536, '\x5a'));
     if (fault == QLatin1String("empty"))
         return writeBytes(file, QByteArray());
-    if (fault == QLatin1String("cut")) {   // the schema and the first pages only
+    if (fault == QLatin1String("cut")) { // the schema and the first pages only
         const QByteArray bytes = readBytes(file);
         return writeBytes(file, bytes.left(qMin(qsizetype(65536), bytes.size() / 4)));
     }

@@ -43,7 +43,7 @@ std::optional<int> roundOf(const QVariantList &row)
 // Name -> round of every row but "All Houses"; "All Houses" as text beside it.
 struct Contents {
     QMap<QString, int> rounds;
-    QStringList mixed;   // rows that are not all of one write
+    QStringList mixed; // rows that are not all of one write
     QString allHouses;
     QString error;
 };
@@ -129,7 +129,7 @@ private slots:
             QThread::msleep(random.bounded(0, 250));
             child.kill();
             QVERIFY(child.waitForFinished(10000));
-            QCOMPARE(child.exitStatus(), QProcess::CrashExit);   // killed, not ended by an error
+            QCOMPARE(child.exitStatus(), QProcess::CrashExit); // killed, not ended by an error
             const QByteArray output = child.readAllStandardOutput();
             // A journal left behind: the child died inside a write.
             if (QFileInfo(file + QStringLiteral("-journal")).size() > 0)
@@ -143,8 +143,10 @@ private slots:
             QCOMPARE(now.allHouses, allHouses);
             const Expected e = expect(state, output, first);
             QVERIFY2(now.rounds == e.reported || now.rounds == e.withNext,
-                     qPrintable(QStringLiteral("round %1: %2 rows, %3 reported").arg(round)
-                                    .arg(now.rounds.size()).arg(e.reported.size())));
+                     qPrintable(QStringLiteral("round %1: %2 rows, %3 reported")
+                                    .arg(round)
+                                    .arg(now.rounds.size())
+                                    .arg(e.reported.size())));
             if (now.rounds != e.reported)
                 ++killedMidway;
             state = now.rounds;
@@ -169,9 +171,8 @@ private slots:
         const Contents now = contents(file);
         QVERIFY(now.rounds == e.reported || now.rounds == e.withNext);
         QStringList names = now.rounds.keys();
-        std::sort(names.begin(), names.end(), [](const QString &x, const QString &y) {
-            return x.compare(y, Qt::CaseInsensitive) < 0;
-        });
+        std::sort(names.begin(), names.end(),
+                  [](const QString &x, const QString &y) { return x.compare(y, Qt::CaseInsensitive) < 0; });
         QCOMPARE(vt::entries(w.get()), QStringList{allHousesName} + names);
         QCOMPARE(vt::integrity(file), QStringLiteral("ok"));
         // It stores there as before (the "All Houses" figures on show).

@@ -125,10 +125,9 @@ int fullUnfetch(sqlite3_file *f, sqlite3_int64 offset, void *p)
 }
 
 const sqlite3_io_methods fullMethods = {
-    3,           fullClose,     fullRead,       fullWrite,        fullTruncate,      fullSync,
-    fullFileSize, fullLock,     fullUnlock,     fullCheckReserved, fullFileControl, fullSectorSize,
-    fullDevice,  fullShmMap,    fullShmLock,    fullShmBarrier,   fullShmUnmap,      fullFetch,
-    fullUnfetch};
+    3,           fullClose,      fullRead,          fullWrite,       fullTruncate,   fullSync,   fullFileSize,
+    fullLock,    fullUnlock,     fullCheckReserved, fullFileControl, fullSectorSize, fullDevice, fullShmMap,
+    fullShmLock, fullShmBarrier, fullShmUnmap,      fullFetch,       fullUnfetch};
 
 int fullOpen(sqlite3_vfs *, const char *name, sqlite3_file *file, int flags, int *outFlags)
 {
@@ -375,8 +374,8 @@ private slots:
         QFETCH(QString, reason);
         vt::Program p;
         QVERIFY(p.w);
-        QVERIFY(vt::addSet(p.dir, QStringLiteral("Keep"), {{QStringLiteral("nblds"), 1234.0},
-                                                          {QStringLiteral("totel"), 5.5}}));
+        QVERIFY(vt::addSet(p.dir, QStringLiteral("Keep"),
+                           {{QStringLiteral("nblds"), 1234.0}, {QStringLiteral("totel"), 5.5}}));
         vt::find<QAction>(p.w, QStringLiteral("sortsub1"), 0)->trigger();
         QVERIFY(vt::clickEntry(p.w, QStringLiteral("Keep")));
         // Other ticks than the stored ones, for the store and the new set.
@@ -426,7 +425,8 @@ private slots:
             QCOMPARE(told.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
             QVERIFY2(told.text.contains(reason), qPrintable(told.text));
             if (command == QLatin1String("store replace"))
-                QCOMPARE(a.seen().size(), fault == QLatin1String("locked") || fault == QLatin1String("missing") ? 2 : 3);
+                QCOMPARE(a.seen().size(),
+                         fault == QLatin1String("locked") || fault == QLatin1String("missing") ? 2 : 3);
             QVERIFY(!QApplication::overrideCursor());
             QVERIFY(!vt::gaugeWindow());
             QVERIFY(!QApplication::activeModalWidget());
@@ -477,7 +477,8 @@ private slots:
         vt::ProgramDir dir;
         const QString local = dir.file(localFile);
         QVERIFY(vt::execOn(local, QStringLiteral("DROP TABLE sets")));
-        QVERIFY(vt::execOn(local, QStringLiteral("CREATE TABLE sets (setname TEXT UNIQUE COLLATE NOCASE, nblds REAL)")));
+        QVERIFY(
+            vt::execOn(local, QStringLiteral("CREATE TABLE sets (setname TEXT UNIQUE COLLATE NOCASE, nblds REAL)")));
         QVERIFY(vt::execOn(local, QStringLiteral("INSERT INTO sets VALUES ('All Houses', 96601), ('Old', 12)")));
         vt::ModalAnswerer a;
         std::unique_ptr<QWidget> w(vt::start(dir.path()));
@@ -493,9 +494,10 @@ private slots:
         QCOMPARE(a.unexpected(), 0);
         QCOMPARE(a.seen().size(), 2);
         // The database's words, the file, and what became of the set.
-        QCOMPARE(a.seen().at(1).text, QStringLiteral("table sets has 2 columns instead of 50\n\r\n\rFile: ")
-                                          + QFileInfo(local).absoluteFilePath()
-                                          + QStringLiteral("\n\rThe Mine data set was not stored; the stored sets are as they were."));
+        QCOMPARE(a.seen().at(1).text,
+                 QStringLiteral("table sets has 2 columns instead of 50\n\r\n\rFile: ") +
+                     QFileInfo(local).absoluteFilePath() +
+                     QStringLiteral("\n\rThe Mine data set was not stored; the stored sets are as they were."));
         QCOMPARE(vt::readBytes(local), bytes);
         QCOMPARE(vt::selected(w.get()), QStringLiteral("Old"));
     }
@@ -517,7 +519,8 @@ private slots:
             a.button(QMessageBox::Ok);
             QVERIFY(vt::clickEntry(p.w, QStringLiteral("Other")));
             QCOMPARE(a.seen().size(), 1);
-            QVERIFY2(a.seen().at(0).text.contains(QStringLiteral("database is locked")), qPrintable(a.seen().at(0).text));
+            QVERIFY2(a.seen().at(0).text.contains(QStringLiteral("database is locked")),
+                     qPrintable(a.seen().at(0).text));
             QCOMPARE(vt::corner(p.w), QStringLiteral("Other"));
             QCOMPARE(vt::text(p.w, "nblds"), QString());
             for (int g = 0; g < gridCount; ++g)

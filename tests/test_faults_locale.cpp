@@ -18,7 +18,6 @@ using namespace veska;
 
 namespace {
 
-
 struct Run {
     QStringList recalled, shownNew;
     QVariantList stored;
@@ -56,8 +55,9 @@ private slots:
 
         QTemporaryDir locales;
         QProcess make;
-        make.start(QStringLiteral("localedef"), {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"),
-                                                 QStringLiteral("UTF-8"), locales.filePath(QStringLiteral("de_DE.UTF-8"))});
+        make.start(QStringLiteral("localedef"),
+                   {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"), QStringLiteral("UTF-8"),
+                    locales.filePath(QStringLiteral("de_DE.UTF-8"))});
         if (!make.waitForFinished(120000) || make.exitStatus() != QProcess::NormalExit)
             QSKIP("localedef is not available");
         qputenv("LOCPATH", QFile::encodeName(locales.path()));

@@ -27,10 +27,11 @@ QStringList untouched(const vt::ProgramDir &dir)
     QStringList out;
     if (auto rs = db->snapshot(QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY name"), &error))
         for (const QVariantList &row : rs->rows)
-            out << row.value(0).toString() + QLatin1Char('|') + row.value(1).toString() + QLatin1Char('|')
-                    + row.value(2).toString();
+            out << row.value(0).toString() + QLatin1Char('|') + row.value(1).toString() + QLatin1Char('|') +
+                       row.value(2).toString();
     if (auto rs = db->snapshot(QStringLiteral("SELECT * FROM sets WHERE setname IN ('All Houses', 'Bystander') "
-                                              "ORDER BY setname"), &error))
+                                              "ORDER BY setname"),
+                               &error))
         for (const QVariantList &row : rs->rows)
             out << vt::rowText(row);
     return out;
@@ -50,28 +51,43 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("renamed");
-        QTest::newRow("double quotes") << "He said \"gas\"" << "\"\"\"";
-        QTest::newRow("single quotes") << "O'Brien's" << "''''";
-        QTest::newRow("brackets") << "[setname] (x) {y}" << "]]] [[[";
-        QTest::newRow("commas") << "Single Family, Gas Heat, South" << ", , ,";
-        QTest::newRow("percent signs") << "100% electric %1 %2 %%" << "%s %n %1%2";
-        QTest::newRow("backslashes") << "C:\\sets\\new \\n \\\\" << "\\'\\\"\\";
-        QTest::newRow("statement ending") << "x'); DROP TABLE sets; --" << "'; DELETE FROM sets; --";
-        QTest::newRow("always true") << "' OR '1'='1" << "\" OR \"\"=\"";
-        QTest::newRow("bracketed statement") << "]; DELETE FROM sets; [" << "] asc, [setname";
-        QTest::newRow("order fragment") << "[setname] desc" << "([total] / [sqft])";
-        QTest::newRow("like patterns") << "%_%" << "_%_";
-        QTest::newRow("tab") << "Gas\tSouth" << "\t\t\t";
-        QTest::newRow("line breaks") << "First line\nsecond line" << "\n\r\n\r end";
-        QTest::newRow("blanks around") << "  padded  " << "   ";
-        QTest::newRow("Latin letters with marks") << QStringLiteral("Maisons électriques – Zürich ß")
-                                                  << QStringLiteral("Zürich – Straße");
+        QTest::newRow("double quotes") << "He said \"gas\""
+                                       << "\"\"\"";
+        QTest::newRow("single quotes") << "O'Brien's"
+                                       << "''''";
+        QTest::newRow("brackets") << "[setname] (x) {y}"
+                                  << "]]] [[[";
+        QTest::newRow("commas") << "Single Family, Gas Heat, South"
+                                << ", , ,";
+        QTest::newRow("percent signs") << "100% electric %1 %2 %%"
+                                       << "%s %n %1%2";
+        QTest::newRow("backslashes") << "C:\\sets\\new \\n \\\\"
+                                     << "\\'\\\"\\";
+        QTest::newRow("statement ending") << "x'); DROP TABLE sets; --"
+                                          << "'; DELETE FROM sets; --";
+        QTest::newRow("always true") << "' OR '1'='1"
+                                     << "\" OR \"\"=\"";
+        QTest::newRow("bracketed statement") << "]; DELETE FROM sets; ["
+                                             << "] asc, [setname";
+        QTest::newRow("order fragment") << "[setname] desc"
+                                        << "([total] / [sqft])";
+        QTest::newRow("like patterns") << "%_%"
+                                       << "_%_";
+        QTest::newRow("tab") << "Gas\tSouth"
+                             << "\t\t\t";
+        QTest::newRow("line breaks") << "First line\nsecond line"
+                                     << "\n\r\n\r end";
+        QTest::newRow("blanks around") << "  padded  "
+                                       << "   ";
+        QTest::newRow("Latin letters with marks")
+            << QStringLiteral("Maisons électriques – Zürich ß") << QStringLiteral("Zürich – Straße");
         QTest::newRow("Cyrillic and Greek") << QStringLiteral("Дома с газом Σπίτια") << QStringLiteral("Ωμέγα дом");
         QTest::newRow("Chinese and Japanese") << QStringLiteral("东北 住宅 東京の家") << QStringLiteral("新しい名前");
         QTest::newRow("right to left") << QStringLiteral("منازل \u05D1\u05EA\u05D9\u05DD") << QStringLiteral("بيوت");
-        QTest::newRow("outside the basic plane") << QStringLiteral("\U0001F3E0 houses \U0001D11E")
-                                                 << QStringLiteral("\U0001F525\U0001F525\U0001F525");
-        QTest::newRow("combining marks") << QStringLiteral("Cafe\u0301 e\u0308") << QStringLiteral("n\u0303n\u0303n\u0303");
+        QTest::newRow("outside the basic plane")
+            << QStringLiteral("\U0001F3E0 houses \U0001D11E") << QStringLiteral("\U0001F525\U0001F525\U0001F525");
+        QTest::newRow("combining marks") << QStringLiteral("Cafe\u0301 e\u0308")
+                                         << QStringLiteral("n\u0303n\u0303n\u0303");
         QTest::newRow("a thousand characters")
             << (QStringLiteral("Long [\"name\"], 'quoted' % \\ ") + QString(1000, QLatin1Char('z'))).left(1000)
             << QString(1000, QChar(0x00E9));
@@ -82,8 +98,8 @@ private slots:
         QFETCH(QString, renamed);
         vt::Program p;
         QVERIFY(p.w);
-        QVERIFY(vt::addSet(p.dir, QStringLiteral("Bystander"), {{QStringLiteral("nblds"), 5.0},
-                                                               {QStringLiteral("total"), 1.0}}));
+        QVERIFY(vt::addSet(p.dir, QStringLiteral("Bystander"),
+                           {{QStringLiteral("nblds"), 5.0}, {QStringLiteral("total"), 1.0}}));
         vt::find<QAction>(p.w, QStringLiteral("sortsub1"), 0)->trigger();
         const QStringList before = untouched(p.dir);
         // The set's own ticks: mobile homes and single family attached.
@@ -171,7 +187,8 @@ private slots:
             vt::popUp(p.w, 0);
             QCOMPARE(a.unexpected(), 0);
             QCOMPARE(a.seen().size(), 1);
-            QCOMPARE(a.seen().at(0).text, QStringLiteral("Enter a new name for the ") + name + QStringLiteral(" data set:"));
+            QCOMPARE(a.seen().at(0).text,
+                     QStringLiteral("Enter a new name for the ") + name + QStringLiteral(" data set:"));
             QCOMPARE(a.seen().at(0).defaultText, name);
         }
         QCOMPARE(vt::names(p.dir), QStringList({allHousesName, QStringLiteral("Bystander"), renamed}));
@@ -187,8 +204,8 @@ private slots:
             vt::popUp(p.w, 1);
             QCOMPARE(a.unexpected(), 0);
             QCOMPARE(a.seen().size(), 1);
-            QVERIFY(a.seen().at(0).text.startsWith(QStringLiteral("Are you sure you want to Permanently Remove the ")
-                                                   + renamed + QStringLiteral(" data set from the list?")));
+            QVERIFY(a.seen().at(0).text.startsWith(QStringLiteral("Are you sure you want to Permanently Remove the ") +
+                                                   renamed + QStringLiteral(" data set from the list?")));
         }
         QCOMPARE(vt::names(p.dir), QStringList({allHousesName, QStringLiteral("Bystander")}));
         QCOMPARE(vt::entries(p.w), QStringList({allHousesName, QStringLiteral("Bystander")}));

@@ -61,10 +61,11 @@ QString controlsInRange(QWidget *w)
             return QStringLiteral("group %1 has %2 boxes").arg(g).arg(boxes.size());
     }
     for (QListWidget *list : vt::findArray<QListWidget>(w, QStringLiteral("mpy")))
-        if (list->count() != incomeRanges().size() || list->currentRow() < -1 || list->currentRow() >= list->count()
-            || list->selectedItems().size() > 1)
+        if (list->count() != incomeRanges().size() || list->currentRow() < -1 || list->currentRow() >= list->count() ||
+            list->selectedItems().size() > 1)
             return list->objectName() + QStringLiteral(" at ") + QString::number(list->currentRow());
-    if (vt::find<QComboBox>(w, QStringLiteral("conbool"))->currentIndex() < 0 || vt::find<QComboBox>(w, QStringLiteral("conbool"))->currentIndex() >= conservationModes().size())
+    if (vt::find<QComboBox>(w, QStringLiteral("conbool"))->currentIndex() < 0 ||
+        vt::find<QComboBox>(w, QStringLiteral("conbool"))->currentIndex() >= conservationModes().size())
         return QStringLiteral("conbool at %1").arg(vt::find<QComboBox>(w, QStringLiteral("conbool"))->currentIndex());
     return QString();
 }
@@ -98,7 +99,7 @@ private slots:
     {
         QTest::addColumn<QString>("column");
         QTest::addColumn<QVariant>("value");
-        QTest::addColumn<int>("boxes");   // "setpbas" boxes expected
+        QTest::addColumn<int>("boxes"); // "setpbas" boxes expected
         auto row = [](const char *name, const char *column, const QVariant &value, int boxes) {
             QTest::newRow(name) << QString::fromLatin1(column) << value << boxes;
         };
@@ -159,9 +160,12 @@ private slots:
         // The analyst's clicks follow the tick rules from the restored state.
         if (column == QLatin1String("income")) {
             vt::find<QTabWidget>(p.w, QStringLiteral("SSTab1"))->setCurrentIndex(incomeTab);
-            vt::find<QListWidget>(p.w, QStringLiteral("mpy"), 0)->scrollToItem(vt::find<QListWidget>(p.w, QStringLiteral("mpy"), 0)->item(1));
+            vt::find<QListWidget>(p.w, QStringLiteral("mpy"), 0)
+                ->scrollToItem(vt::find<QListWidget>(p.w, QStringLiteral("mpy"), 0)->item(1));
             QTest::mouseClick(vt::find<QListWidget>(p.w, QStringLiteral("mpy"), 0)->viewport(), Qt::LeftButton, {},
-                              vt::find<QListWidget>(p.w, QStringLiteral("mpy"), 0)->visualItemRect(vt::find<QListWidget>(p.w, QStringLiteral("mpy"), 0)->item(1)).center());
+                              vt::find<QListWidget>(p.w, QStringLiteral("mpy"), 0)
+                                  ->visualItemRect(vt::find<QListWidget>(p.w, QStringLiteral("mpy"), 0)->item(1))
+                                  .center());
             QVERIFY(!vt::find<QCheckBox>(p.w, QStringLiteral("income"))->isChecked());
             QCOMPARE(vt::find<QListWidget>(p.w, QStringLiteral("mpy"), 0)->currentRow(), 1);
         } else {
@@ -179,12 +183,12 @@ private slots:
         QCOMPARE(statementsRefused(p.w, survey), QString());
         // "Show New Set" runs on these criteria like on any other.
         vt::ModalAnswerer run;
-        run.button(QMessageBox::Yes);   // should the selection be small
+        run.button(QMessageBox::Yes); // should the selection be small
         QTest::mouseClick(vt::find<QPushButton>(p.w, QStringLiteral("showblds")), Qt::LeftButton);
         QCOMPARE(run.unexpected(), 0);
         for (const vt::SeenBox &box : run.seen())
-            QVERIFY2(box.title == QLatin1String("Insufficient Buildings")
-                         || box.text == QLatin1String("Sorry, there are no buildings that meet your criteria."),
+            QVERIFY2(box.title == QLatin1String("Insufficient Buildings") ||
+                         box.text == QLatin1String("Sorry, there are no buildings that meet your criteria."),
                      qPrintable(box.text));
         QVERIFY(!vt::gaugeWindow());
     }
@@ -195,19 +199,23 @@ private slots:
     void numberColumnsHoldingText_data()
     {
         QTest::addColumn<QVariantMap>("changes");
-        QTest::addColumn<QStringList>("empty");   // boxes or cells "g,r" shown empty
+        QTest::addColumn<QStringList>("empty"); // boxes or cells "g,r" shown empty
         QTest::newRow("text in every summary column")
             << QVariantMap{{"nblds", "many"}, {"nsurvey", "7,111"}, {"occs", ""}, {"sqft", "12abc"}}
             << QStringList{"nblds", "nsurvey", "noccs", "floorspace", "floorspaceperbld"};
-        QTest::newRow("text in totals")
-            << QVariantMap{{"totel", "1,234.5"}, {"total", "n/a"}, {"heatx", " "}, {"totendx", "0x10"}}
-            << QStringList{"0,2", "0,7", "3,1", "3,7"};
+        QTest::newRow("text in totals") << QVariantMap{{"totel", "1,234.5"},
+                                                       {"total", "n/a"},
+                                                       {"heatx", " "},
+                                                       {"totendx", "0x10"}}
+                                        << QStringList{"0,2", "0,7", "3,1", "3,7"};
         QTest::newRow("bytes") << QVariantMap{{"nblds", blob()}, {"dish", blob()}} << QStringList{"nblds", "2,6"};
         QTest::newRow("infinite") << QVariantMap{{"sqft", "1e999"}, {"totng", "-1e999"}}
                                   << QStringList{"floorspace", "floorspaceperbld", "0,3"};
-        QTest::newRow("huge and tiny")
-            << QVariantMap{{"nblds", 1e300}, {"occs", 1e-300}, {"totfo", -1e300}, {"cool", 4.9e-324}}
-            << QStringList{"noccs"};
+        QTest::newRow("huge and tiny") << QVariantMap{{"nblds", 1e300},
+                                                      {"occs", 1e-300},
+                                                      {"totfo", -1e300},
+                                                      {"cool", 4.9e-324}}
+                                       << QStringList{"noccs"};
         QTest::newRow("zero households") << QVariantMap{{"nblds", 0.0}, {"occs", -0.0}, {"sqft", 0.0}}
                                          << QStringList{"nblds", "noccs", "floorspace", "floorspaceperbld"};
         QTest::newRow("income label thousands of characters")
@@ -301,9 +309,9 @@ private slots:
         QVERIFY(p.w);
         QVariantMap changes;
         for (int c = 1; c < setsColumnCount; ++c)
-            changes.insert(setsColumns().at(c), c % 3 == 0 ? QVariant(blob())
-                                              : c % 3 == 1 ? QVariant(QString(" 999,").repeated(100))
-                                                           : QVariant(QStringLiteral("-x")));
+            changes.insert(setsColumns().at(c), c % 3 == 0   ? QVariant(blob())
+                                                : c % 3 == 1 ? QVariant(QString(" 999,").repeated(100))
+                                                             : QVariant(QStringLiteral("-x")));
         QVERIFY(vt::addSet(p.dir, QStringLiteral("Wreck"), changes));
         vt::find<QAction>(p.w, QStringLiteral("sortsub1"), 0)->trigger();
         vt::ModalAnswerer a;

@@ -42,10 +42,10 @@ int valuesShown(const ChartContent &c)
 // The fields of bldchar a distribution statement names, by chart kind and measure.
 QStringList fieldsOf(int kind, int measure)
 {
-    QStringList f = kind == ByRegion ? QStringList{"regionc"}
-        : kind == ByZone             ? QStringList{"zone"}
-        : kind == ByRegionAndZone    ? QStringList{"regionc", "zone"}
-                                     : QStringList{"yearmade"};
+    QStringList f = kind == ByRegion          ? QStringList{"regionc"}
+                    : kind == ByZone          ? QStringList{"zone"}
+                    : kind == ByRegionAndZone ? QStringList{"regionc", "zone"}
+                                              : QStringList{"yearmade"};
     f << (measure == 0 ? QStringLiteral("nweight") : QStringLiteral("homearea"));
     return f;
 }
@@ -62,28 +62,30 @@ private slots:
     {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("reason");
-        QTest::addColumn<bool>("earlier");        // a run of other figures stored "Untitled" before
+        QTest::addColumn<bool>("earlier"); // a run of other figures stored "Untitled" before
         QTest::addColumn<bool>("regionTicked");
-        QTest::addColumn<QList<int>>("failing");  // runs 0 to 3 that fail
+        QTest::addColumn<QList<int>>("failing"); // runs 0 to 3 that fail
         for (const vt::FileFault &f : vt::fileFaults(QStringLiteral("bldchar")))
             QTest::newRow(qPrintable(f.row)) << f.fault << f.reason << true << false << QList<int>{0};
-        QTest::newRow("missing, no earlier set") << "missing" << "unable to open" << false << false << QList<int>{0};
-        QTest::newRow("no table energy") << "DROP TABLE energy" << "no such table: energy" << true << false
-                                         << QList<int>{0};
-        QTest::newRow("no table expenses") << "DROP TABLE expenses" << "no such table: expenses" << false << false
-                                           << QList<int>{1, 3};
-        QTest::newRow("no table expenses, earlier set") << "DROP TABLE expenses" << "no such table: expenses" << true
-                                                        << false << QList<int>{1, 3};
-        QTest::newRow("criterion field missing")
-            << "ALTER TABLE bldchar DROP COLUMN regionc" << "regionc" << true << true << QList<int>{0};
-        QTest::newRow("field of the first statement missing")
-            << "ALTER TABLE bldchar DROP COLUMN wtdmpy" << "wtdmpy" << false << false << QList<int>{0};
-        QTest::newRow("field of the main-fuel expenditures missing")
-            << "ALTER TABLE expenses DROP COLUMN DollarEL" << "DollarEL" << true << false << QList<int>{1};
-        QTest::newRow("field of the end-use consumption missing")
-            << "ALTER TABLE energy DROP COLUMN BTUELdwh" << "BTUELdwh" << true << false << QList<int>{2};
-        QTest::newRow("field of the end-use expenditures missing")
-            << "ALTER TABLE expenses DROP COLUMN DOLELwth" << "DOLELwth" << false << false << QList<int>{3};
+        QTest::newRow("missing, no earlier set") << "missing"
+                                                 << "unable to open" << false << false << QList<int>{0};
+        QTest::newRow("no table energy") << "DROP TABLE energy"
+                                         << "no such table: energy" << true << false << QList<int>{0};
+        QTest::newRow("no table expenses") << "DROP TABLE expenses"
+                                           << "no such table: expenses" << false << false << QList<int>{1, 3};
+        QTest::newRow("no table expenses, earlier set")
+            << "DROP TABLE expenses"
+            << "no such table: expenses" << true << false << QList<int>{1, 3};
+        QTest::newRow("criterion field missing") << "ALTER TABLE bldchar DROP COLUMN regionc"
+                                                 << "regionc" << true << true << QList<int>{0};
+        QTest::newRow("field of the first statement missing") << "ALTER TABLE bldchar DROP COLUMN wtdmpy"
+                                                              << "wtdmpy" << false << false << QList<int>{0};
+        QTest::newRow("field of the main-fuel expenditures missing") << "ALTER TABLE expenses DROP COLUMN DollarEL"
+                                                                     << "DollarEL" << true << false << QList<int>{1};
+        QTest::newRow("field of the end-use consumption missing") << "ALTER TABLE energy DROP COLUMN BTUELdwh"
+                                                                  << "BTUELdwh" << true << false << QList<int>{2};
+        QTest::newRow("field of the end-use expenditures missing") << "ALTER TABLE expenses DROP COLUMN DOLELwth"
+                                                                   << "DOLELwth" << false << false << QList<int>{3};
     }
     void showNewSet()
     {
@@ -146,7 +148,8 @@ private slots:
                 QCOMPARE(vt::value(p.dir, untitledName, QStringLiteral("nsurvey")).toDouble(), 7111.0);
             for (int g = 0; g < gridCount; ++g)
                 for (int r = firstValueRow(g); r < gridRows; ++r) {
-                    const QVariant now = vt::value(p.dir, untitledName, setsColumns().at(firstTotalColumn + 7 * g + r - 1));
+                    const QVariant now =
+                        vt::value(p.dir, untitledName, setsColumns().at(firstTotalColumn + 7 * g + r - 1));
                     QCOMPARE(now.isNull(), failing.contains(g));
                     for (int c = 1; c < gridCols; ++c)
                         QCOMPARE(vt::cell(p.w, g, r, c).isEmpty(), failing.contains(g));
@@ -154,7 +157,7 @@ private slots:
                         QVERIFY(now != earlierRow.at(firstTotalColumn + 7 * g + r - 1));
                 }
         }
-        QCOMPARE(vt::readBytes(survey), surveyBytes);   // the survey is only read
+        QCOMPARE(vt::readBytes(survey), surveyBytes); // the survey is only read
 
         // The sound file again: the same click shows and stores the new set.
         QVERIFY(repair(survey, &lock));
@@ -174,14 +177,22 @@ private slots:
     void distributionCharts_data()
     {
         QTest::addColumn<QString>("fault");
-        QTest::addColumn<QString>("field");    // the one field missing; empty when the whole file fails
-        QTest::addColumn<QString>("reason");   // part of the database's own words
+        QTest::addColumn<QString>("field");  // the one field missing; empty when the whole file fails
+        QTest::addColumn<QString>("reason"); // part of the database's own words
         for (const vt::FileFault &f : vt::fileFaults(QStringLiteral("bldchar")))
             QTest::newRow(qPrintable(f.row)) << f.fault << QString() << f.reason;
-        QTest::newRow("no field regionc") << "ALTER TABLE bldchar DROP COLUMN regionc" << "regionc" << "regionc";
-        QTest::newRow("no field zone") << "ALTER TABLE bldchar DROP COLUMN zone" << "zone" << "zone";
-        QTest::newRow("no field yearmade") << "ALTER TABLE bldchar DROP COLUMN yearmade" << "yearmade" << "yearmade";
-        QTest::newRow("no field nweight") << "ALTER TABLE bldchar DROP COLUMN nweight" << "nweight" << "nweight";
+        QTest::newRow("no field regionc") << "ALTER TABLE bldchar DROP COLUMN regionc"
+                                          << "regionc"
+                                          << "regionc";
+        QTest::newRow("no field zone") << "ALTER TABLE bldchar DROP COLUMN zone"
+                                       << "zone"
+                                       << "zone";
+        QTest::newRow("no field yearmade") << "ALTER TABLE bldchar DROP COLUMN yearmade"
+                                           << "yearmade"
+                                           << "yearmade";
+        QTest::newRow("no field nweight") << "ALTER TABLE bldchar DROP COLUMN nweight"
+                                          << "nweight"
+                                          << "nweight";
     }
     void distributionCharts()
     {
@@ -216,7 +227,8 @@ private slots:
                          qPrintable(chart.title));
                 if (fails) {
                     QCOMPARE(a.seen().at(0).title, QStringLiteral("VESKA95"));
-                    QVERIFY2(a.seen().at(0).text.contains(reason, Qt::CaseInsensitive), qPrintable(a.seen().at(0).text));
+                    QVERIFY2(a.seen().at(0).text.contains(reason, Qt::CaseInsensitive),
+                             qPrintable(a.seen().at(0).text));
                     // Nothing of the chart drawn before stays.
                     QVERIFY2(valuesShown(chart) == 0, qPrintable(build));
                     if (kind != ByRegionAndZone)
@@ -273,7 +285,8 @@ private slots:
             for (int r = 1; r < gridRows; ++r)
                 for (int c = 1; c < gridCols; ++c) {
                     const QString t = vt::cell(p.w, g, r, c);
-                    QVERIFY2(t.isEmpty() || readNumber(t), qPrintable(QStringLiteral("%1,%2,%3: %4").arg(g).arg(r).arg(c).arg(t)));
+                    QVERIFY2(t.isEmpty() || readNumber(t),
+                             qPrintable(QStringLiteral("%1,%2,%3: %4").arg(g).arg(r).arg(c).arg(t)));
                 }
         // Site electricity summed past the largest number: no figure at all.
         QCOMPARE(vt::cell(p.w, 0, 2, 1), QString());

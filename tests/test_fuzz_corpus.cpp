@@ -30,7 +30,7 @@ private slots:
         const QByteArray bytes = f.readAll();
         const auto *data = reinterpret_cast<const uint8_t *>(bytes.constData());
         const QString broken = target == QLatin1String("readnumber") ? vf::checkReadNumber(data, size_t(bytes.size()))
-                                                                    : vf::checkDecode(data, size_t(bytes.size()));
+                                                                     : vf::checkDecode(data, size_t(bytes.size()));
         QVERIFY2(broken.isEmpty(), qPrintable(broken));
     }
 

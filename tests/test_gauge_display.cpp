@@ -16,8 +16,8 @@
 namespace {
 
 struct Grab {
-    int red = 0;      // pixels of the bar
-    int trough = 0;   // pixels of the trough around it
+    int red = 0;    // pixels of the bar
+    int trough = 0; // pixels of the trough around it
 };
 
 // Counts the bar's red and the trough's yellow in a picture of the gauge.

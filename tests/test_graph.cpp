@@ -109,15 +109,16 @@ void TestGraph::content_data()
     cmp.second = QString("Base = All Houses").leftJustified(50, ' ');
     cmp.points = 8;
     cmp.values = {{52.1, 48.3, 31.7, 40.2, 6.2, 0, 2.8, 3.9}};
-    cmp.labels = {"Base Elec.", "Case Elec.", "Base Gas", "Case Gas", "Base Oil", "Case Oil", "Base Other", "Case Other"};
+    cmp.labels = {"Base Elec.", "Case Elec.", "Base Gas",   "Case Gas",
+                  "Base Oil",   "Case Oil",   "Base Other", "Case Other"};
     cmp.colours = {1, 9, 1, 9, 1, 9, 1, 9};
     QTest::newRow("comparison") << cmp;
 
     Content cost = cmp;
     cost.title = "Energy Cost by Fuel Type ($ Per Sq. Ft.)";
     cost.values = {{.39, .41, .27, .25, .05, .04, .02, .03}};
-    cost.labels = {"Base Heat", "Case Heat", "Base Cool", "Case Cool", "Base HotH20", "Case HotH20", "Base Other",
-                   "Case Other"};
+    cost.labels = {"Base Heat",   "Case Heat",   "Base Cool",  "Case Cool",
+                   "Base HotH20", "Case HotH20", "Base Other", "Case Other"};
     QTest::newRow("end-use cost") << cost;
 
     Content region;

@@ -26,7 +26,7 @@ GridTexts placedGrids()
         for (int r = 0; r < gridRows; ++r)
             for (int c = 0; c < gridCols; ++c)
                 t[size_t(g)][size_t(r)][size_t(c)] = QStringLiteral("g%1r%2c%3").arg(g).arg(r).arg(c);
-    t[1][1] = {};   // the main-fuels expenditure grid leaves row 1 empty
+    t[1][1] = {}; // the main-fuels expenditure grid leaves row 1 empty
     return t;
 }
 
@@ -103,8 +103,9 @@ private slots:
         s = shownSummary();
         s.floorspaceperbld = "n/a";
         QTest::newRow("floorspace per building twice")
-            << s << QStringList{"Estimated Floorspace per Building (Thousand Sq. Ft.)",
-                                "Estimated Floorspace per Household (Sq. Ft.)"};
+            << s
+            << QStringList{"Estimated Floorspace per Building (Thousand Sq. Ft.)",
+                           "Estimated Floorspace per Household (Sq. Ft.)"};
     }
     void boxWithoutNumber()
     {

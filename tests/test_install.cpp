@@ -56,9 +56,9 @@ QStringList tree(const QString &dir)
         const QString f = it.next();
         QFile file(f);
         file.open(QIODevice::ReadOnly);
-        out << QDir(dir).relativeFilePath(f) + QLatin1Char(' ') + QString::number(it.fileInfo().size())
-                   + QLatin1Char(' ') + it.fileInfo().lastModified().toString(Qt::ISODateWithMs) + QLatin1Char(' ')
-                   + QString::fromLatin1(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex());
+        out << QDir(dir).relativeFilePath(f) + QLatin1Char(' ') + QString::number(it.fileInfo().size()) +
+                   QLatin1Char(' ') + it.fileInfo().lastModified().toString(Qt::ISODateWithMs) + QLatin1Char(' ') +
+                   QString::fromLatin1(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex());
     }
     out.sort();
     return out;
@@ -92,17 +92,25 @@ private slots:
     {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("code");
-        QTest::addColumn<QString>("out");   // a text stdout holds
-        QTest::addColumn<QString>("err");   // a text stderr holds
+        QTest::addColumn<QString>("out"); // a text stdout holds
+        QTest::addColumn<QString>("err"); // a text stderr holds
         const QString missing = QDir::temp().filePath(QStringLiteral("no-such-veska-file.mdb"));
-        QTest::newRow("help") << QStringList{"--help"} << 0 << "--survey <FILE>" << "";
-        QTest::newRow("-h") << QStringList{"-h"} << 0 << "--local <FILE>" << "";
-        QTest::newRow("version") << QStringList{"--version"} << 0 << "VESKA95 1.0\n" << "";
-        QTest::newRow("bad option") << QStringList{"--bogus"} << 2 << "" << "Unknown option 'bogus'";
-        QTest::newRow("stray argument") << QStringList{"extra"} << 2 << "" << "unexpected argument 'extra'";
-        QTest::newRow("option without its file") << QStringList{"--survey"} << 2 << "" << "Missing value after '--survey'";
-        QTest::newRow("missing survey") << QStringList{"--survey", missing} << 1 << "" << "--survey: no such file: " + missing;
-        QTest::newRow("missing local") << QStringList{"--local", missing} << 1 << "" << "--local: no such file: " + missing;
+        QTest::newRow("help") << QStringList{"--help"} << 0 << "--survey <FILE>"
+                              << "";
+        QTest::newRow("-h") << QStringList{"-h"} << 0 << "--local <FILE>"
+                            << "";
+        QTest::newRow("version") << QStringList{"--version"} << 0 << "VESKA95 1.0\n"
+                                 << "";
+        QTest::newRow("bad option") << QStringList{"--bogus"} << 2 << ""
+                                    << "Unknown option 'bogus'";
+        QTest::newRow("stray argument") << QStringList{"extra"} << 2 << ""
+                                        << "unexpected argument 'extra'";
+        QTest::newRow("option without its file") << QStringList{"--survey"} << 2 << ""
+                                                 << "Missing value after '--survey'";
+        QTest::newRow("missing survey") << QStringList{"--survey", missing} << 1 << ""
+                                        << "--survey: no such file: " + missing;
+        QTest::newRow("missing local") << QStringList{"--local", missing} << 1 << ""
+                                       << "--local: no such file: " + missing;
         QTest::newRow("folder as survey") << QStringList{"--survey", QDir::tempPath()} << 1 << ""
                                           << "--survey: not a file: ";
     }
@@ -156,7 +164,7 @@ private slots:
         QVERIFY(app.waitForStarted());
         const QString user = QDir(home.path()).filePath(".local/share/veska95/veskaloc.mdb");
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(user), 30000);
-        QVERIFY(!app.waitForFinished(1500));   // still running: the window is up
+        QVERIFY(!app.waitForFinished(1500)); // still running: the window is up
         app.terminate();
         app.waitForFinished();
 

@@ -88,7 +88,7 @@ bool makeFifo(const QString &path)
 
 bool isFifo(const QString &path)
 {
-    struct stat st {};
+    struct stat st { };
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
 }
 
@@ -142,9 +142,10 @@ private slots:
         vt::Program p;
         QVERIFY(p.w);
         const QString name = QStringLiteral("=HYPERLINK(\"x\")");
-        QVERIFY(vt::addSet(p.dir, name, {{QStringLiteral("avgmpy"), QStringLiteral("@SUM(A1)")},
-                                         {QStringLiteral("totfo"), -5.0},
-                                         {QStringLiteral("Building"), QStringLiteral(" 1")}}));
+        QVERIFY(vt::addSet(p.dir, name,
+                           {{QStringLiteral("avgmpy"), QStringLiteral("@SUM(A1)")},
+                            {QStringLiteral("totfo"), -5.0},
+                            {QStringLiteral("Building"), QStringLiteral(" 1")}}));
         vt::trigger(p.w, QStringLiteral("sortsub1(0)"));
         QVERIFY(vt::clickEntry(p.w, name));
         QTemporaryDir out;
@@ -202,7 +203,8 @@ private slots:
         for (const QString &target : {fifo, device}) {
             QString error;
             QVERIFY(!writeExportFile(target, QStringLiteral("text"), &error));
-            QCOMPARE(error, target + QStringLiteral(" is not a regular file: it is left as it is and nothing was exported"));
+            QCOMPARE(error,
+                     target + QStringLiteral(" is not a regular file: it is left as it is and nothing was exported"));
         }
         QVERIFY(isFifo(fifo));
         QCOMPARE(QFileInfo(device).symLinkTarget(), QStringLiteral("/dev/null"));
@@ -221,7 +223,8 @@ private slots:
         vt::clickShow(p.w);
         QCOMPARE(a.unexpected(), 0);
         QVERIFY(!a.seen().isEmpty());
-        QVERIFY2(a.seen().at(0).text.contains(QStringLiteral("is not a regular file")), qPrintable(a.seen().at(0).text));
+        QVERIFY2(a.seen().at(0).text.contains(QStringLiteral("is not a regular file")),
+                 qPrintable(a.seen().at(0).text));
     }
 
     // The help reads its page and nothing the page asks for: no image beside
@@ -237,18 +240,29 @@ private slots:
                                "<p>help text</p></body></html>"));
         HelpWindow help(dir.path());
         help.showContents();
-        QVERIFY(help.findChild<QTextBrowser *>(QStringLiteral("helpText"))->toPlainText().contains(QStringLiteral("help text")));
-        help.findChild<QTextBrowser *>(QStringLiteral("helpText"))->document()->size();   // lays the page out, which loads its images
+        QVERIFY(help.findChild<QTextBrowser *>(QStringLiteral("helpText"))
+                    ->toPlainText()
+                    .contains(QStringLiteral("help text")));
+        help.findChild<QTextBrowser *>(QStringLiteral("helpText"))
+            ->document()
+            ->size(); // lays the page out, which loads its images
         const QUrl base = QUrl::fromLocalFile(dir.filePath(QStringLiteral("index.html")));
         for (const char *asked : {"pic.png", "other.html"}) {
-            const QVariant r = help.findChild<QTextBrowser *>(QStringLiteral("helpText"))->document()->resource(QTextDocument::ImageResource, base.resolved(QUrl(asked)));
+            const QVariant r = help.findChild<QTextBrowser *>(QStringLiteral("helpText"))
+                                   ->document()
+                                   ->resource(QTextDocument::ImageResource, base.resolved(QUrl(asked)));
             QVERIFY2(r.typeId() == QMetaType::QImage && qvariant_cast<QImage>(r).size() == QSize(1, 1), asked);
         }
         const QVariant zero =
-            help.findChild<QTextBrowser *>(QStringLiteral("helpText"))->loadResource(QTextDocument::ImageResource, QUrl::fromLocalFile(QStringLiteral("/dev/zero")));
+            help.findChild<QTextBrowser *>(QStringLiteral("helpText"))
+                ->loadResource(QTextDocument::ImageResource, QUrl::fromLocalFile(QStringLiteral("/dev/zero")));
         QCOMPARE(qvariant_cast<QImage>(zero).size(), QSize(1, 1));
-        QVERIFY(!help.findChild<QTextBrowser *>(QStringLiteral("helpText"))->loadResource(QTextDocument::HtmlResource, base.resolved(QUrl("other.html"))).isValid());
-        QVERIFY(help.findChild<QTextBrowser *>(QStringLiteral("helpText"))->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("qrc:/usicon.svg"))).isValid());
+        QVERIFY(!help.findChild<QTextBrowser *>(QStringLiteral("helpText"))
+                     ->loadResource(QTextDocument::HtmlResource, base.resolved(QUrl("other.html")))
+                     .isValid());
+        QVERIFY(help.findChild<QTextBrowser *>(QStringLiteral("helpText"))
+                    ->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("qrc:/usicon.svg")))
+                    .isValid());
     }
     void helpPageThatCannotBeRead_data()
     {
@@ -268,12 +282,13 @@ private slots:
         } else {
             QFile f(page);
             QVERIFY(f.open(QIODevice::WriteOnly));
-            QVERIFY(f.resize(200LL * 1024 * 1024));   // sparse: no disk used
+            QVERIFY(f.resize(200LL * 1024 * 1024)); // sparse: no disk used
         }
         FifoUnblocker unblock(page);
         HelpWindow help(dir.path());
         help.showContents();
-        QVERIFY2(help.findChild<QTextBrowser *>(QStringLiteral("helpText"))->toPlainText().contains(said), qPrintable(help.findChild<QTextBrowser *>(QStringLiteral("helpText"))->toPlainText().left(200)));
+        QVERIFY2(help.findChild<QTextBrowser *>(QStringLiteral("helpText"))->toPlainText().contains(said),
+                 qPrintable(help.findChild<QTextBrowser *>(QStringLiteral("helpText"))->toPlainText().left(200)));
     }
 
     // Columns typed INTEGER holding whole numbers: every "/" of the
@@ -286,7 +301,8 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.close();
         for (const char *statement :
-             {"CREATE TABLE bldchar (HHID INTEGER, homearea INTEGER, nhsldmem INTEGER, wtdmpy INTEGER, NWEIGHT INTEGER, "
+             {"CREATE TABLE bldchar (HHID INTEGER, homearea INTEGER, nhsldmem INTEGER, wtdmpy INTEGER, NWEIGHT "
+              "INTEGER, "
               "mfbtu5 INTEGER, famsize INTEGER, DOLLARMF INTEGER, regionc INTEGER, zone INTEGER, "
               "yearmade INTEGER)",
               "CREATE TABLE energy (HHID INTEGER, nweight INTEGER, n INTEGER, BTUEL INTEGER, BTUNG INTEGER, "

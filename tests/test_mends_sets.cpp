@@ -41,10 +41,11 @@ bool makeTable(const QString &file, int position, const QString &name)
         c.replace(QLatin1Char('"'), QLatin1String("\"\""));
         defs << QLatin1Char('"') + c + QLatin1String("\" ") + (i == 0 ? "TEXT UNIQUE COLLATE NOCASE" : "");
     }
-    return vt::execOn(file, QStringLiteral("DROP TABLE sets"))
-        && vt::execOn(file, QStringLiteral("CREATE TABLE sets (%1)").arg(defs.join(QLatin1Char(','))))
-        && vt::execOn(file, QStringLiteral("INSERT INTO sets (rowid, setname) VALUES (1, 'All Houses'), (2, 'Other')"))
-        && vt::execOn(file, QStringLiteral("UPDATE sets SET \"%1\" = 5").arg(setsColumns().at(1)));
+    return vt::execOn(file, QStringLiteral("DROP TABLE sets")) &&
+           vt::execOn(file, QStringLiteral("CREATE TABLE sets (%1)").arg(defs.join(QLatin1Char(',')))) &&
+           vt::execOn(file,
+                      QStringLiteral("INSERT INTO sets (rowid, setname) VALUES (1, 'All Houses'), (2, 'Other')")) &&
+           vt::execOn(file, QStringLiteral("UPDATE sets SET \"%1\" = 5").arg(setsColumns().at(1)));
 }
 
 SetRow rowNamed(const QString &name)
@@ -71,15 +72,20 @@ private slots:
         QTest::addColumn<int>("position");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("setName");
-        QTest::addColumn<QString>("refusal");   // empty: stored
-        QTest::newRow("bracket") << 6 << "tot]pel" << "New"
+        QTest::addColumn<QString>("refusal"); // empty: stored
+        QTest::newRow("bracket") << 6 << "tot]pel"
+                                 << "New"
                                  << "table sets has column 7 named \"tot]pel\" instead of \"totpel\"";
-        QTest::newRow("statement in a name") << 49 << "liheap] = ? WHERE ? OR 1 --" << "Other"
+        QTest::newRow("statement in a name") << 49 << "liheap] = ? WHERE ? OR 1 --"
+                                             << "Other"
                                              << "table sets has column 50 named \"liheap] = ? WHERE ? OR 1 --\" "
                                                 "instead of \"liheap\"";
-        QTest::newRow("another figure's name") << 8 << "gas" << "Other"
+        QTest::newRow("another figure's name") << 8 << "gas"
+                                               << "Other"
                                                << "table sets has column 9 named \"gas\" instead of \"totng\"";
-        QTest::newRow("other letter case") << 7 << "TOTEL" << "Other" << "";
+        QTest::newRow("other letter case") << 7 << "TOTEL"
+                                           << "Other"
+                                           << "";
     }
     void columnNamesOfTheFile()
     {
@@ -135,7 +141,8 @@ private slots:
     void hugeStoredValueIsReadCut()
     {
         vt::ProgramDir dir;
-        QVERIFY(vt::addSet(dir, QStringLiteral("Huge"), {{QStringLiteral("theyr"), QString(" 99,").repeated(5'000'000)}}));
+        QVERIFY(
+            vt::addSet(dir, QStringLiteral("Huge"), {{QStringLiteral("theyr"), QString(" 99,").repeated(5'000'000)}}));
         QString error;
         auto db = vt::local(dir);
         QVERIFY(db);
@@ -153,11 +160,16 @@ private slots:
     {
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("value");
-        QTest::newRow("empty") << "Building" << "";
-        QTest::newRow("box beyond the group") << "Wall" << " 99";
-        QTest::newRow("only a comma") << "zone" << ",";
-        QTest::newRow("conservation mode only, out of range") << "conserve" << " 9";
-        QTest::newRow("conservation letters") << "conserve" << "ab";
+        QTest::newRow("empty") << "Building"
+                               << "";
+        QTest::newRow("box beyond the group") << "Wall"
+                                              << " 99";
+        QTest::newRow("only a comma") << "zone"
+                                      << ",";
+        QTest::newRow("conservation mode only, out of range") << "conserve"
+                                                              << " 9";
+        QTest::newRow("conservation letters") << "conserve"
+                                              << "ab";
         QTest::newRow("longer than the limit") << "heating" << QString(criteriaValueLimit + 1, QLatin1Char('7'));
     }
     void damagedGroupIsIgnored()
@@ -250,7 +262,8 @@ private slots:
         QCOMPARE(a.seen().at(1).text,
                  QStringLiteral("race data set already exists.  Do you want to replace it with the current set?"));
         QCOMPARE(vt::value(p.dir, QStringLiteral("Race"), QStringLiteral("nblds")).toDouble(), 1.0);
-        QCOMPARE(vt::names(p.dir).filter(QStringLiteral("race"), Qt::CaseInsensitive), QStringList{QStringLiteral("Race")});
+        QCOMPARE(vt::names(p.dir).filter(QStringLiteral("race"), Qt::CaseInsensitive),
+                 QStringList{QStringLiteral("Race")});
     }
 
     // The focus starts on the criteria: the first keys typed change no figure.
@@ -264,7 +277,8 @@ private slots:
         const QString households = vt::text(p.w, "nblds");
         QWidget *focus = QApplication::focusWidget();
         QVERIFY(focus);
-        QVERIFY2(qobject_cast<QCheckBox *>(focus) && vt::find<QTabWidget>(p.w, QStringLiteral("SSTab1"))->isAncestorOf(focus),
+        QVERIFY2(qobject_cast<QCheckBox *>(focus) &&
+                     vt::find<QTabWidget>(p.w, QStringLiteral("SSTab1"))->isAncestorOf(focus),
                  focus->metaObject()->className());
         QTest::keyClicks(focus, QStringLiteral("123"));
         QCOMPARE(vt::text(p.w, "nblds"), households);
@@ -324,7 +338,8 @@ private slots:
         a.button(QMessageBox::Ok).file(path).button(QMessageBox::Ok);
         QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("export")), Qt::LeftButton);
         QVERIFY(a.seen().size() >= 1);
-        QVERIFY2(a.seen().at(0).text.startsWith(QStringLiteral("No figures are on show")), qPrintable(a.seen().at(0).text));
+        QVERIFY2(a.seen().at(0).text.startsWith(QStringLiteral("No figures are on show")),
+                 qPrintable(a.seen().at(0).text));
         QVERIFY(!QFile::exists(path));
     }
 };

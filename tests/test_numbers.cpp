@@ -85,15 +85,24 @@ private slots:
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("str");
         QTest::addColumn<QString>("plain");
-        QTest::newRow("two") << 2.0 << " 2" << "2";
-        QTest::newRow("twelve") << 12.0 << " 12" << "12";
-        QTest::newRow("minus one") << -1.0 << "-1" << "-1";
-        QTest::newRow("below one") << 0.9 << " .9" << "0.9";
-        QTest::newRow("negative below one") << -0.5 << "-.5" << "-0.5";
-        QTest::newRow("thousands") << 96601.0 << " 96601" << "96601";
-        QTest::newRow("fraction") << 3284.12 << " 3284.12" << "3284.12";
-        QTest::newRow("zero") << 0.0 << " 0" << "0";
-        QTest::newRow("binary noise hidden") << 0.1 + 0.2 << " .3" << "0.3";
+        QTest::newRow("two") << 2.0 << " 2"
+                             << "2";
+        QTest::newRow("twelve") << 12.0 << " 12"
+                                << "12";
+        QTest::newRow("minus one") << -1.0 << "-1"
+                                   << "-1";
+        QTest::newRow("below one") << 0.9 << " .9"
+                                   << "0.9";
+        QTest::newRow("negative below one") << -0.5 << "-.5"
+                                            << "-0.5";
+        QTest::newRow("thousands") << 96601.0 << " 96601"
+                                   << "96601";
+        QTest::newRow("fraction") << 3284.12 << " 3284.12"
+                                  << "3284.12";
+        QTest::newRow("zero") << 0.0 << " 0"
+                              << "0";
+        QTest::newRow("binary noise hidden") << 0.1 + 0.2 << " .3"
+                                             << "0.3";
     }
     void numberTexts()
     {

@@ -20,14 +20,14 @@ class TestPackage : public QObject {
 private slots:
     void debianPackage()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("dpkg-deb")).isEmpty()
-            || QStandardPaths::findExecutable(QStringLiteral("dpkg-shlibdeps")).isEmpty())
+        if (QStandardPaths::findExecutable(QStringLiteral("dpkg-deb")).isEmpty() ||
+            QStandardPaths::findExecutable(QStringLiteral("dpkg-shlibdeps")).isEmpty())
             QSKIP("the Debian package tools are not installed");
         QTemporaryDir out;
         int code = 0;
-        const QString made = output(QStringLiteral(CPACK_COMMAND),
-                                    {"-G", "DEB", "-B", out.path(), "--config", QStringLiteral(VESKA_BUILD_DIR "/CPackConfig.cmake")},
-                                    &code);
+        const QString made = output(
+            QStringLiteral(CPACK_COMMAND),
+            {"-G", "DEB", "-B", out.path(), "--config", QStringLiteral(VESKA_BUILD_DIR "/CPackConfig.cmake")}, &code);
         QVERIFY2(code == 0, qPrintable(made));
         const QString deb = out.filePath(QStringLiteral("veska95_1.0_amd64.deb"));
         QVERIFY2(QFileInfo::exists(deb), qPrintable(made));

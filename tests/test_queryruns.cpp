@@ -52,8 +52,8 @@ std::optional<Figures> surveyFigures(const QString &file, const QString &where)
                        "sum(x.DOLELCOL + x.DOLNGCOL), sum(x.DOLELwth + x.DOLNGwth + x.DOLfowth + x.DOLkrwth), "
                        "sum(x.DOLELapl + x.DOLNGapl + x.DOLLPapl + x.DOLfoapl + x.DOLkrapl), "
                        "sum(x.DOLELrfg), sum(x.DOLELdwh) "
-                       "FROM bldchar b JOIN energy e ON e.HHID = b.HHID JOIN expenses x ON x.HHID = b.HHID WHERE ")
-            + where,
+                       "FROM bldchar b JOIN energy e ON e.HHID = b.HHID JOIN expenses x ON x.HHID = b.HHID WHERE ") +
+            where,
         &error);
     if (!rs) {
         qWarning() << error;
@@ -107,10 +107,11 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("shown");
         const QString one = QStringLiteral("There is only  1 building in the survey that meets your criteria.") + tail;
-        const QString nine = QStringLiteral("There are only  9 buildings in the survey that meet your criteria.") + tail;
-        const QStringList solar{"hotwater|Solar"};          // 1 surveyed household
-        const QStringList stove{"equip|Cooking Stove"};     // 9
-        const QStringList otherHeat{"heating|Other"};       // 10
+        const QString nine =
+            QStringLiteral("There are only  9 buildings in the survey that meet your criteria.") + tail;
+        const QStringList solar{"hotwater|Solar"};      // 1 surveyed household
+        const QStringList stove{"equip|Cooking Stove"}; // 9
+        const QStringList otherHeat{"heating|Other"};   // 10
         QTest::newRow("no households") << QStringList{"heating|No Heating", "equip|Central Warm Air"}
                                        << int(QMessageBox::Ok) << sorry << false;
         QTest::newRow("1, Yes") << solar << int(QMessageBox::Yes) << one << true;
@@ -286,7 +287,8 @@ private slots:
                 QVERIFY2(near(shown(vt::cell(p.w, g, r, 1)), expected, 0.005 + 1e-9),
                          qPrintable(QStringLiteral("shown grid %1 row %2").arg(g).arg(r)));
                 // Shown again, the per-household column comes from the shown total and box.
-                QVERIFY(near(shown(vt::cell(p.w, g, r, 2)), shown(vt::cell(p.w, g, r, 1)) * 1000 / shown(vt::text(p.w, QStringLiteral("nblds"))),
+                QVERIFY(near(shown(vt::cell(p.w, g, r, 2)),
+                             shown(vt::cell(p.w, g, r, 1)) * 1000 / shown(vt::text(p.w, QStringLiteral("nblds"))),
                              0.05 + 1e-9));
             }
         QCOMPARE(vt::text(p.w, QStringLiteral("nblds")), formatNumber(f->households, Picture::Whole));
@@ -307,17 +309,17 @@ private slots:
         const QString e = QStringLiteral("Getting End-Use Expenditure Data");
         const QString end = QStringLiteral("Fininshing setup...|95"); // the closing bar is 3800 twips
         QTest::newRow("whole run") << QString() << QStringList()
-                                   << QStringList{c + "|10", c + "|15", c + "...|20", c + "...|25",
+                                   << QStringList{c + "|10", c + "|15",    c + "...|20", c + "...|25",
                                                   x + "|30", x + "...|35", x + "...|40", x + "...|50",
                                                   u + "|55", u + "...|60", u + "...|70", u + "...|75",
                                                   e + "|80", e + "...|85", e + "...|95", end};
         QTest::newRow("no households") << QString() << QStringList{"heating|No Heating", "equip|Central Warm Air"}
                                        << QStringList{c + "|10", c + "|15", end};
-        QTest::newRow("expenditures fail") << QStringLiteral("DROP TABLE expenses") << QStringList()
-                                           << QStringList{c + "|10", c + "|15", c + "...|20", c + "...|25",
-                                                          x + "|30", x + "...|35",
-                                                          u + "|55", u + "...|60", u + "...|70", u + "...|75",
-                                                          e + "|80", e + "...|85", end};
+        QTest::newRow("expenditures fail")
+            << QStringLiteral("DROP TABLE expenses") << QStringList()
+            << QStringList{c + "|10",    c + "|15",    c + "...|20", c + "...|25", x + "|30",
+                           x + "...|35", u + "|55",    u + "...|60", u + "...|70", u + "...|75",
+                           e + "|80",    e + "...|85", end};
     }
     void gaugeSteps()
     {

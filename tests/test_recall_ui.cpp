@@ -25,11 +25,11 @@ QString ticks(QWidget *w, Group g)
 
 QString incomeState(QWidget *w)
 {
-    auto pos = [](QListWidget *l) {
-        return l->currentItem() && l->currentItem()->isSelected() ? l->currentRow() : -1;
-    };
-    return QStringLiteral("%1%2 %3").arg(vt::find<QCheckBox>(w, QStringLiteral("income"))->isChecked() ? QStringLiteral("ignore ") : QString())
-        .arg(pos(vt::find<QListWidget>(w, QStringLiteral("mpy"), 0))).arg(pos(vt::find<QListWidget>(w, QStringLiteral("mpy"), 1)));
+    auto pos = [](QListWidget *l) { return l->currentItem() && l->currentItem()->isSelected() ? l->currentRow() : -1; };
+    return QStringLiteral("%1%2 %3")
+        .arg(vt::find<QCheckBox>(w, QStringLiteral("income"))->isChecked() ? QStringLiteral("ignore ") : QString())
+        .arg(pos(vt::find<QListWidget>(w, QStringLiteral("mpy"), 0)))
+        .arg(pos(vt::find<QListWidget>(w, QStringLiteral("mpy"), 1)));
 }
 
 } // namespace
@@ -42,17 +42,37 @@ private slots:
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("state");
-        QTest::newRow("size ten alone") << "Size" << " 10" << "10";
-        QTest::newRow("size one and ten") << "Size" << " 1, 10" << "1 10";
-        QTest::newRow("size ignored") << "Size" << "0" << "0";
-        QTest::newRow("year built two digits") << "theyr" << " 2, 12, 14" << "2 12 14";
-        QTest::newRow("conservation any digit means ignore") << "conserve" << "7" << "mode 0: 0";
-        QTest::newRow("conservation fourth mode box 1") << "conserve" << " 3, 1" << "mode 3: 1";
-        QTest::newRow("income range") << "income" << " 3, 17" << "3 17";
-        QTest::newRow("income ignored") << "income" << "0" << "ignore -1 -1";
-        QTest::newRow("income low end only") << "income" << " 4,-1" << "4 -1";
+        QTest::newRow("size ten alone") << "Size"
+                                        << " 10"
+                                        << "10";
+        QTest::newRow("size one and ten") << "Size"
+                                          << " 1, 10"
+                                          << "1 10";
+        QTest::newRow("size ignored") << "Size"
+                                      << "0"
+                                      << "0";
+        QTest::newRow("year built two digits") << "theyr"
+                                               << " 2, 12, 14"
+                                               << "2 12 14";
+        QTest::newRow("conservation any digit means ignore") << "conserve"
+                                                             << "7"
+                                                             << "mode 0: 0";
+        QTest::newRow("conservation fourth mode box 1") << "conserve"
+                                                        << " 3, 1"
+                                                        << "mode 3: 1";
+        QTest::newRow("income range") << "income"
+                                      << " 3, 17"
+                                      << "3 17";
+        QTest::newRow("income ignored") << "income"
+                                        << "0"
+                                        << "ignore -1 -1";
+        QTest::newRow("income low end only") << "income"
+                                             << " 4,-1"
+                                             << "4 -1";
         // A group with nothing ticked, its Ignore box included, is ignored.
-        QTest::newRow("nothing ticked") << "Building" << "" << "0";
+        QTest::newRow("nothing ticked") << "Building"
+                                        << ""
+                                        << "0";
     }
     void criteriaValuesAreRestored()
     {
@@ -79,7 +99,9 @@ private slots:
             shown = incomeState(p.w);
         } else if (column == QLatin1String("conserve")) {
             g = Conservation;
-            shown = QStringLiteral("mode %1: %2").arg(vt::find<QComboBox>(p.w, QStringLiteral("conbool"))->currentIndex()).arg(ticks(p.w, Conservation));
+            shown = QStringLiteral("mode %1: %2")
+                        .arg(vt::find<QComboBox>(p.w, QStringLiteral("conbool"))->currentIndex())
+                        .arg(ticks(p.w, Conservation));
         } else {
             g = column == QLatin1String("Size") ? HouseSize : column == QLatin1String("theyr") ? YearBuilt : HouseType;
             shown = ticks(p.w, g);
@@ -92,10 +114,11 @@ private slots:
         if (column != QLatin1String("conserve"))
             QCOMPARE(vt::find<QComboBox>(p.w, QStringLiteral("conbool"))->currentIndex(), 0);
         // The tab markers follow the restored criteria.
-        const bool ignored = state == QLatin1String("0") || state.startsWith(QLatin1String("mode 0: 0"))
-            || state.startsWith(QLatin1String("ignore"));
+        const bool ignored = state == QLatin1String("0") || state.startsWith(QLatin1String("mode 0: 0")) ||
+                             state.startsWith(QLatin1String("ignore"));
         const int tab = column == QLatin1String("income") ? incomeTab : group(g).tab;
-        QCOMPARE(vt::find<QTabWidget>(p.w, QStringLiteral("SSTab1"))->tabText(tab).contains(QLatin1Char('*')), !ignored);
+        QCOMPARE(vt::find<QTabWidget>(p.w, QStringLiteral("SSTab1"))->tabText(tab).contains(QLatin1Char('*')),
+                 !ignored);
     }
 
     void damagedValuesAreToldAndTheRestApplied()
@@ -129,8 +152,10 @@ private slots:
         vt::Program p;
         QVERIFY(p.w);
         QVERIFY(vt::addSet(p.dir, QStringLiteral("Holes"),
-                           {{QStringLiteral("nblds"), QVariant()}, {QStringLiteral("avgmpy"), QVariant()},
-                            {QStringLiteral("totel"), QVariant()}, {QStringLiteral("heatx"), QStringLiteral("abc")}}));
+                           {{QStringLiteral("nblds"), QVariant()},
+                            {QStringLiteral("avgmpy"), QVariant()},
+                            {QStringLiteral("totel"), QVariant()},
+                            {QStringLiteral("heatx"), QStringLiteral("abc")}}));
         vt::find<QAction>(p.w, QStringLiteral("sortsub1"), 0)->trigger();
         QCOMPARE(vt::text(p.w, "nblds"), QStringLiteral("96,601")); // "All Houses" on show
         QVERIFY(vt::clickEntry(p.w, QStringLiteral("Holes")));

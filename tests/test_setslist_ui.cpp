@@ -28,10 +28,14 @@ void addFigures(const vt::ProgramDir &dir)
     };
     for (const Row &r : rows)
         QVERIFY(vt::addSet(dir, QString::fromLatin1(r.name),
-                           {{QStringLiteral("nblds"), r.nblds}, {QStringLiteral("sqft"), r.sqft},
-                            {QStringLiteral("occs"), r.occs}, {QStringLiteral("total"), r.total},
-                            {QStringLiteral("totel"), r.totel}, {QStringLiteral("totng"), r.totng},
-                            {QStringLiteral("totfo"), r.totfo}, {QStringLiteral("totalx"), r.totalx}}));
+                           {{QStringLiteral("nblds"), r.nblds},
+                            {QStringLiteral("sqft"), r.sqft},
+                            {QStringLiteral("occs"), r.occs},
+                            {QStringLiteral("total"), r.total},
+                            {QStringLiteral("totel"), r.totel},
+                            {QStringLiteral("totng"), r.totng},
+                            {QStringLiteral("totfo"), r.totfo},
+                            {QStringLiteral("totalx"), r.totalx}}));
 }
 
 // The names from the largest value of the SQL expression down.
@@ -64,14 +68,25 @@ private slots:
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("caption");
-        const char *values[sortKeyCount] = {
-            nullptr, "nblds", "sqft", "total", "total * 1.0 / sqft", "total * 1.0 / occs", "totel * 1.0 / sqft",
-            "totng * 1.0 / sqft", "totfo * 1.0 / sqft", "totel", "totng", "totfo", "totalx * 1.0 / sqft", "totalx"};
+        const char *values[sortKeyCount] = {nullptr,
+                                            "nblds",
+                                            "sqft",
+                                            "total",
+                                            "total * 1.0 / sqft",
+                                            "total * 1.0 / occs",
+                                            "totel * 1.0 / sqft",
+                                            "totng * 1.0 / sqft",
+                                            "totfo * 1.0 / sqft",
+                                            "totel",
+                                            "totng",
+                                            "totfo",
+                                            "totalx * 1.0 / sqft",
+                                            "totalx"};
         const char *captions[sortKeyCount] = {
-            "&Sort by (Alphabetical)", "&Sort by (Number of Households)", "&Sort by (Floorspace)",
-            "&Sort by (Total Energy)", "&Sort by (Btus per Sq.Ft)", "&Sort by (Btus per Occupant)",
+            "&Sort by (Alphabetical)",           "&Sort by (Number of Households)",   "&Sort by (Floorspace)",
+            "&Sort by (Total Energy)",           "&Sort by (Btus per Sq.Ft)",         "&Sort by (Btus per Occupant)",
             "&Sort by (Electricity per Sq.Ft.)", "&Sort by (Natural Gas per Sq.Ft.)", "&Sort by (Fuel Oil per Sq.Ft.)",
-            "&Sort by (Total Electricity)", "&Sort by (Total Natural Gas)", "&Sort by (Total Fuel Oil)",
+            "&Sort by (Total Electricity)",      "&Sort by (Total Natural Gas)",      "&Sort by (Total Fuel Oil)",
             "&Sort by (Energy Cost per Sq.Ft.)", "&Sort by (Total Energy Cost)"};
         for (int k = 0; k < sortKeyCount; ++k)
             QTest::newRow(sortKeys()[size_t(k)].menuCaption)
@@ -89,10 +104,10 @@ private slots:
         QVERIFY(vt::clickEntry(p.w, QStringLiteral("Charlie")));
         vt::find<QAction>(p.w, QStringLiteral("sortsub1"), key)->trigger();
 
-        const QStringList expected = key == 0
-            ? QStringList({allHousesName, QStringLiteral("1st set"), QStringLiteral("alpha"), QStringLiteral("Bravo"),
-                           QStringLiteral("Charlie")})
-            : expectedOrder(p.dir, value);
+        const QStringList expected =
+            key == 0 ? QStringList({allHousesName, QStringLiteral("1st set"), QStringLiteral("alpha"),
+                                    QStringLiteral("Bravo"), QStringLiteral("Charlie")})
+                     : expectedOrder(p.dir, value);
         QCOMPARE(vt::entries(p.w), expected);
         QCOMPARE(vt::find<QMenu>(p.w, QStringLiteral("sort1"))->title(), caption);
         for (int k = 0; k < sortKeyCount; ++k)
@@ -113,8 +128,8 @@ private slots:
         QCOMPARE(vt::entries(p.w).count(allHousesName), 1);
         vt::find<QAction>(p.w, QStringLiteral("sortsub1"), 4)->trigger();
         // By the ratio of the two numbers, not by either part nor by their text.
-        QCOMPARE(vt::entries(p.w), QStringList({QStringLiteral("Bravo"), QStringLiteral("1st set"), QStringLiteral("Charlie"),
-                                                QStringLiteral("alpha"), allHousesName}));
+        QCOMPARE(vt::entries(p.w), QStringList({QStringLiteral("Bravo"), QStringLiteral("1st set"),
+                                                QStringLiteral("Charlie"), QStringLiteral("alpha"), allHousesName}));
     }
 
     void shiftAlonePopsUpTheMenu_data()
@@ -138,12 +153,12 @@ private slots:
         vt::Program p;
         QVERIFY(p.w);
         QVERIFY(!vt::find<QMenu>(p.w, QStringLiteral("popupmsg2"))->isVisible());
-        QTest::mousePress(vt::find<QListWidget>(p.w, QStringLiteral("SetsList"))->viewport(), Qt::MouseButton(button), Qt::KeyboardModifiers(modifiers),
-                          vt::entryPoint(p.w, allHousesName));
+        QTest::mousePress(vt::find<QListWidget>(p.w, QStringLiteral("SetsList"))->viewport(), Qt::MouseButton(button),
+                          Qt::KeyboardModifiers(modifiers), vt::entryPoint(p.w, allHousesName));
         QCOMPARE(vt::find<QMenu>(p.w, QStringLiteral("popupmsg2"))->isVisible(), opens);
         vt::find<QMenu>(p.w, QStringLiteral("popupmsg2"))->hide();
-        QTest::mouseRelease(vt::find<QListWidget>(p.w, QStringLiteral("SetsList"))->viewport(), Qt::MouseButton(button), Qt::KeyboardModifiers(modifiers),
-                            vt::entryPoint(p.w, allHousesName));
+        QTest::mouseRelease(vt::find<QListWidget>(p.w, QStringLiteral("SetsList"))->viewport(), Qt::MouseButton(button),
+                            Qt::KeyboardModifiers(modifiers), vt::entryPoint(p.w, allHousesName));
     }
 
     void renameNeedsThreeCharacters()
@@ -192,8 +207,9 @@ private slots:
         vt::popUp(p.w, 1);
         QCOMPARE(a.seen().size(), 1);
         QCOMPARE(a.seen().at(0).title, QStringLiteral("Delete Data Set"));
-        QCOMPARE(a.seen().at(0).text, QStringLiteral("Are you sure you want to Permanently Remove the Charlie data set from the list?"
-                                                     "\n\r\n\rThis action CANNOT be undone (NOTE: The underlying data are not affected)."));
+        QCOMPARE(a.seen().at(0).text,
+                 QStringLiteral("Are you sure you want to Permanently Remove the Charlie data set from the list?"
+                                "\n\r\n\rThis action CANNOT be undone (NOTE: The underlying data are not affected)."));
         QCOMPARE(a.seen().at(0).icon, QMessageBox::Warning);
         QCOMPARE(a.seen().at(0).buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         QVERIFY(!vt::names(p.dir).contains(QStringLiteral("Charlie")));
@@ -253,7 +269,8 @@ private slots:
         vt::popUp(p.w, item);
         QCOMPARE(a.seen().size(), 1);
         QCOMPARE(a.seen().at(0).title, QStringLiteral("Invalid Request"));
-        QCOMPARE(a.seen().at(0).text, QStringLiteral("Sorry, the '") + name + QStringLiteral("' building set cannot be renamed or deleted."));
+        QCOMPARE(a.seen().at(0).text, QStringLiteral("Sorry, the '") + name +
+                                          QStringLiteral("' building set cannot be renamed or deleted."));
         QCOMPARE(vt::dump(p.dir), before);
         QCOMPARE(vt::entries(p.w), shown);
     }
@@ -280,7 +297,8 @@ private slots:
             QCOMPARE(a.unexpected(), 0);
             QCOMPARE(a.seen().size(), 3);
             QCOMPARE(a.seen().at(1).title, QStringLiteral("Invalid Request"));
-            QCOMPARE(a.seen().at(1).text, QStringLiteral("Sorry, the ") + typed + QStringLiteral("  name is reserved for the E-VESKA system."));
+            QCOMPARE(a.seen().at(1).text, QStringLiteral("Sorry, the ") + typed +
+                                              QStringLiteral("  name is reserved for the E-VESKA system."));
             QCOMPARE(a.seen().at(2).kind, QStringLiteral("input"));
         }
         QCOMPARE(vt::dump(p.dir), before);
@@ -295,8 +313,10 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("other");
-        QTest::newRow("same spelling") << "Bravo" << "Bravo";
-        QTest::newRow("other case") << "BRAVO" << "Bravo";
+        QTest::newRow("same spelling") << "Bravo"
+                                       << "Bravo";
+        QTest::newRow("other case") << "BRAVO"
+                                    << "Bravo";
     }
     void renameToAnotherSetsNameIsRefused()
     {
@@ -313,7 +333,9 @@ private slots:
         vt::popUp(p.w, 0);
         QCOMPARE(a.seen().size(), 2);
         QCOMPARE(a.seen().at(1).title, QStringLiteral("VESKA95"));
-        QCOMPARE(a.seen().at(1).text, QStringLiteral("The ") + other + QStringLiteral(" data set already exists.  The alpha data set keeps its name."));
+        QCOMPARE(a.seen().at(1).text,
+                 QStringLiteral("The ") + other +
+                     QStringLiteral(" data set already exists.  The alpha data set keeps its name."));
         QCOMPARE(vt::dump(p.dir), before);
         QCOMPARE(vt::selected(p.w), QStringLiteral("alpha"));
     }
@@ -332,7 +354,6 @@ private slots:
         QVERIFY(vt::names(p.dir).contains(QStringLiteral("Alpha")));
         QCOMPARE(vt::selected(p.w), QStringLiteral("Alpha"));
     }
-
 };
 
 QTEST_MAIN(TestSetsListUi)

@@ -38,16 +38,16 @@ private slots:
         QTest::addColumn<QString>("damage");
         QTest::addColumn<QString>("clause");
         QTest::addColumn<int>("outcome");
-        QTest::addColumn<QList<int>>("failing");   // later runs without figures
-        QTest::addColumn<QList<int>>("steps");     // percentages reported, in order
+        QTest::addColumn<QList<int>>("failing"); // later runs without figures
+        QTest::addColumn<QList<int>>("steps");   // percentages reported, in order
         const QList<int> whole{10, 15, 20, 25, 30, 35, 40, 50, 55, 60, 70, 75, 80, 85, 95};
         QTest::newRow("whole survey") << QString() << QStringLiteral("WHERE ()") << int(ShowResult::Outcome::Shown)
                                       << QList<int>{} << whole;
         QTest::newRow("no household") << QString() << nobody << int(ShowResult::Outcome::NoHouseholds) << QList<int>{}
                                       << QList<int>{10, 15};
-        QTest::newRow("expenditures missing") << QStringLiteral("DROP TABLE expenses") << QStringLiteral("WHERE ()")
-                                              << int(ShowResult::Outcome::Shown) << QList<int>{1, 3}
-                                              << QList<int>{10, 15, 20, 25, 30, 35, 55, 60, 70, 75, 80, 85};
+        QTest::newRow("expenditures missing")
+            << QStringLiteral("DROP TABLE expenses") << QStringLiteral("WHERE ()") << int(ShowResult::Outcome::Shown)
+            << QList<int>{1, 3} << QList<int>{10, 15, 20, 25, 30, 35, 55, 60, 70, 75, 80, 85};
         QTest::newRow("survey missing") << QStringLiteral("remove") << QStringLiteral("WHERE ()")
                                         << int(ShowResult::Outcome::Failed) << QList<int>{} << QList<int>{10, 15};
     }

@@ -24,7 +24,10 @@ using namespace veska;
 
 namespace {
 using GaugeSteps = QList<QPair<QString, int>>;
-constexpr int px(int twips) { return qRound(twips / 15.0); }
+constexpr int px(int twips)
+{
+    return qRound(twips / 15.0);
+}
 
 // The font a grid cell is drawn in: its own, or else the grid's.
 QFont shownFont(const QTableWidget *grid, int row, int col)
@@ -78,10 +81,10 @@ private slots:
         QVERIFY(p.w->isMaximized());
         QVERIFY(!vt::gaugeWindow());
 
-        const QList<QPair<QString, int>> expected = {
-            {"Setting Up...", 400},      {"Beginning Query", 600}, {"Scanning Tables", 2000},
-            {"Scanning Tables", 2800},   {"Creating Graphs", 3200}, {"Finishing Load", 3600},
-            {"Fininshing setup...", 3800}};
+        const QList<QPair<QString, int>> expected = {{"Setting Up...", 400},       {"Beginning Query", 600},
+                                                     {"Scanning Tables", 2000},    {"Scanning Tables", 2800},
+                                                     {"Creating Graphs", 3200},    {"Finishing Load", 3600},
+                                                     {"Fininshing setup...", 3800}};
         QCOMPARE(steps, expected);
 
         auto *list = p.w->findChild<QListWidget *>(QStringLiteral("SetsList"));
@@ -93,7 +96,8 @@ private slots:
         QString error;
         auto db = Database::open(p.dir.file(localFile), Database::Mode::ReadOnly, &error);
         auto rs = db->snapshot(QStringLiteral("SELECT nblds, nsurvey, occs, sqft, totel, total FROM sets "
-                                              "WHERE setname = 'All Houses'"), &error);
+                                              "WHERE setname = 'All Houses'"),
+                               &error);
         QVERIFY2(rs, qPrintable(error));
         auto box = [&](const char *name) { return vt::text(p.w, QLatin1String(name)); };
         QCOMPARE(box("nblds"), formatNumber(rs->field(0).toDouble(), Picture::Whole));
@@ -108,8 +112,7 @@ private slots:
         // Totals as plain numbers, per-unit columns derived from them.
         QCOMPARE(grid->item(2, 1)->text(), plainNumber(rs->field(4).toDouble()));
         QCOMPARE(grid->item(7, 1)->text(), plainNumber(rs->field(5).toDouble()));
-        QCOMPARE(grid->item(2, 2)->text(),
-                 formatNumber(rs->field(4).toDouble() * 1000 / 96601, Picture::GroupedOne));
+        QCOMPARE(grid->item(2, 2)->text(), formatNumber(rs->field(4).toDouble() * 1000 / 96601, Picture::GroupedOne));
     }
 
     void missingLocalDatabaseEndsTheLoad_data()
@@ -164,12 +167,13 @@ private slots:
         QCOMPARE(redraws->count(), 3);
         auto *kindsBox = vt::find<QComboBox>(w.get(), QStringLiteral("Combo1"));
         QCOMPARE(kindsBox->count(), 6);
-        const QStringList kinds = {"Fuel Comparison",    "End-Use Comparison", "By Region",
-                                   "By Zone",            "By Region and Zone", "By Vintage"};
+        const QStringList kinds = {"Fuel Comparison", "End-Use Comparison", "By Region",
+                                   "By Zone",         "By Region and Zone", "By Vintage"};
         for (int i = 0; i < kinds.size(); ++i)
             QCOMPARE(kindsBox->itemText(i), kinds.at(i));
         QCOMPARE(kindsBox->currentText(), QStringLiteral("Fuel Comparison"));
-        QCOMPARE(vt::find<QComboBox>(w.get(), QStringLiteral("Combo3"))->currentText(), QStringLiteral("KBtus Per SqFt"));
+        QCOMPARE(vt::find<QComboBox>(w.get(), QStringLiteral("Combo3"))->currentText(),
+                 QStringLiteral("KBtus Per SqFt"));
         QCOMPARE(vt::find<QComboBox>(w.get(), QStringLiteral("conbool"))->currentIndex(), 0);
         QCOMPARE(vt::find<QMenu>(w.get(), QStringLiteral("sort1"))->title(), QStringLiteral("&Sort by (Alphabetical)"));
         const ChartContent &chart = vt::chart(w.get());
@@ -239,7 +243,8 @@ private slots:
             QCOMPARE(button->text(), caption);
         // The window's default font, except the income box's.
         const QFont f = c->font();
-        QCOMPARE(f.family(), name == QLatin1String("avgincome") ? QStringLiteral("Small Fonts") : QStringLiteral("MS Sans Serif"));
+        QCOMPARE(f.family(),
+                 name == QLatin1String("avgincome") ? QStringLiteral("Small Fonts") : QStringLiteral("MS Sans Serif"));
         QCOMPARE(f.pointSizeF(), name == QLatin1String("avgincome") ? 6.75 : 8.25);
         QVERIFY(f.bold());
     }
@@ -249,7 +254,8 @@ private slots:
         QWidget *w = shown();
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QStringLiteral("Electronic VESKA"));
-        QCOMPARE(vt::find<QWidget>(w, QStringLiteral("centralArea"))->palette().color(QPalette::Window), QColor(Qt::white));
+        QCOMPARE(vt::find<QWidget>(w, QStringLiteral("centralArea"))->palette().color(QPalette::Window),
+                 QColor(Qt::white));
         QVERIFY(vt::find<QWidget>(w, QStringLiteral("centralArea"))->autoFillBackground());
         // Five numeric boxes right-aligned, the income range left-aligned.
         for (const char *name : {"nblds", "nsurvey", "noccs", "floorspace", "floorspaceperbld", "avgincome"}) {
@@ -273,21 +279,27 @@ private slots:
         QCOMPARE(captions(vt::find<QMenuBar>(w, QStringLiteral("menuBar"))->actions()),
                  QStringList({"&File", "&Copy", "Export Set &Data", "&Zoom Graphic", "&Sort by (Alphabetical)",
                               "Set &Base Case", "Cross-&Tabulation", "&View", "&Help"}));
-        QCOMPARE(captions(vt::find<QMenu>(w, QStringLiteral("file1"))->actions()), QStringList({"&Print...", "Print to P&DF...", "Save Chart as P&NG...",
-                                                              "Save Chart as S&VG...", "Export &R Script...", "E&xit"}));
-        QCOMPARE(captions(vt::find<QMenu>(w, QStringLiteral("copy2"))->actions()), QStringList({"&All Data", "&Current Grid", "Current &Selection"}));
-        QCOMPARE(captions(vt::find<QMenu>(w, QStringLiteral("sort1"))->actions()),
-                 QStringList({"&Alphabetical", "Number of &Households", "Total &Floorspace", "&Total Energy",
-                              "Btus per &Sq.Ft.", "Btus per Occu&pant", "&Electricity per Sq. Ft.",
-                              "Natural &Gas per Sq. Ft.", "Fuel &Oil per Sq. Ft.", "Total E&lectricity",
-                              "Total &Natural Gas", "Total F&uel Oil", "Energy &Cost per Sq. Ft.",
-                              "Total Ener&gy Cost"}));
+        QCOMPARE(captions(vt::find<QMenu>(w, QStringLiteral("file1"))->actions()),
+                 QStringList({"&Print...", "Print to P&DF...", "Save Chart as P&NG...", "Save Chart as S&VG...",
+                              "Export &R Script...", "E&xit"}));
+        QCOMPARE(captions(vt::find<QMenu>(w, QStringLiteral("copy2"))->actions()),
+                 QStringList({"&All Data", "&Current Grid", "Current &Selection"}));
+        QCOMPARE(
+            captions(vt::find<QMenu>(w, QStringLiteral("sort1"))->actions()),
+            QStringList({"&Alphabetical", "Number of &Households", "Total &Floorspace", "&Total Energy",
+                         "Btus per &Sq.Ft.", "Btus per Occu&pant", "&Electricity per Sq. Ft.",
+                         "Natural &Gas per Sq. Ft.", "Fuel &Oil per Sq. Ft.", "Total E&lectricity",
+                         "Total &Natural Gas", "Total F&uel Oil", "Energy &Cost per Sq. Ft.", "Total Ener&gy Cost"}));
         for (int i = 0; i < 14; ++i)
             QCOMPARE(vt::find<QAction>(w, QStringLiteral("sortsub1"), i)->isChecked(), i == 0);
-        QCOMPARE(captions(vt::find<QMenu>(w, QStringLiteral("help1"))->actions()), QStringList({"Contents", "About Electronic VESKA..."}));
+        QCOMPARE(captions(vt::find<QMenu>(w, QStringLiteral("help1"))->actions()),
+                 QStringList({"Contents", "About Electronic VESKA..."}));
         // The pop-up menu of the sets list is not on the bar.
-        QCOMPARE(captions(vt::find<QMenu>(w, QStringLiteral("popupmsg2"))->actions()), QStringList({"Rename", "Delete"}));
-        QVERIFY(!vt::find<QMenuBar>(w, QStringLiteral("menuBar"))->actions().contains(vt::find<QMenu>(w, QStringLiteral("popupmsg2"))->menuAction()));
+        QCOMPARE(captions(vt::find<QMenu>(w, QStringLiteral("popupmsg2"))->actions()),
+                 QStringList({"Rename", "Delete"}));
+        QVERIFY(!vt::find<QMenuBar>(w, QStringLiteral("menuBar"))
+                     ->actions()
+                     .contains(vt::find<QMenu>(w, QStringLiteral("popupmsg2"))->menuAction()));
     }
 
     // The grids as the layout alone leaves them, and as the load shows them.
@@ -301,15 +313,14 @@ private slots:
         const QStringList money = {"Total Energy ($Million)", "Per Household ($)", "Per Sq.Ft. ($)",
                                    "Per Occupant ($)"};
         const QStringList uses = {"Space Heating", "Space Cooling", "Water Heating", "Appliances",
-                                  "Refrigerators", "Dishwashers", "Total End-Uses"};
+                                  "Refrigerators", "Dishwashers",   "Total End-Uses"};
         QTest::newRow("main fuels consumption")
             << 0 << energy
             << QStringList{"Primary Electricity", "Site Electricity", "Natural Gas", "Fuel Oil", "Kerosene",
-                           "Liquid Petroleum", "Total Main Fuels"};
+                           "Liquid Petroleum",    "Total Main Fuels"};
         QTest::newRow("main fuels expenditures")
-            << 1 << money
-            << QStringList{"", "Site Electricity", "Natural Gas", "Fuel Oil", "Kerosene", "Liquid Petroleum",
-                           "Total Main Fuels"};
+            << 1 << money << QStringList{"",         "Site Electricity", "Natural Gas",     "Fuel Oil",
+                                         "Kerosene", "Liquid Petroleum", "Total Main Fuels"};
         QTest::newRow("end-use consumption") << 2 << energy << uses;
         QTest::newRow("end-use expenditures") << 3 << money << uses;
     }
@@ -382,8 +393,8 @@ private slots:
         QTest::newRow("three characters take it") << Steps{{"start", 10}, {"abc", 25}} << true << "abc" << 1000;
         QTest::newRow("closed") << Steps{{"start", 10}, {"Finishing Load", 90}, {"end", 100}} << false << QString()
                                 << 0;
-        QTest::newRow("opened afresh")
-            << Steps{{"start", 10}, {"Finishing Load", 90}, {"end", 100}, {"start", 10}} << true << "Form2" << 200;
+        QTest::newRow("opened afresh") << Steps{{"start", 10}, {"Finishing Load", 90}, {"end", 100}, {"start", 10}}
+                                       << true << "Form2" << 200;
     }
     void gauge()
     {
@@ -405,7 +416,8 @@ private slots:
             return;
         QVERIFY(g->isVisible());
         QCOMPARE(g->windowTitle(), caption);
-        QCOMPARE(vt::find<QFrame>(g, QStringLiteral("Shape2"))->geometry(), QRect(375 / 15, 240 / 15, 4035 / 15, 405 / 15));
+        QCOMPARE(vt::find<QFrame>(g, QStringLiteral("Shape2"))->geometry(),
+                 QRect(375 / 15, 240 / 15, 4035 / 15, 405 / 15));
         QCOMPARE(vt::find<QFrame>(g, QStringLiteral("Shape1"))->x(), 480 / 15);
         QCOMPARE(vt::find<QFrame>(g, QStringLiteral("Shape1"))->width(), bar / 15);
         veska::gauge(QStringLiteral("end"), 100);

@@ -12,12 +12,12 @@ using namespace veska;
 
 namespace {
 
-const QString mfuseBase = QStringLiteral(
-    "Select sum(energy.nweight) as nblds, sum(energy.n) as nsurvey, sum(bldchar.homearea) as sqft, "
-    "sum(bldchar.nhsldmem) as occs, sum(energy.BTUEL) as totel, sum(energy.BTUNG) as TotNG, "
-    "sum(energy.BTUFO) as TotFO, sum(energy.BTUKER) as TotKER, sum(energy.BTULP) as TotLP, "
-    "(1.0 * Sum(bldchar.wtdmpy) / Sum(bldchar.NWEIGHT) ) AS avgmpy"
-    " FROM bldchar INNER JOIN energy ON bldchar.HHID = energy.HHID ");
+const QString mfuseBase =
+    QStringLiteral("Select sum(energy.nweight) as nblds, sum(energy.n) as nsurvey, sum(bldchar.homearea) as sqft, "
+                   "sum(bldchar.nhsldmem) as occs, sum(energy.BTUEL) as totel, sum(energy.BTUNG) as TotNG, "
+                   "sum(energy.BTUFO) as TotFO, sum(energy.BTUKER) as TotKER, sum(energy.BTULP) as TotLP, "
+                   "(1.0 * Sum(bldchar.wtdmpy) / Sum(bldchar.NWEIGHT) ) AS avgmpy"
+                   " FROM bldchar INNER JOIN energy ON bldchar.HHID = energy.HHID ");
 
 const QString mfcostBase = QStringLiteral(
     "Select sum(expenses.DollarEL) as totelx, sum(expenses.DollarNG) as TotNGx, "
@@ -26,20 +26,24 @@ const QString mfcostBase = QStringLiteral(
 
 const QString euuseBase = QStringLiteral(
     "Select "
-    " (Sum(energy.BTUELSPH)+Sum(energy.BTUNGSPH) + sum(energy.BTULPSPH)+ sum(energy.BTUfoSPH)+ sum(energy.BTUkrSPH)) as heatinge, "
+    " (Sum(energy.BTUELSPH)+Sum(energy.BTUNGSPH) + sum(energy.BTULPSPH)+ sum(energy.BTUfoSPH)+ sum(energy.BTUkrSPH)) "
+    "as heatinge, "
     " (Sum(energy.BTUELCOL) + sum(energy.BTUNGCOL)) as cooling, "
     " (Sum(energy.BTUELwht)+Sum(energy.BTUNGwht) + sum(energy.BTUfowht)+ sum(energy.BTUkrwht)) as water, "
-    " (Sum(energy.BTUELapl)+Sum(energy.BTUNGapl) + sum(energy.BTULPapl)+ sum(energy.BTUfoapl)+ sum(energy.BTUkrapl)) as apl, "
+    " (Sum(energy.BTUELapl)+Sum(energy.BTUNGapl) + sum(energy.BTULPapl)+ sum(energy.BTUfoapl)+ sum(energy.BTUkrapl)) "
+    "as apl, "
     " (Sum(energy.BTUELrfg)) as rfg, "
     " (Sum(energy.BTUELdwh)) as dwh "
     " FROM bldchar INNER JOIN energy ON bldchar.HHID = energy.HHID ");
 
 const QString eucostBase = QStringLiteral(
     "Select "
-    " (Sum(expenses.DOLELSPH)+Sum(expenses.DOLNGSPH) + sum(expenses.DOLLPSPH)+ sum(expenses.DOLfoSPH)+ sum(expenses.DOLkrSPH)) as heatingx, "
+    " (Sum(expenses.DOLELSPH)+Sum(expenses.DOLNGSPH) + sum(expenses.DOLLPSPH)+ sum(expenses.DOLfoSPH)+ "
+    "sum(expenses.DOLkrSPH)) as heatingx, "
     " (Sum(expenses.DOLELCOL) + sum(expenses.DOLNGCOL)) as coolingx, "
     " (Sum(expenses.DOLELwth)+Sum(expenses.DOLNGwth) + sum(expenses.DOLfowth)+ sum(expenses.DOLkrwth)) as waterx, "
-    " (Sum(expenses.DOLELapl)+Sum(expenses.DOLNGapl) + sum(expenses.DOLLPapl)+ sum(expenses.DOLfoapl)+ sum(expenses.DOLkrapl)) as aplx, "
+    " (Sum(expenses.DOLELapl)+Sum(expenses.DOLNGapl) + sum(expenses.DOLLPapl)+ sum(expenses.DOLfoapl)+ "
+    "sum(expenses.DOLkrapl)) as aplx, "
     " (Sum(expenses.DOLELrfg)) as rfgx, "
     " (Sum(expenses.DOLELdwh)) as dwhx "
     " FROM bldchar INNER JOIN expenses ON bldchar.HHID = expenses.HHID ");
@@ -54,7 +58,8 @@ Recordset row(const QStringList &names, const QVariantList &values)
     return rs;
 }
 
-const QStringList mfuseNames = {"nblds", "nsurvey", "sqft", "occs", "totel", "TotNG", "TotFO", "TotKER", "TotLP", "avgmpy"};
+const QStringList mfuseNames = {"nblds", "nsurvey", "sqft",   "occs",  "totel",
+                                "TotNG", "TotFO",   "TotKER", "TotLP", "avgmpy"};
 
 } // namespace
 
@@ -106,12 +111,10 @@ private slots:
             << QVariantList{96601000.0, 7111.0, 180513000000.0, 253094620.0, 1.0, 2.0, 3.0, 4.0, 5.0, 12.6}
             << QStringList{"96,601", "7,111", "253,095", "180,513", "1.9", incomeRanges().at(12)};
         // Half rounds to the even neighbour: 12.5 gives 12, 13.5 gives 14.
-        QTest::newRow("income half down")
-            << QVariantList{10000.0, 1.0, 20000000.0, 30000.0, 0, 0, 0, 0, 0, 12.5}
-            << QStringList{"10", "1", "30", "20", "2.0", incomeRanges().at(11)};
-        QTest::newRow("income half up")
-            << QVariantList{10000.0, 1.0, 20000000.0, 30000.0, 0, 0, 0, 0, 0, 13.5}
-            << QStringList{"10", "1", "30", "20", "2.0", incomeRanges().at(13)};
+        QTest::newRow("income half down") << QVariantList{10000.0, 1.0, 20000000.0, 30000.0, 0, 0, 0, 0, 0, 12.5}
+                                          << QStringList{"10", "1", "30", "20", "2.0", incomeRanges().at(11)};
+        QTest::newRow("income half up") << QVariantList{10000.0, 1.0, 20000000.0, 30000.0, 0, 0, 0, 0, 0, 13.5}
+                                        << QStringList{"10", "1", "30", "20", "2.0", incomeRanges().at(13)};
         QTest::newRow("lowest and highest income") << QVariantList{499.0, 2.0, 0.0, 0.0, 0, 0, 0, 0, 0, 1.0}
                                                    << QStringList{"", "2", "", "", ".0", "LESS THAN $ 3,000"};
         QTest::newRow("highest income") << QVariantList{1000.0, 2.0, 0.0, 0.0, 0, 0, 0, 0, 0, 25.4}
@@ -119,8 +122,8 @@ private slots:
         // Nothing that cannot be computed is shown.
         QTest::newRow("null columns") << QVariantList{QVariant(), 3.0, QVariant(), 5000.0, 0, 0, 0, 0, 0, QVariant()}
                                       << QStringList{"", "3", "5", "", "", ""};
-        QTest::newRow("no households weight") << QVariantList{0.0, 3.0, 1000000.0, 5000.0, 0, 0, 0, 0, 0, 30.0}
-                                              << QStringList{"", "3", "5", "1", "", ""};
+        QTest::newRow("no households weight")
+            << QVariantList{0.0, 3.0, 1000000.0, 5000.0, 0, 0, 0, 0, 0, 30.0} << QStringList{"", "3", "5", "1", "", ""};
     }
     void summaryBoxes()
     {
@@ -144,7 +147,7 @@ private slots:
         QCOMPARE(g[0][2][1], "1.00");
         QCOMPARE(g[0][3][1], "2.00");
         QCOMPARE(g[0][4][1], ".00");
-        QCOMPARE(g[0][5][1], "");    // null column
+        QCOMPARE(g[0][5][1], ""); // null column
         QCOMPARE(g[0][6][1], "3.50");
         QCOMPARE(g[0][7][1], "6.51"); // 1.0049 + 2 + 0.004 + 3.5, primary left out, null adds nothing
         // Per unit from the shown total: 3.27 x 1000 / 1000, / 2000, / 4000.
@@ -164,16 +167,16 @@ private slots:
         GridTexts g;
         for (int c = 0; c < 5; ++c)
             g[1][1][c] = QStringLiteral("untouched");
-        const Recordset rs = row({"totelx", "TotNGx", "TotFOx", "TotKERx", "TotLPx"},
-                                 {81100e6, 27900e6, 6900e6, 600e6, 4200e6});
+        const Recordset rs =
+            row({"totelx", "TotNGx", "TotFOx", "TotKERx", "TotLPx"}, {81100e6, 27900e6, 6900e6, 600e6, 4200e6});
         fillGrid(1, rs, {96601.0, 253095.0, 180513.0}, g);
         for (int c = 0; c < 5; ++c)
             QCOMPARE(g[1][1][c], "untouched");
         QCOMPARE(g[1][2][1], "81,100.00");
         QCOMPARE(g[1][7][1], "120,700.00");
-        QCOMPARE(g[1][2][2], "839.5");  // 81100 x 1000 / 96601
-        QCOMPARE(g[1][2][3], ".45");    // 81100 / 180513: two decimals, no factor 1000
-        QCOMPARE(g[1][2][4], "320.4");  // 81100 x 1000 / 253095
+        QCOMPARE(g[1][2][2], "839.5"); // 81100 x 1000 / 96601
+        QCOMPARE(g[1][2][3], ".45");   // 81100 / 180513: two decimals, no factor 1000
+        QCOMPARE(g[1][2][4], "320.4"); // 81100 x 1000 / 253095
         clearGrid(1, g);
         for (int c = 0; c < 5; ++c)
             QCOMPARE(g[1][1][c], "untouched");
@@ -222,8 +225,8 @@ private slots:
                                      << QVariantList{QVariant(), 0, 0, 0, 0} << QStringList{"", "", "", ""};
         QTest::newRow("divisors show no number") << SummaryTexts{"", "9", "n/a", "2,000", "", ""}
                                                  << QVariantList{8e6, 0, 0, 0, 0} << QStringList{"8.00", "", ".00", ""};
-        QTest::newRow("divisor zero") << SummaryTexts{"0", "9", "4,000", ".0", "", ""}
-                                      << QVariantList{8e6, 0, 0, 0, 0} << QStringList{"8.00", "", "", "2.0"};
+        QTest::newRow("divisor zero") << SummaryTexts{"0", "9", "4,000", ".0", "", ""} << QVariantList{8e6, 0, 0, 0, 0}
+                                      << QStringList{"8.00", "", "", "2.0"};
     }
     void uncomputableCellsAreEmptied()
     {

@@ -55,8 +55,10 @@ private slots:
         const QString name = QStringLiteral("Gas South");
         QCOMPARE(vt::value(p.dir, name, QStringLiteral("nblds")).toDouble(), 96601.0);
         QCOMPARE(vt::value(p.dir, name, QStringLiteral("sqft")).toDouble(), 180513.0);
-        QCOMPARE(vt::value(p.dir, name, QStringLiteral("avgmpy")), vt::value(p.dir, allHousesName, QStringLiteral("avgmpy")));
-        QCOMPARE(vt::value(p.dir, name, QStringLiteral("totel")), vt::value(p.dir, allHousesName, QStringLiteral("totel")));
+        QCOMPARE(vt::value(p.dir, name, QStringLiteral("avgmpy")),
+                 vt::value(p.dir, allHousesName, QStringLiteral("avgmpy")));
+        QCOMPARE(vt::value(p.dir, name, QStringLiteral("totel")),
+                 vt::value(p.dir, allHousesName, QStringLiteral("totel")));
         QVERIFY(vt::value(p.dir, name, QStringLiteral("blankx")).isNull());
         QCOMPARE(vt::value(p.dir, name, QStringLiteral("Building")).toString(), QStringLiteral(" 1, 3"));
         QCOMPARE(vt::value(p.dir, name, QStringLiteral("conserve")).toString(), QStringLiteral(" 1, 2, 5"));
@@ -85,7 +87,8 @@ private slots:
         QFETCH(QString, typed);
         vt::Program p(true, true);
         QVERIFY(p.w);
-        QVERIFY(vt::addSet(p.dir, QStringLiteral("Set A"), {{QStringLiteral("nblds"), 5.0}, {QStringLiteral("Building"), QStringLiteral("0")}}));
+        QVERIFY(vt::addSet(p.dir, QStringLiteral("Set A"),
+                           {{QStringLiteral("nblds"), 5.0}, {QStringLiteral("Building"), QStringLiteral("0")}}));
         tickSomething(p.w);
         vt::ModalAnswerer a;
         a.text(typed).button(QMessageBox::Yes);
@@ -93,7 +96,8 @@ private slots:
         QCOMPARE(a.seen().size(), 2);
         const vt::SeenBox &q = a.seen().at(1);
         QCOMPARE(q.title, QStringLiteral("Set Exists"));
-        QCOMPARE(q.text, typed + QStringLiteral(" data set already exists.  Do you want to replace it with the current set?"));
+        QCOMPARE(q.text,
+                 typed + QStringLiteral(" data set already exists.  Do you want to replace it with the current set?"));
         QCOMPARE(q.icon, QMessageBox::Warning);
         QCOMPARE(q.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         // One row, now spelled as typed and holding the current figures and ticks.
@@ -179,7 +183,8 @@ private slots:
         if (refused) {
             QCOMPARE(a.seen().size(), 3);
             QCOMPARE(a.seen().at(1).title, QStringLiteral("Invalid Request"));
-            QCOMPARE(a.seen().at(1).text, QStringLiteral("Sorry, the ") + typed + QStringLiteral("  name is reserved for the E-VESKA system."));
+            QCOMPARE(a.seen().at(1).text, QStringLiteral("Sorry, the ") + typed +
+                                              QStringLiteral("  name is reserved for the E-VESKA system."));
             QCOMPARE(a.seen().at(2).kind, QStringLiteral("input"));
             QCOMPARE(vt::names(p.dir), QStringList({allHousesName}));
         } else {

@@ -70,7 +70,7 @@ private slots:
 
     void startUp_data()
     {
-        QTest::addColumn<QString>("survey");   // what is done to the survey before the start
+        QTest::addColumn<QString>("survey"); // what is done to the survey before the start
         QTest::addColumn<bool>("recomputed");
         QTest::newRow("the same survey") << "" << false;
         QTest::newRow("a copy of it, another time") << "touch" << false;
@@ -84,8 +84,8 @@ private slots:
         vt::ProgramDir dir;
         const QString surveyPath = dir.file(surveyFile), local = dir.file(localFile);
         // A stored set of the analyst's beside "All Houses".
-        QVERIFY(exec(local, {"CREATE TEMP TABLE t AS SELECT * FROM sets",
-                             "UPDATE t SET setname = 'Mine', nblds = 1", "INSERT INTO sets SELECT * FROM t"}));
+        QVERIFY(exec(local, {"CREATE TEMP TABLE t AS SELECT * FROM sets", "UPDATE t SET setname = 'Mine', nblds = 1",
+                             "INSERT INTO sets SELECT * FROM t"}));
         if (survey == QLatin1String("touch")) {
             QFile f(surveyPath);
             QVERIFY(f.open(QIODevice::ReadWrite));
@@ -143,7 +143,7 @@ private slots:
         QVERIFY2(adoptSurvey(dir.file(surveyFile), local, &error), qPrintable(error));
         QCOMPARE(checkSurvey(dir.file(surveyFile), local, allHousesRow).outcome, SurveyCheck::Same);
         QVERIFY(exec(dir.file(surveyFile), {"DELETE FROM bldchar WHERE HHID % 3 = 0"}));
-        QVERIFY(adoptSurvey(dir.file(surveyFile), local, &error));   // a kept print stays
+        QVERIFY(adoptSurvey(dir.file(surveyFile), local, &error)); // a kept print stays
         QCOMPARE(checkSurvey(dir.file(surveyFile), local, allHousesRow).outcome, SurveyCheck::Recomputed);
         // A recompute that fails changes nothing and says why.
         QVERIFY(exec(dir.file(surveyFile), {"DELETE FROM bldchar WHERE HHID % 5 = 0", "DROP TABLE energy"}));

@@ -45,9 +45,10 @@ private slots:
         QTest::addColumn<QByteArray>("expected");
         QTest::addColumn<int>("from");
         QTest::newRow("first start: the seed") << false << false << QByteArray("seed") << int(UserLocal::From::Seed);
-        QTest::newRow("an earlier version's file") << false << true << QByteArray("earlier")
-                                                   << int(UserLocal::From::EarlierVersion);
-        QTest::newRow("the user's file is kept") << true << true << QByteArray("mine") << int(UserLocal::From::Existing);
+        QTest::newRow("an earlier version's file")
+            << false << true << QByteArray("earlier") << int(UserLocal::From::EarlierVersion);
+        QTest::newRow("the user's file is kept")
+            << true << true << QByteArray("mine") << int(UserLocal::From::Existing);
     }
     void prepare()
     {
@@ -66,7 +67,8 @@ private slots:
             QVERIFY(QDir().mkpath(userDir));
             QVERIFY(writeFile(QDir(userDir).filePath(localFile), "mine"));
         }
-        const UserLocal r = prepareUserLocal(userDir, seed, earlier ? QStringList{old.filePath("none"), beside} : QStringList());
+        const UserLocal r =
+            prepareUserLocal(userDir, seed, earlier ? QStringList{old.filePath("none"), beside} : QStringList());
         QCOMPARE(r.error, QString());
         QCOMPARE(r.path, QDir(userDir).filePath(localFile));
         QCOMPARE(int(r.from), from);
@@ -80,7 +82,8 @@ private slots:
 
         // A second start takes nothing over again.
         QVERIFY(writeFile(r.path, "changed"));
-        const UserLocal again = prepareUserLocal(userDir, seed, earlier ? QStringList{old.filePath("none"), beside} : QStringList());
+        const UserLocal again =
+            prepareUserLocal(userDir, seed, earlier ? QStringList{old.filePath("none"), beside} : QStringList());
         QCOMPARE(int(again.from), int(UserLocal::From::Existing));
         QCOMPARE(bytesOf(again.path), QByteArray("changed"));
     }
@@ -90,9 +93,9 @@ private slots:
         QTemporaryDir shipped, home;
         QVERIFY(writeFile(shipped.filePath(seedFile), "seed"));
         const QString blocker = home.filePath(QStringLiteral("file"));
-        QVERIFY(writeFile(blocker, "x"));   // a file where the folder would go
-        const UserLocal r = prepareUserLocal(QDir(blocker).filePath(QStringLiteral("veska95")),
-                                             shipped.filePath(seedFile), {});
+        QVERIFY(writeFile(blocker, "x")); // a file where the folder would go
+        const UserLocal r =
+            prepareUserLocal(QDir(blocker).filePath(QStringLiteral("veska95")), shipped.filePath(seedFile), {});
         QVERIFY(r.error.contains(blocker));
         const UserLocal noSeed = prepareUserLocal(home.filePath(QStringLiteral("d")), shipped.filePath("none"), {});
         QVERIFY(noSeed.error.contains(QStringLiteral("cannot be copied")));
@@ -124,7 +127,7 @@ private slots:
         vt::ModalAnswerer a;
         vt::clickShow(w.get());
         QCOMPARE(a.unexpected(), 0);
-        QCOMPARE(vt::setsDump(home.local()).size(), 2);   // All Houses and Untitled
+        QCOMPARE(vt::setsDump(home.local()).size(), 2); // All Houses and Untitled
         QCOMPARE(bytesOf(shipped.file(seedFile)), seedBytes);
         QVERIFY(!QFileInfo::exists(shipped.file(localFile)));
 

@@ -177,7 +177,7 @@ private slots:
         QCOMPARE(sharp.deviceIndependentSize(), QSizeF(32, 32));
         QImage white(64, 64, QImage::Format_RGB32);
         white.fill(Qt::white);
-        QVERIFY(sharp.toImage().convertToFormat(QImage::Format_RGB32) != white);   // the map is drawn
+        QVERIFY(sharp.toImage().convertToFormat(QImage::Format_RGB32) != white); // the map is drawn
         for (const char *n : {"Image1", "trash"}) {
             auto *label = static_cast<QLabel *>(control(w(), n));
             QCOMPARE(label->pixmap().devicePixelRatio(), label->devicePixelRatioF());

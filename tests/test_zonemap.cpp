@@ -35,7 +35,7 @@ struct MainGroups {
     }
 };
 
-template <typename Boxes>
+template<typename Boxes>
 Ticks ticks(const Boxes &boxes)
 {
     Ticks t;
@@ -91,7 +91,8 @@ void TestZonemap::window()
     auto *heading = map->findChild<QLabel *>(QStringLiteral("Label1"));
     QVERIFY(heading);
     QCOMPARE(heading->text(),
-             QStringLiteral("Click the check box(es) next to region(s) and climate zone(s) you want to include in the new case:"));
+             QStringLiteral(
+                 "Click the check box(es) next to region(s) and climate zone(s) you want to include in the new case:"));
     QVERIFY(heading->font().bold());
     QCOMPARE(heading->palette().color(QPalette::WindowText), QColor(Qt::blue));
 
@@ -152,20 +153,21 @@ void TestZonemap::tickRule_data()
     QTest::newRow("Midwest over All Regions") << "check2" << Ticks{1, 0, 0, 0, 0} << 2 << left << Ticks{0, 0, 1, 0, 0};
     QTest::newRow("second region joins") << "check2" << Ticks{0, 0, 1, 0, 0} << 4 << left << Ticks{0, 0, 1, 0, 1};
     QTest::newRow("last region cleared") << "check2" << Ticks{0, 0, 0, 1, 0} << 3 << left << Ticks{1, 0, 0, 0, 0};
-    QTest::newRow("All Regions clears the rest") << "check2" << Ticks{0, 1, 0, 1, 1} << 0 << left << Ticks{1, 0, 0, 0, 0};
-    QTest::newRow("All Zones clears every zone") << "Check1" << Ticks{0, 1, 0, 1, 0, 1} << 0 << left
-                                                 << Ticks{1, 0, 0, 0, 0, 0};
-    QTest::newRow("All Zones stays ticked") << "Check1" << Ticks{1, 0, 0, 0, 0, 0} << 0 << left
-                                            << Ticks{1, 0, 0, 0, 0, 0};
-    QTest::newRow("Zone 5 over All Zones") << "Check1" << Ticks{1, 0, 0, 0, 0, 0} << 5 << left
-                                           << Ticks{0, 0, 0, 0, 0, 1};
+    QTest::newRow("All Regions clears the rest")
+        << "check2" << Ticks{0, 1, 0, 1, 1} << 0 << left << Ticks{1, 0, 0, 0, 0};
+    QTest::newRow("All Zones clears every zone")
+        << "Check1" << Ticks{0, 1, 0, 1, 0, 1} << 0 << left << Ticks{1, 0, 0, 0, 0, 0};
+    QTest::newRow("All Zones stays ticked")
+        << "Check1" << Ticks{1, 0, 0, 0, 0, 0} << 0 << left << Ticks{1, 0, 0, 0, 0, 0};
+    QTest::newRow("Zone 5 over All Zones")
+        << "Check1" << Ticks{1, 0, 0, 0, 0, 0} << 5 << left << Ticks{0, 0, 0, 0, 0, 1};
     // Other buttons change no box; the rule still runs after the release.
-    QTest::newRow("right button on a zone") << "Check1" << Ticks{1, 0, 0, 0, 0, 0} << 2 << right
-                                            << Ticks{1, 0, 0, 0, 0, 0};
-    QTest::newRow("right button on All Regions") << "check2" << Ticks{0, 1, 1, 0, 0} << 0 << right
-                                                 << Ticks{1, 0, 0, 0, 0};
-    QTest::newRow("right button on a ticked region") << "check2" << Ticks{0, 1, 0, 0, 0} << 1 << right
-                                                     << Ticks{0, 1, 0, 0, 0};
+    QTest::newRow("right button on a zone")
+        << "Check1" << Ticks{1, 0, 0, 0, 0, 0} << 2 << right << Ticks{1, 0, 0, 0, 0, 0};
+    QTest::newRow("right button on All Regions")
+        << "check2" << Ticks{0, 1, 1, 0, 0} << 0 << right << Ticks{1, 0, 0, 0, 0};
+    QTest::newRow("right button on a ticked region")
+        << "check2" << Ticks{0, 1, 0, 0, 0} << 1 << right << Ticks{0, 1, 0, 0, 0};
 }
 
 void TestZonemap::tickRule()

@@ -53,7 +53,9 @@ int main(int argc, char *argv[])
     for (int k = 0; k < kinds->count(); ++k) {
         kinds->setCurrentIndex(k);
         QApplication::processEvents();
-        w->findChild<QWidget *>(QStringLiteral("Graph1"))->grab().save(QDir(out).filePath(QStringLiteral("chart%1.png").arg(k)));
+        w->findChild<QWidget *>(QStringLiteral("Graph1"))
+            ->grab()
+            .save(QDir(out).filePath(QStringLiteral("chart%1.png").arg(k)));
     }
     // The map picture's click, the "?" and Export Set Data, as the user does them.
     auto *map = w->findChild<QLabel *>(QStringLiteral("Image1"));

@@ -83,8 +83,7 @@ QString formatNumber(double v, Picture picture)
 {
     if (!std::isfinite(v))
         return QString();
-    const int decimals = picture == Picture::Whole ? 0
-                       : picture == Picture::GroupedTwo ? 2 : 1;
+    const int decimals = picture == Picture::Whole ? 0 : picture == Picture::GroupedTwo ? 2 : 1;
     std::string whole, frac;
     decimalParts(v, whole, frac);
     roundParts(whole, frac, decimals);

@@ -7,10 +7,10 @@ namespace veska {
 
 // The four pictures the program writes values with.
 enum class Picture {
-    Whole,           // "#,###"   : grouped whole number; a value that rounds to 0 gives ""
-    OneDecimal,      // "#.0"     : one decimal, no grouping
-    GroupedOne,      // "#,###.0" : one decimal, grouped
-    GroupedTwo       // "#,###.00": two decimals, grouped
+    Whole,      // "#,###"   : grouped whole number; a value that rounds to 0 gives ""
+    OneDecimal, // "#.0"     : one decimal, no grouping
+    GroupedOne, // "#,###.0" : one decimal, grouped
+    GroupedTwo  // "#,###.00": two decimals, grouped
 };
 
 // Writes v with the picture. Rounding is half away from zero, decided on the

@@ -12,8 +12,7 @@ constexpr int twipsToPixels(int twips, PixelRounding rounding = PixelRounding::N
     return rounding == PixelRounding::Nearest ? (twips + 7) / 15 : twips / 15;
 }
 
-constexpr QRect twipsRect(int left, int top, int width, int height,
-                          PixelRounding rounding = PixelRounding::Nearest)
+constexpr QRect twipsRect(int left, int top, int width, int height, PixelRounding rounding = PixelRounding::Nearest)
 {
     return QRect(twipsToPixels(left, rounding), twipsToPixels(top, rounding), twipsToPixels(width, rounding),
                  twipsToPixels(height, rounding));

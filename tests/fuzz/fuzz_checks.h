@@ -68,9 +68,9 @@ inline QString checkDecode(const uint8_t *data, size_t size)
         return QString();
     const QStringList &columns = criteriaColumns();
     const int choice = data[0] % (columns.size() + 2);
-    const QString column = choice < columns.size() ? columns.at(choice)
-        : choice == columns.size()                 ? QStringLiteral("building")
-                                                   : QStringLiteral("setname");
+    const QString column = choice < columns.size()    ? columns.at(choice)
+                           : choice == columns.size() ? QStringLiteral("building")
+                                                      : QStringLiteral("setname");
     const QString value = fuzzText(data + 1, size - 1);
 
     Criteria c = startingCriteria();
@@ -113,7 +113,8 @@ inline QString checkDecode(const uint8_t *data, size_t size)
         QStringList more;
         decodeCriterion(again, after.at(k), columns.at(k), &more);
         if (!more.isEmpty())
-            return QStringLiteral("'%1' stored for %2 reads back with: %3").arg(after.at(k), columns.at(k), more.first());
+            return QStringLiteral("'%1' stored for %2 reads back with: %3")
+                .arg(after.at(k), columns.at(k), more.first());
     }
     Criteria third = startingCriteria();
     const QStringList second = encodeCriteria(again);

@@ -32,13 +32,13 @@ QWidget *window(const QString &objectName);
 QObject *lookUp(QObject *root, const QString &name, const QMetaObject &type);
 [[noreturn]] void notFound(QObject *root, const QString &name, const char *type);
 
-template <class T>
+template<class T>
 T *tryFind(QObject *root, const QString &name)
 {
     return static_cast<T *>(lookUp(root, name, T::staticMetaObject));
 }
 
-template <class T>
+template<class T>
 T *find(QObject *root, const QString &name)
 {
     T *found = tryFind<T>(root, name);
@@ -48,14 +48,14 @@ T *find(QObject *root, const QString &name)
 }
 
 // Element i of a control array.
-template <class T>
+template<class T>
 T *find(QObject *root, const QString &name, int index)
 {
     return find<T>(root, arrayName(name, index));
 }
 
 // The elements 0, 1, ... of a control array, up to the first that is missing.
-template <class T>
+template<class T>
 QList<T *> findArray(QObject *root, const QString &name)
 {
     QList<T *> out;

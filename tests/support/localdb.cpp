@@ -42,10 +42,10 @@ bool addSet(const ProgramDir &dir, const QString &name, const QVariantMap &chang
 {
     auto db = local(dir);
     QString error;
-    bool ok = db
-        && db->execute(QStringLiteral("CREATE TEMP TABLE copied AS SELECT * FROM sets WHERE setname = 'All Houses'"),
-                       {}, &error)
-        && db->execute(QStringLiteral("UPDATE copied SET setname = ?"), {name}, &error);
+    bool ok = db &&
+              db->execute(QStringLiteral("CREATE TEMP TABLE copied AS SELECT * FROM sets WHERE setname = 'All Houses'"),
+                          {}, &error) &&
+              db->execute(QStringLiteral("UPDATE copied SET setname = ?"), {name}, &error);
     for (auto it = changes.begin(); ok && it != changes.end(); ++it)
         ok = db->execute(QStringLiteral("UPDATE copied SET [%1] = ?").arg(it.key()), {it.value()}, &error);
     ok = ok && db->execute(QStringLiteral("INSERT INTO sets SELECT * FROM copied"), {}, &error);

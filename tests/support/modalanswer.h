@@ -8,9 +8,9 @@ namespace vt {
 
 // What a box showed before it was answered.
 struct SeenBox {
-    QString kind;   // "message", "input", "save"
+    QString kind; // "message", "input", "save"
     QString title;
-    QString text;   // message text, or the input box's prompt
+    QString text; // message text, or the input box's prompt
     QString defaultText;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;

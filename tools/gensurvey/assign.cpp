@@ -35,7 +35,8 @@ std::vector<size_t> rankByScore(const std::vector<double> &score)
 }
 
 // 1 for the highest-scoring households up to the share of the total weight.
-std::vector<int> topShare(const std::vector<double> &weight, const std::vector<double> &score, double percent, double total)
+std::vector<int> topShare(const std::vector<double> &weight, const std::vector<double> &score, double percent,
+                          double total)
 {
     std::vector<int> mark(weight.size(), 0);
     const std::vector<size_t> order = rankByScore(score);
@@ -76,9 +77,9 @@ void assignIncomeAndFlags(Survey &s)
     std::vector<double> score(n);
     for (size_t i = 0; i < n; ++i) {
         const Household &h = hs[i];
-        score[i] = 0.55 * h.sqftZ + (h.tenure == 1 ? 0.55 : -0.3) + typeEffect[h.type - 1] + regionEffect[h.region - 1] +
-                   0.08 * (static_cast<double>(std::min(h.size, 5)) - 2.5) + (h.yearmade >= 6 ? 0.15 : 0.0) +
-                   0.9 * noise[i * 13];
+        score[i] = 0.55 * h.sqftZ + (h.tenure == 1 ? 0.55 : -0.3) + typeEffect[h.type - 1] +
+                   regionEffect[h.region - 1] + 0.08 * (static_cast<double>(std::min(h.size, 5)) - 2.5) +
+                   (h.yearmade >= 6 ? 0.15 : 0.0) + 0.9 * noise[i * 13];
     }
     {
         const std::vector<size_t> order = rankByScore(score);
@@ -105,13 +106,14 @@ void assignIncomeAndFlags(Survey &s)
     // Eligibility for energy assistance among the lowest incomes, larger households
     // first; the assistance received almost only by eligible households.
     for (size_t i = 0; i < n; ++i)
-        score[i] = -static_cast<double>(hs[i].moneypy) + 0.4 * (static_cast<double>(hs[i].size) - 2.5) + 1.8 * noise[i * 13 + 1];
+        score[i] = -static_cast<double>(hs[i].moneypy) + 0.4 * (static_cast<double>(hs[i].size) - 2.5) +
+                   1.8 * noise[i * 13 + 1];
     std::vector<int> mark = topShare(weight, score, kLiheapShare, s.totalWeight);
     for (size_t i = 0; i < n; ++i)
         hs[i].liheap = mark[i];
     for (size_t i = 0; i < n; ++i)
-        score[i] = (hs[i].liheap ? 0.0 : -1.0) - 0.6 * static_cast<double>(hs[i].moneypy) + (hs[i].zone <= 2 ? 0.8 : 0.0) +
-                   2.5 * noise[i * 13 + 2];
+        score[i] = (hs[i].liheap ? 0.0 : -1.0) - 0.6 * static_cast<double>(hs[i].moneypy) +
+                   (hs[i].zone <= 2 ? 0.8 : 0.0) + 2.5 * noise[i * 13 + 2];
     mark = topShare(weight, score, kGotLiheapShare, s.totalWeight);
     for (size_t i = 0; i < n; ++i)
         hs[i].gotliheap = mark[i];
@@ -131,7 +133,8 @@ void assignIncomeAndFlags(Survey &s)
                     0.8 * (h.type == 1);
                 break;
             case DUCTS:
-                v = 3.0 * (h.equipm == 3 || h.equipm == 4 || h.equipm == 6 || h.fuelcool != 0) + 0.5 * owner + 0.3 * newer;
+                v = 3.0 * (h.equipm == 3 || h.equipm == 4 || h.equipm == 6 || h.fuelcool != 0) + 0.5 * owner +
+                    0.3 * newer;
                 break;
             case HINATTIC:
                 v = 1.0 * owner + 0.6 * (h.type <= 3) - 0.5 * (h.type == 5) + 0.5 * cold + 0.4 * newer;

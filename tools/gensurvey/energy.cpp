@@ -33,8 +33,8 @@ void rawConsumption(Household &h, Rng &r)
     const double typeHeat[5] = {1.15, 1.0, 0.85, 0.75, 0.55};
     const double windowHeat[5] = {1.0, 0.92, 0.88, 0.86, 0.84};
     const double ageHeat[14] = {1.15, 1.1, 1.05, 1.0, 0.95, 0.9, 0.85, 0.85, 0.85, 0.85, 0.85, 0.85, 0.85, 0.85};
-    const double insulation = 1.0 - 0.12 * h.flag[HINATTIC] - 0.08 * h.flag[WALLINS] - 0.04 * h.flag[BASEINS] -
-                              0.03 * h.flag[DUCTS];
+    const double insulation =
+        1.0 - 0.12 * h.flag[HINATTIC] - 0.08 * h.flag[WALLINS] - 0.04 * h.flag[BASEINS] - 0.03 * h.flag[DUCTS];
     double demand = h.hdd / 1000.0 * 12.0 * areaFactor * typeHeat[ti] * insulation * windowHeat[h.windowgl - 1] *
                     ageHeat[h.yearmade - 1] * (h.flag[MAINTHT] ? 0.97 : 1.0) * r.factor(0.25, 0.3, 2.2);
     if (h.fuelheat == 0)
@@ -53,12 +53,23 @@ void rawConsumption(Household &h, Rng &r)
     }
     const double main = mainPart * demand;
     switch (h.fuelheat) {
-    case 1: c[NG_SPH] += main / 0.78; break;
-    case 2: c[LP_SPH] += main / 0.78; break;
-    case 3: c[FO_SPH] += main / 0.75; break;
-    case 4: c[KR_SPH] += main / 0.9; break;
-    case 5: c[EL_SPH] += main * (h.equipm == 4 ? (h.flag[UGRUNDHP] ? 0.3 : 0.5) : 1.0); break;
-    default: break; // wood, coal, other: not among the main fuels
+    case 1:
+        c[NG_SPH] += main / 0.78;
+        break;
+    case 2:
+        c[LP_SPH] += main / 0.78;
+        break;
+    case 3:
+        c[FO_SPH] += main / 0.75;
+        break;
+    case 4:
+        c[KR_SPH] += main / 0.9;
+        break;
+    case 5:
+        c[EL_SPH] += main * (h.equipm == 4 ? (h.flag[UGRUNDHP] ? 0.3 : 0.5) : 1.0);
+        break;
+    default:
+        break; // wood, coal, other: not among the main fuels
     }
     if ((h.equipm == 3 || h.equipm == 6) && h.fuelheat != 5 && h.fuelheat != 0)
         c[EL_SPH] += 0.03 * demand; // furnace fans
@@ -81,25 +92,40 @@ void rawConsumption(Household &h, Rng &r)
 
     // Water heating: household size, colder inlet water in cold zones.
     const double inlet[5] = {1.12, 1.06, 1.0, 0.94, 0.88};
-    const double water = (4.0 + 4.2 * size) * inlet[h.zone - 1] * (1.0 - 0.03 * h.flag[PIPEINS] - 0.04 * h.flag[WATERINS]) *
-                         r.factor(0.2, 0.4, 2.0);
+    const double water = (4.0 + 4.2 * size) * inlet[h.zone - 1] *
+                         (1.0 - 0.03 * h.flag[PIPEINS] - 0.04 * h.flag[WATERINS]) * r.factor(0.2, 0.4, 2.0);
     switch (h.fuelh20) {
-    case 5: c[EL_WHT] += water / 0.9 * (h.flag[UWATERHP] ? 0.45 : 1.0); break;
-    case 1: c[NG_WHT] += water / 0.6; break;
-    case 3: c[FO_WHT] += water / 0.55; break;
-    case 2: c[LP_APL] += water / 0.6; break; // LPG water heating is counted with LPG appliances
-    case 4: c[KR_WHT] += water / 0.6; break;
-    case 8: c[EL_WHT] += 0.25 * water / 0.9; break; // electric back-up of solar
-    default: break;
+    case 5:
+        c[EL_WHT] += water / 0.9 * (h.flag[UWATERHP] ? 0.45 : 1.0);
+        break;
+    case 1:
+        c[NG_WHT] += water / 0.6;
+        break;
+    case 3:
+        c[FO_WHT] += water / 0.55;
+        break;
+    case 2:
+        c[LP_APL] += water / 0.6;
+        break; // LPG water heating is counted with LPG appliances
+    case 4:
+        c[KR_WHT] += water / 0.6;
+        break;
+    case 8:
+        c[EL_WHT] += 0.25 * water / 0.9;
+        break; // electric back-up of solar
+    default:
+        break;
     }
 
     // Appliances: household size and income; cooking and drying by their fuels.
     h.dishwasher = r.chance(clampTo(-0.05 + 0.025 * income + 0.12 * owner - 0.1 * (h.type == 1), 0.03, 0.95));
-    const bool dryer = r.chance(clampTo(0.25 + 0.45 * (h.type <= 3) + 0.1 * owner + 0.01 * (income - 15.0), 0.05, 0.97));
+    const bool dryer =
+        r.chance(clampTo(0.25 + 0.45 * (h.type <= 3) + 0.1 * owner + 0.01 * (income - 15.0), 0.05, 0.97));
     const bool gasDryer = r.chance(0.4);
     const bool lpgDryer = r.chance(0.2);
     h.dryer = !dryer ? 0 : (gasHome && gasDryer) ? 2 : (lpgHome && lpgDryer) ? 3 : 1;
-    h.fridges = 1 + (r.chance(clampTo(0.1 + 0.12 * owner + 0.08 * (h.type == 2) + 0.005 * (income - 15.0), 0.0, 0.6)) ? 1 : 0);
+    h.fridges =
+        1 + (r.chance(clampTo(0.1 + 0.12 * owner + 0.08 * (h.type == 2) + 0.005 * (income - 15.0), 0.0, 0.6)) ? 1 : 0);
 
     const double typeApl[5] = {1.0, 1.0, 0.95, 0.85, 0.8};
     c[EL_APL] = (5.0 + 1.5 * size + 0.12 * income + 2.0 * std::sqrt(area)) * typeApl[ti] * r.factor(0.25, 0.3, 2.5) +
@@ -113,7 +139,8 @@ void rawConsumption(Household &h, Rng &r)
     const double gasOther = r.chance(0.05) ? 5.0 : 0.0;
     const double aplNoise = r.factor(0.2, 0.4, 2.0);
     c[NG_APL] = ((h.fuelfood == 1 ? 3.5 + 0.6 * size : 0.0) + (h.dryer == 2 ? 2.0 + 0.3 * size : 0.0) +
-                 (gasHome ? gasOther : 0.0)) * aplNoise;
+                 (gasHome ? gasOther : 0.0)) *
+                aplNoise;
     c[LP_APL] += ((h.fuelfood == 2 ? 3.0 + 0.5 * size : 0.0) + (h.dryer == 3 ? 2.0 + 0.3 * size : 0.0)) * aplNoise;
     c[FO_APL] = ((h.fuelheat == 3 || h.fuelh20 == 3) ? 0.6 : 0.0) + (h.fuelfood == 3 ? 3.0 : 0.0);
     c[FO_APL] *= aplNoise;

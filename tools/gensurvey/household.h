@@ -12,11 +12,24 @@ enum Fuel { EL, NG, FO, KR, LP, NFUEL };
 // The (end use, fuel) cells of consumption. Electric appliances are split into
 // dishwashers and the rest; the stored BTUELapl is their sum.
 enum Cell {
-    EL_SPH, NG_SPH, LP_SPH, FO_SPH, KR_SPH,
-    EL_COL, NG_COL,
-    EL_WHT, NG_WHT, FO_WHT, KR_WHT,
-    EL_APL, NG_APL, LP_APL, FO_APL, KR_APL,
-    EL_RFG, EL_DWH,
+    EL_SPH,
+    NG_SPH,
+    LP_SPH,
+    FO_SPH,
+    KR_SPH,
+    EL_COL,
+    NG_COL,
+    EL_WHT,
+    NG_WHT,
+    FO_WHT,
+    KR_WHT,
+    EL_APL,
+    NG_APL,
+    LP_APL,
+    FO_APL,
+    KR_APL,
+    EL_RFG,
+    EL_DWH,
     NCELL
 };
 
@@ -48,18 +61,18 @@ struct Household {
     // Appliances and habits that shape consumption.
     bool roomAC = false;
     bool dishwasher = false;
-    int dryer = 0;        // 0 none, 1 electric, 2 gas, 3 LPG
-    int secondary = -1;   // secondary heating fuel, -1 none
+    int dryer = 0;      // 0 none, 1 electric, 2 gas, 3 LPG
+    int secondary = -1; // secondary heating fuel, -1 none
     int fridges = 1;
 
-    double hdd = 0.0;     // heating degree-days of the home's place
-    double cdd = 0.0;     // cooling degree-days
-    double sqftZ = 0.0;   // latent size score, also used for income
+    double hdd = 0.0;   // heating degree-days of the home's place
+    double cdd = 0.0;   // cooling degree-days
+    double sqftZ = 0.0; // latent size score, also used for income
     double sqftRaw = 0.0;
     int64_t sqft = 0;
     bool fixedSqft = false; // held at exactly 8,000 sq ft
 
-    double weight = 0.0;  // NWEIGHT; whole numbers once the weights are final
+    double weight = 0.0; // NWEIGHT; whole numbers once the weights are final
 
     double raw[NCELL] = {};   // unweighted consumption, thousand Btu, before calibration
     double price[NFUEL] = {}; // dollars per million Btu
@@ -72,9 +85,9 @@ struct Household {
 struct Survey {
     uint64_t seed = 0;
     std::vector<Household> households;
-    double totalWeight = 0.0;     // sum of NWEIGHT
-    double totalFloorspace = 0.0; // sum of homearea
-    double scale = 1.0;           // totalWeight / 96,601,000
+    double totalWeight = 0.0;         // sum of NWEIGHT
+    double totalFloorspace = 0.0;     // sum of homearea
+    double scale = 1.0;               // totalWeight / 96,601,000
     double cellFactor[NCELL][4] = {}; // calibration factor per cell and region (index region-1)
 };
 

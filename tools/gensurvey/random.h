@@ -107,8 +107,14 @@ inline double detExp(double x)
     return std::ldexp(sum, static_cast<int>(k));
 }
 
-inline double clampTo(double x, double lo, double hi) { return x < lo ? lo : (x > hi ? hi : x); }
+inline double clampTo(double x, double lo, double hi)
+{
+    return x < lo ? lo : (x > hi ? hi : x);
+}
 
-inline double roundHalfUp(double x) { return std::floor(x + 0.5); }
+inline double roundHalfUp(double x)
+{
+    return std::floor(x + 0.5);
+}
 
 } // namespace gensurvey

@@ -5,8 +5,8 @@
 namespace gensurvey {
 
 inline constexpr int kReferenceHouseholds = 7111;
-inline constexpr double kReferenceWeight = 96601000.0;           // households represented
-inline constexpr double kReferenceFloorspace = 180513000000.0;   // sq ft
+inline constexpr double kReferenceWeight = 96601000.0;         // households represented
+inline constexpr double kReferenceFloorspace = 180513000000.0; // sq ft
 inline constexpr double kMinWeight = 3800.0;
 inline constexpr double kMaxWeight = 80000.0;
 
@@ -42,10 +42,8 @@ inline constexpr double kYearShare[14] = {19, 9, 14, 16, 20, 9, 4.5, 1.8, 1.6, 1
 
 // Household size 1..10 by type.
 inline constexpr double kSizeByType[5][10] = {
-    {24, 33, 17, 14, 7, 3, 1.2, 0.5, 0.2, 0.1},
-    {16.5, 34, 18.5, 17.5, 8.8, 2.7, 1.1, 0.5, 0.25, 0.15},
-    {28, 31, 17, 13, 6, 3, 1.2, 0.5, 0.2, 0.1},
-    {38, 30, 14, 10, 4.5, 2, 0.8, 0.4, 0.2, 0.1},
+    {24, 33, 17, 14, 7, 3, 1.2, 0.5, 0.2, 0.1},      {16.5, 34, 18.5, 17.5, 8.8, 2.7, 1.1, 0.5, 0.25, 0.15},
+    {28, 31, 17, 13, 6, 3, 1.2, 0.5, 0.2, 0.1},      {38, 30, 14, 10, 4.5, 2, 0.8, 0.4, 0.2, 0.1},
     {48, 30, 11, 7, 2.5, 0.9, 0.3, 0.15, 0.1, 0.05},
 };
 
@@ -94,9 +92,9 @@ inline constexpr int kFoodCodes[7] = {1, 5, 2, 3, 6, 7, 0};
 inline constexpr double kFoodShare[7] = {36, 59, 4, 0.1, 0.1, 0.3, 0.5};
 
 // Income range codes 1..25 (the 25 ranges of the income lists); median about $31,000.
-inline constexpr double kIncomeShare[25] = {
-    1.56, 0.57, 0.86, 1.14, 2.15, 2.55, 1.86, 1.96, 3.05, 3.12, 2.09, 5.19, 5.02,
-    4.77, 4.48, 4.18, 3.87, 3.58, 3.31, 5.86, 4.98, 4.23, 13.6, 6.67, 9.35};
+inline constexpr double kIncomeShare[25] = {1.56, 0.57, 0.86, 1.14, 2.15, 2.55, 1.86, 1.96, 3.05,
+                                            3.12, 2.09, 5.19, 5.02, 4.77, 4.48, 4.18, 3.87, 3.58,
+                                            3.31, 5.86, 4.98, 4.23, 13.6, 6.67, 9.35};
 
 inline constexpr double kLiheapShare = 30.0;
 inline constexpr double kGotLiheapShare = 5.0;
@@ -104,12 +102,8 @@ inline constexpr double kGotLiheapShare = 5.0;
 inline constexpr double kFlagShare[10] = {35, 20, 85, 25, 70, 25, 0.3, 0.5, 3, 45};
 
 // Consumption by cell, trillion Btu (order of enum Cell).
-inline constexpr double kCellTarget[18] = {
-    407, 3645, 200, 885, 45,
-    455, 5,
-    380, 1105, 170, 10,
-    1517, 200, 184, 15, 20,
-    500, 25};
+inline constexpr double kCellTarget[18] = {407, 3645, 200,  885, 45,  455, 5,  380, 1105,
+                                           170, 10,   1517, 200, 184, 15,  20, 500, 25};
 // Electricity per household by region, million Btu, and national total, trillion Btu.
 inline constexpr double kElecPerHousehold[4] = {24.1, 31.8, 45.1, 27.7};
 inline constexpr double kElecTotal = 3284.0;
@@ -120,17 +114,13 @@ inline constexpr double kFuelDollars[5] = {81100, 27900, 6900, 600, 4200};
 inline constexpr double kElecDollarsPerHousehold[4] = {809, 753, 1019, 672};
 // Starting prices, dollars per million Btu, by fuel and region; scaled to the totals.
 inline constexpr double kBasePrice[5][4] = {
-    {33.6, 23.7, 22.6, 24.3},
-    {7.0, 5.1, 6.2, 5.6},
-    {6.6, 6.2, 6.3, 6.5},
-    {8.3, 7.8, 8.0, 8.1},
-    {11.5, 9.8, 11.2, 11.0},
+    {33.6, 23.7, 22.6, 24.3}, {7.0, 5.1, 6.2, 5.6}, {6.6, 6.2, 6.3, 6.5}, {8.3, 7.8, 8.0, 8.1}, {11.5, 9.8, 11.2, 11.0},
 };
 
 // Households given rare codes in the 7,111-household survey (scaled for others).
-inline constexpr int kSolarWater = 1;     // fuelh20 = 8
-inline constexpr int kCookingStove = 9;   // equipm = 12
-inline constexpr int kOtherHeat = 10;     // fuelheat = 21
-inline constexpr int kExactly8000 = 3;    // sqft = 8000
+inline constexpr int kSolarWater = 1;   // fuelh20 = 8
+inline constexpr int kCookingStove = 9; // equipm = 12
+inline constexpr int kOtherHeat = 10;   // fuelheat = 21
+inline constexpr int kExactly8000 = 3;  // sqft = 8000
 
 } // namespace gensurvey

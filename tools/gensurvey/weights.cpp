@@ -26,8 +26,8 @@ struct Margin {
     std::vector<double> groupTarget;
 };
 
-Margin nationalMargin(const Survey &s, const double *shares, int cells, const std::function<int(const Household &)> &cell,
-                      int freeCell = -1)
+Margin nationalMargin(const Survey &s, const double *shares, int cells,
+                      const std::function<int(const Household &)> &cell, int freeCell = -1)
 {
     Margin m;
     m.groupOf.assign(static_cast<size_t>(cells), 0);
@@ -42,8 +42,8 @@ Margin nationalMargin(const Survey &s, const double *shares, int cells, const st
 }
 
 // Cells region x category, the region totals from the published households by region.
-Margin regionalMargin(const Survey &s, const double *shares, int perRegion, const std::function<int(const Household &)> &category,
-                      int freeCategory = -1)
+Margin regionalMargin(const Survey &s, const double *shares, int perRegion,
+                      const std::function<int(const Household &)> &category, int freeCategory = -1)
 {
     Margin m;
     const double regionSum = kRegionHouseholds[0] + kRegionHouseholds[1] + kRegionHouseholds[2] + kRegionHouseholds[3];
@@ -171,13 +171,16 @@ void settleWeights(Survey &s)
     margins.push_back(nationalMargin(s, kYearShare, 14, [](const Household &h) { return h.yearmade - 1; }));
     margins.push_back(nationalMargin(s, kWindowShare, 5, [](const Household &h) { return h.windowgl - 1; }));
     margins.push_back(nationalMargin(s, kWallShare, 7, [](const Household &h) { return h.walltype - 1; }));
-    margins.push_back(nationalMargin(s, kCoolShare, 3, [&](const Household &h) { return codeIndex(kCoolCodes, 3, h.fuelcool); }));
+    margins.push_back(
+        nationalMargin(s, kCoolShare, 3, [&](const Household &h) { return codeIndex(kCoolCodes, 3, h.fuelcool); }));
     margins.push_back(nationalMargin(
         s, kWaterShare, 10, [&](const Household &h) { return codeIndex(kWaterCodes, 10, h.fuelh20); }, 4));
-    margins.push_back(nationalMargin(s, kFoodShare, 7, [&](const Household &h) { return codeIndex(kFoodCodes, 7, h.fuelfood); }));
+    margins.push_back(
+        nationalMargin(s, kFoodShare, 7, [&](const Household &h) { return codeIndex(kFoodCodes, 7, h.fuelfood); }));
     margins.push_back(nationalMargin(
         s, kEquipShare, 12, [&](const Household &h) { return codeIndex(kEquipCodes, 12, h.equipm); }, 10));
-    margins.push_back(nationalMargin(s, sizeShares, 6, [](const Household &h) { return h.size <= 5 ? h.size - 1 : 5; }));
+    margins.push_back(
+        nationalMargin(s, sizeShares, 6, [](const Household &h) { return h.size <= 5 ? h.size - 1 : 5; }));
 
     std::vector<double> weight(hs.size());
     for (size_t i = 0; i < hs.size(); ++i)

@@ -15,26 +15,20 @@ namespace gensurvey {
 namespace {
 
 const std::vector<std::string> kBldcharColumns = {
-    "NWEIGHT", "regionc", "zone", "TypeHUQ", "yearmade", "sqft", "homearea", "kownrent", "nhsldmem", "famsize",
-    "moneypy", "wtdmpy", "windowgl", "walltype", "fuelheat", "equipm", "fuelcool", "fuelh20", "fuelfood", "liheap",
-    "gotliheap", "baseins", "ducts", "hinattic", "pipeins", "wallins", "waterins", "ugrundhp", "uwaterhp", "ulowe",
-    "maintht", "mfbtu5", "DOLLARMF"};
+    "NWEIGHT",  "regionc",  "zone",      "TypeHUQ",  "yearmade", "sqft",     "homearea", "kownrent", "nhsldmem",
+    "famsize",  "moneypy",  "wtdmpy",    "windowgl", "walltype", "fuelheat", "equipm",   "fuelcool", "fuelh20",
+    "fuelfood", "liheap",   "gotliheap", "baseins",  "ducts",    "hinattic", "pipeins",  "wallins",  "waterins",
+    "ugrundhp", "uwaterhp", "ulowe",     "maintht",  "mfbtu5",   "DOLLARMF"};
 
 const std::vector<std::string> kEnergyColumns = {
-    "nweight", "n", "BTUEL", "BTUNG", "BTUFO", "BTUKER", "BTULP",
-    "BTUELSPH", "BTUNGSPH", "BTULPSPH", "BTUfoSPH", "BTUkrSPH",
-    "BTUELCOL", "BTUNGCOL",
-    "BTUELwht", "BTUNGwht", "BTUfowht", "BTUkrwht",
-    "BTUELapl", "BTUNGapl", "BTULPapl", "BTUfoapl", "BTUkrapl",
-    "BTUELrfg", "BTUELdwh"};
+    "nweight",  "n",        "BTUEL",    "BTUNG",    "BTUFO",    "BTUKER",   "BTULP",    "BTUELSPH", "BTUNGSPH",
+    "BTULPSPH", "BTUfoSPH", "BTUkrSPH", "BTUELCOL", "BTUNGCOL", "BTUELwht", "BTUNGwht", "BTUfowht", "BTUkrwht",
+    "BTUELapl", "BTUNGapl", "BTULPapl", "BTUfoapl", "BTUkrapl", "BTUELrfg", "BTUELdwh"};
 
 const std::vector<std::string> kExpensesColumns = {
-    "DollarEL", "DollarNG", "DollarFO", "DollarKR", "DollarLP",
-    "DOLELSPH", "DOLNGSPH", "DOLLPSPH", "DOLfoSPH", "DOLkrSPH",
-    "DOLELCOL", "DOLNGCOL",
-    "DOLELwth", "DOLNGwth", "DOLfowth", "DOLkrwth",
-    "DOLELapl", "DOLNGapl", "DOLLPapl", "DOLfoapl", "DOLkrapl",
-    "DOLELrfg", "DOLELdwh"};
+    "DollarEL", "DollarNG", "DollarFO", "DollarKR", "DollarLP", "DOLELSPH", "DOLNGSPH", "DOLLPSPH",
+    "DOLfoSPH", "DOLkrSPH", "DOLELCOL", "DOLNGCOL", "DOLELwth", "DOLNGwth", "DOLfowth", "DOLkrwth",
+    "DOLELapl", "DOLNGapl", "DOLLPapl", "DOLfoapl", "DOLkrapl", "DOLELrfg", "DOLELdwh"};
 
 std::vector<std::string> repwtsColumns()
 {
@@ -74,7 +68,7 @@ std::string insertSql(const std::string &table, const std::vector<std::string> &
 
 class Writer {
 public:
-    explicit Writer(std::string &error) : error_(error) {}
+    explicit Writer(std::string &error) : error_(error) { }
     ~Writer()
     {
         for (sqlite3_stmt *st : statements_)
@@ -85,7 +79,8 @@ public:
 
     bool open(const std::string &file)
     {
-        if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
+        if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                            nullptr) != SQLITE_OK)
             return fail("cannot create " + file);
         return true;
     }
@@ -153,8 +148,8 @@ bool writeAll(const Survey &s, Writer &w)
     if (!w.exec("PRAGMA page_size = 4096") || !w.exec("PRAGMA journal_mode = OFF") ||
         !w.exec("PRAGMA synchronous = OFF") || !w.exec("PRAGMA cache_size = -65536") ||
         !w.exec(createSql("bldchar", kBldcharColumns)) || !w.exec(createSql("energy", kEnergyColumns)) ||
-        !w.exec(createSql("expenses", kExpensesColumns)) || !w.exec(createSql("repwts", rfCols)) || !w.exec(kDesignCreate) ||
-        !w.exec("BEGIN") || !w.exec(kDesignRow))
+        !w.exec(createSql("expenses", kExpensesColumns)) || !w.exec(createSql("repwts", rfCols)) ||
+        !w.exec(kDesignCreate) || !w.exec("BEGIN") || !w.exec(kDesignRow))
         return false;
     sqlite3_stmt *bld = w.prepare(insertSql("bldchar", kBldcharColumns));
     sqlite3_stmt *eng = w.prepare(insertSql("energy", kEnergyColumns));
