@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "estimation/parallel.h"
+#include "survey/rawfile.h"
 
 namespace veska {
 
@@ -58,12 +59,12 @@ Fingerprint fingerprintOf(const QString &path)
     f.size = st.st_size;
     f.mtimeNs = nanoseconds(st.st_mtim);
     f.inode = quint64(st.st_ino);
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray header = file.read(28);
-        if (header.size() == 28)
-            f.changeCounter = quint32(quint8(header[24])) << 24 | quint32(quint8(header[25])) << 16 |
-                              quint32(quint8(header[26])) << 8 | quint32(quint8(header[27]));
+    // Read through SQLite's file layer: a plain descriptor closed here would
+    // drop the locks of this process's connections to the file.
+    if (const auto counter = readFileBytes(path, 24, 4); counter && counter->size() == 4) {
+        const QByteArray &c = *counter;
+        f.changeCounter = quint32(quint8(c[0])) << 24 | quint32(quint8(c[1])) << 16 | quint32(quint8(c[2])) << 8 |
+                          quint32(quint8(c[3]));
     }
     struct stat wal { };
     if (::stat((local + "-wal").constData(), &wal) == 0) {

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "survey/rawfile.h"
 #include "values/modulevalues.h"
 
 namespace veska {
@@ -31,13 +32,12 @@ std::optional<SurveyPrint> surveyPrint(const QString &file, bool quick, QString 
     p.mtimeMs = info.lastModified().toMSecsSinceEpoch();
     if (quick)
         return p;
-    QFile f(file);
+    // Read through SQLite's file layer, that no lock of this process's
+    // connections to the survey is dropped when the file is closed.
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!f.open(QIODevice::ReadOnly) || !hash.addData(&f)) {
-        if (error)
-            *error = f.errorString();
+    if (!readFileChunks(
+            file, [&](const QByteArray &bytes) { hash.addData(bytes); }, error))
         return std::nullopt;
-    }
     p.sha256 = hash.result().toHex();
     return p;
 }

@@ -13,9 +13,12 @@
 
 #include "app/gauge.h"
 #include "charts/measures.h"
+#include "estimation/surveystore.h"
+#include "sets/surveyprint.h"
 #include "sets/setstable.h"
 #include "support/vt.h"
 #include "values/numbers.h"
+#include <sqlite3.h>
 #include "test_faults_common.h"
 
 using namespace veska;
@@ -307,6 +310,37 @@ private slots:
         QCOMPARE(a.seen().size(), 0);
         QCOMPARE(a.unexpected(), 0);
         QVERIFY(!QApplication::overrideCursor());
+    }
+
+    // What reads the survey's bytes while this program holds a read lock on
+    // it (the fingerprint of the in-memory copy, the survey's print) leaves
+    // that lock in place: another program still cannot take the file.
+    void readingBytesKeepsLocks_data()
+    {
+        QTest::addColumn<int>("reader");
+        QTest::newRow("fingerprint") << 0;
+        QTest::newRow("survey print") << 1;
+    }
+    void readingBytesKeepsLocks()
+    {
+        QFETCH(int, reader);
+        vt::ProgramDir dir;
+        const QString survey = dir.file(surveyFile);
+        sqlite3 *db = nullptr;
+        QCOMPARE(sqlite3_open_v2(QFile::encodeName(survey).constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(db, "BEGIN; SELECT count(*) FROM bldchar", nullptr, nullptr, nullptr), SQLITE_OK);
+        if (reader == 0)
+            QVERIFY(fingerprintOf(survey).changeCounter != 0);
+        else
+            QVERIFY(surveyPrint(survey, false, nullptr));
+        {
+            vt::LockHolder other(survey);
+            QVERIFY(!other.locked());
+        }
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        vt::LockHolder other(survey);
+        QVERIFY(other.locked());
     }
 };
 

@@ -2,8 +2,10 @@
 
 #include <QDebug>
 #include <QFile>
+#include <limits>
 
 #include "sets/setstable.h"
+#include "survey/rawfile.h"
 #include "support/fixture.h"
 
 namespace vt {
@@ -132,8 +134,8 @@ QString integrity(const QString &file)
 
 QByteArray readBytes(const QString &path)
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    // Through SQLite's file layer: the program under test may hold locks on it.
+    return veska::readFileBytes(path, 0, std::numeric_limits<int>::max()).value_or(QByteArray());
 }
 
 bool writeBytes(const QString &path, const QByteArray &bytes)
