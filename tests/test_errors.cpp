@@ -21,6 +21,8 @@
 #include "values/modulevalues.h"
 #include "values/numbers.h"
 #include "sets/seterrorstable.h"
+#include "sets/setstable.h"
+#include "sets/store.h"
 #include "support/fixture.h"
 #include "support/replicatesql.h"
 #include "survey/database.h"
@@ -443,6 +445,32 @@ private slots:
         QVERIFY(barErrors(*run.design, back->set).bar(0, 3, 0) == nullptr);
         QVERIFY(deleteSetErrors(*local, QStringLiteral("Midwest 2"), &error));
         QVERIFY(!readSetErrors(*local, QStringLiteral("Midwest 2"), &error));
+    }
+
+    // A row and its errors are written together or not at all: a refused
+    // write of the errors leaves no row.
+    void rowWithItsErrors()
+    {
+        const ErrorRun run = runErrors(dir.file(surveyFile), QStringLiteral("WHERE ((bldchar.regionc = 3))"));
+        QVERIFY(run.errors);
+        const BarErrors bars = barErrors(*run.design, *run.errors);
+        SetRow row;
+        row[0] = QStringLiteral("South");
+        row[firstTotalColumn] = 1.0;
+        QString error;
+        auto local = Database::open(dir.file(localFile), Database::Mode::ReadWrite, &error);
+        QVERIFY2(local, qPrintable(error));
+        QVERIFY(local->execute(QStringLiteral("create trigger refuse before insert on seterrors "
+                                              "begin select raise(abort, 'refused'); end"),
+                               {}, &error));
+        QVERIFY(!storeWithErrors(*local, row, *run.errors, bars, &error));
+        QCOMPARE(setExists(*local, QStringLiteral("South"), &error), std::optional<bool>(false));
+        QVERIFY(local->execute(QStringLiteral("drop trigger refuse"), {}, &error));
+        QVERIFY2(storeWithErrors(*local, row, *run.errors, bars, &error), qPrintable(error));
+        QCOMPARE(setExists(*local, QStringLiteral("South"), &error), std::optional<bool>(true));
+        const auto back = readSetErrors(*local, QStringLiteral("South"), &error);
+        QVERIFY(back);
+        QCOMPARE(back->set.summary[SumHouseholds]->spread->se, run.errors->summary[SumHouseholds]->spread->se);
     }
 
     // The export's lines with errors: the four SEs after the four figures, the
