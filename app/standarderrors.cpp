@@ -105,6 +105,14 @@ void StandardErrors::makeBase(const QString &surveyPath, const QString &clause)
     emit changed();
 }
 
+QString StandardErrors::absentReason() const
+{
+    if (errors_)
+        return QString();
+    const QString status = status_->text();
+    return status == computingText ? QStringLiteral("no standard errors yet: they were still being computed") : status;
+}
+
 void StandardErrors::wait()
 {
     worker_.wait();

@@ -1,5 +1,7 @@
 #include "export/errortext.h"
 
+#include <QRegularExpression>
+
 #include "values/modulevalues.h"
 #include "values/numbers.h"
 
@@ -20,10 +22,46 @@ const struct {
 
 bool withheld(const FigureError *e, const ErrorText &t)
 {
-    return t.withhold && e && e->mark == Reliability::NotReliable;
+    return withheldFigure(e, t.withhold);
 }
 
 } // namespace
+
+bool withheldFigure(const FigureError *e, bool withhold)
+{
+    return withhold && e && e->mark == Reliability::NotReliable;
+}
+
+const FigureError *summaryLineError(const SetErrors &errors, const QString &label)
+{
+    for (const auto &s : summaryLines)
+        if (label == QLatin1String(s.label)) {
+            const auto &e = errors.summary[size_t(s.figure)];
+            return e ? &*e : nullptr;
+        }
+    return nullptr;
+}
+
+ErrorText exportErrors(bool show, const SetErrors *errors, bool withhold, const QString &absent)
+{
+    if (!show)
+        return {};
+    if (errors && !errors->empty())
+        return {errors, withhold, QString()};
+    return {nullptr, withhold, absent.isEmpty() ? QStringLiteral("no standard errors for this set") : absent};
+}
+
+std::optional<std::pair<double, QString>> markedNumber(const QString &text)
+{
+    static const QRegularExpression marked(QStringLiteral("^(.*\\S) (\\*\\*?)$"));
+    const QRegularExpressionMatch m = marked.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const std::optional<double> v = readNumber(m.captured(1));
+    if (!v)
+        return std::nullopt;
+    return std::make_pair(*v, m.captured(2));
+}
 
 QString standardErrorText(const FigureError &e)
 {
@@ -45,7 +83,7 @@ QString errorsNote(const SetErrors &errors)
 
 GridText gridTextWithErrors(int section, const SummaryTexts &summary, const GridTexts &grids, const ErrorText &t)
 {
-    if (!t.errors || t.errors->empty())
+    if (!t.carried())
         return gridText(section, summary, grids);
     const SetErrors &errors = *t.errors;
     if (section == 0) {
@@ -54,8 +92,8 @@ GridText gridTextWithErrors(int section, const SummaryTexts &summary, const Grid
         for (QString &line : lines)
             for (const auto &s : summaryLines)
                 if (line.startsWith(QLatin1String(s.label) + tabchar)) {
-                    const auto &e = errors.summary[size_t(s.figure)];
-                    if (withheld(e ? &*e : nullptr, t))
+                    const FigureError *e = summaryLineError(errors, QLatin1String(s.label));
+                    if (withheld(e, t))
                         line = QLatin1String(s.label) + tabchar + withheldText;
                     if (e)
                         line += tabchar + standardErrorText(*e);
