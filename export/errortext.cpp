@@ -1,6 +1,8 @@
 #include "export/errortext.h"
 
 #include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
 
 #include "values/modulevalues.h"
 #include "values/numbers.h"
@@ -63,9 +65,24 @@ std::optional<std::pair<double, QString>> markedNumber(const QString &text)
     return std::make_pair(*v, m.captured(2));
 }
 
+namespace {
+// Two decimals as the figures have, but a standard error under 0.1 keeps two
+// significant digits (".0042", not ".00", which would read as no error at all).
+QString seText(double se)
+{
+    if (!(se > 0.0) || se >= 0.1)
+        return formatNumber(se, Picture::GroupedTwo);
+    const int decimals = std::clamp(1 - int(std::floor(std::log10(se))), 3, 12);
+    QString t = QString::number(se, 'f', decimals);
+    if (t.startsWith(QLatin1Char('0')))
+        t.remove(0, 1);
+    return t;
+}
+} // namespace
+
 QString standardErrorText(const FigureError &e)
 {
-    QString t = e.spread ? formatNumber(e.spread->se, Picture::GroupedTwo) : QString();
+    QString t = e.spread ? seText(e.spread->se) : QString();
     const QString mark = reliabilityMark(e.mark);
     if (!mark.isEmpty())
         t += (t.isEmpty() ? QString() : QStringLiteral(" ")) + mark;

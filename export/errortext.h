@@ -17,7 +17,7 @@ namespace veska {
 // but the set has none, and the export's note line says why.
 struct ErrorText {
     ErrorText() = default;
-    ErrorText(const SetErrors *e, bool w, const QString &a = QString()) : errors(e), withhold(w), absent(a) {}
+    ErrorText(const SetErrors *e, bool w, const QString &a = QString()) : errors(e), withhold(w), absent(a) { }
 
     const SetErrors *errors = nullptr;
     bool withhold = false;
@@ -36,7 +36,8 @@ GridText gridTextWithErrors(int section, const SummaryTexts &summary, const Grid
 // The closing lines that state the method, the interval and the marks.
 QString errorsNote(const SetErrors &errors);
 
-// A standard error as the text writes it, with its mark: "12.34", "1.20 *".
+// A standard error as the text writes it, with its mark: "12.34", "1.20 *";
+// one under 0.1 with two significant digits: ".0042".
 QString standardErrorText(const FigureError &e);
 
 // A standard error written with its mark ("1,234.56 *") as its number and the

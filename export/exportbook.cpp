@@ -55,7 +55,8 @@ ExportBook exportBook(const QString &setName, const QString &note, const QString
         for (const QString &line : lines(description))
             first.rows << QStringList{line};
     }
-    const bool anyFigures = parts.summary || std::find(parts.grids.begin(), parts.grids.end(), true) != parts.grids.end();
+    const bool anyFigures =
+        parts.summary || std::find(parts.grids.begin(), parts.grids.end(), true) != parts.grids.end();
     if (e && anyFigures) {
         first.rows << QStringList{} << QStringList{QStringLiteral("Standard Errors")};
         for (const QString &line : lines(errorsNote(*e)))

@@ -148,8 +148,8 @@ void ExportDialog::exportChosen()
             return;
     }
 
-    const ErrorText errors = exportErrors(shown.showErrors, shown.errors ? &*shown.errors : nullptr, shown.withhold,
-                                          shown.errorsAbsent);
+    const ErrorText errors =
+        exportErrors(shown.showErrors, shown.errors ? &*shown.errors : nullptr, shown.withhold, shown.errorsAbsent);
     // With the errors shown but none for the set, the note line says why (in
     // a cell of its own, not counted as content).
     const QString absent = errors.absent.isEmpty() ? QString() : tabchar + spreadsheetText(errors.absent);
