@@ -6,9 +6,6 @@
 // the load (app/mainwindow_load.cpp).
 #include <QMainWindow>
 #include <QPointer>
-#include <optional>
-
-#include "sets/setstable.h"
 
 class QAction;
 class QMenu;
@@ -105,7 +102,6 @@ private:
     void applyErrors();
     // The closing note of a copy or export with the errors shown; empty otherwise.
     QString errorsNoteShown() const;
-    void storeComputedErrors();
     void addSetOutputCommands(QMenu *file, QAction *exit);
     // Hands the cross-tabulation window, when on show, the criteria as ticked now.
     void updateCrossTab();
@@ -119,8 +115,6 @@ private:
     QPushButton *showSqlButton_ = nullptr;       // objectName Command1
     veska::LiveCountLabel *liveCount_ = nullptr; // objectName liveCount, on the status line
     veska::StandardErrors *errors_ = nullptr;
-    // The row the latest "Show New Set" stored as "Untitled": its errors are stored with it.
-    std::optional<veska::SetRow> untitledRow_;
 
     // Secondary windows, created on first use.
     QPointer<ExportDialog> exportDialog_;
