@@ -114,7 +114,7 @@ private:
     QPushButton *showButton_ = nullptr;          // objectName showblds
     QPushButton *storeButton_ = nullptr;         // objectName store
     QPushButton *showSqlButton_ = nullptr;       // objectName Command1
-    veska::LiveCountLabel *liveCount_ = nullptr; // objectName liveCount, on the status line
+    veska::LiveCountLabel *liveCount_ = nullptr; // objectName liveCount, on the status bar
     veska::StandardErrors *errors_ = nullptr;
 
     // Secondary windows, created on first use.
