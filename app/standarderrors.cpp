@@ -134,6 +134,13 @@ void StandardErrors::baseFinished(const ErrorRun &run)
     emit baseChanged();
 }
 
+QString StandardErrors::absentReason() const
+{
+    if (errors_)
+        return QString();
+    return note_ == computingText ? QStringLiteral("no standard errors yet: they were still being computed") : note_;
+}
+
 void StandardErrors::wait()
 {
     worker_.wait();

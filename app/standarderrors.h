@@ -36,6 +36,8 @@ public:
     const BarErrors *bars() const { return errors_ ? &bars_ : nullptr; }
     const BarErrors *baseBars() const { return baseBars_ ? &*baseBars_ : nullptr; }
     const std::optional<VarianceDesign> &design() const { return design_; }
+    // Why the set on show has no errors, as an export states it; empty when it has them.
+    QString absentReason() const;
 
     // Drops the errors on show (a new run's figures are coming).
     void clear();
