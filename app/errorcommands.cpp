@@ -19,6 +19,7 @@
 #include "sets/seterrorstable.h"
 #include "sets/setspanel_ui.h"
 #include "sets/setstable.h"
+#include "sets/store.h"
 #include "survey/datafiles.h"
 #include "survey/resultspanel_ui.h"
 #include "values/twips.h"
@@ -66,6 +67,10 @@ void MainWindow::buildErrors(QWidget *area)
         drawgraph();
     });
     connect(errors_, &StandardErrors::computed, this, &MainWindow::storeComputedErrors);
+    connect(errors_, &StandardErrors::baseChanged, this, [this] {
+        applyErrors();
+        drawgraph();
+    });
 }
 
 void MainWindow::applyErrors()
@@ -79,18 +84,14 @@ void MainWindow::applyErrors()
 void MainWindow::storeComputedErrors()
 {
     // The errors of a run come after its figures were stored as "Untitled":
-    // they join that row while the set on show is still that run's.
-    if (results_->shownSetName() != untitledName || !errors_->errors())
+    // while the set on show is still that run's, its row is written again with
+    // them in one transaction, so that another program's "Untitled" stored
+    // meanwhile never stands with this run's errors.
+    if (results_->shownSetName() != untitledName || !errors_->errors() || !untitledRow_)
         return;
     QString error;
-    auto db = openLocal(&error);
-    if (!db || !db->begin(&error))
-        return;
-    if (setExists(*db, untitledName, &error).value_or(false) &&
-        writeSetErrors(*db, untitledName, *errors_->errors(), *errors_->bars(), &error))
-        db->commit(&error);
-    else
-        db->rollback();
+    if (auto db = openLocal(&error))
+        storeWithErrors(*db, *untitledRow_, *errors_->errors(), *errors_->bars(), &error);
 }
 
 QString MainWindow::errorsNoteShown() const

@@ -244,8 +244,18 @@ void MainWindow::exportSetData()
     if (!exportDialog_) {
         exportDialog_ = new ExportDialog(this);
         connect(exportDialog_, &ExportDialog::sourceWanted, this, [this] {
-            exportDialog_->setSource(
-                {sets_->currentName(), describeset(), results_->summaryTexts(), results_->gridTexts()});
+            ExportSource source;
+            source.setName = sets_->currentName();
+            source.description = describeset();
+            source.summary = results_->summaryTexts();
+            source.grids = results_->gridTexts();
+            if (const SetErrors *errors = errors_->errors())
+                source.errors = *errors;
+            const ErrorView view = errors_->view();
+            source.showErrors = view.show;
+            source.withhold = view.withhold;
+            source.errorsAbsent = errors_->absentReason();
+            exportDialog_->setSource(source);
         });
     }
     exportDialog_->show();

@@ -6,6 +6,9 @@
 // the load (app/mainwindow_load.cpp).
 #include <QMainWindow>
 #include <QPointer>
+#include <optional>
+
+#include "sets/setstable.h"
 
 class QAction;
 class QMenu;
@@ -116,6 +119,8 @@ private:
     QPushButton *showSqlButton_ = nullptr;       // objectName Command1
     veska::LiveCountLabel *liveCount_ = nullptr; // objectName liveCount, on the status line
     veska::StandardErrors *errors_ = nullptr;
+    // The row the latest "Show New Set" stored as "Untitled": its errors are stored with it.
+    std::optional<veska::SetRow> untitledRow_;
 
     // Secondary windows, created on first use.
     QPointer<ExportDialog> exportDialog_;

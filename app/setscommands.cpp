@@ -30,6 +30,28 @@ QString changeableSet(QWidget *parent, const QString &name)
     return name;
 }
 
+// Tells the user why a rename or delete of set name left the list as it was;
+// true when the list is to be filled again (the change was made, or the set was
+// gone already). whenFailed ends the message of a failure.
+bool changeSettled(QWidget *parent, ChangeResult result, const QString &name, const QString &error,
+                   const QString &whenFailed)
+{
+    switch (result) {
+    case ChangeResult::Done:
+    case ChangeResult::Clash:
+        return true;
+    case ChangeResult::Missing:
+        // Gone already: the refill shows the list as it now is.
+        messageBox(parent,
+                   QStringLiteral("The ") + name + QStringLiteral(" data set is no longer in the local database."));
+        return true;
+    case ChangeResult::Failed:
+        break;
+    }
+    messageBox(parent, failureMessage(error, localPath(), QStringLiteral("The ") + name + whenFailed));
+    return false;
+}
+
 } // namespace
 
 void MainWindow::fillsets(const QString &expression, const QString &direction)
@@ -80,23 +102,13 @@ void MainWindow::renameSelectedSet()
     ChangeResult result = ChangeResult::Failed;
     if (auto db = openLocal(&error))
         result = renameSet(*db, name, newName, &clash, &error);
-    switch (result) {
-    case ChangeResult::Done:
-        break;
-    case ChangeResult::Clash:
+    if (result == ChangeResult::Clash) {
         messageBox(this, QStringLiteral("The ") + clash + QStringLiteral(" data set already exists.  The ") + name +
                              QStringLiteral(" data set keeps its name."));
         return;
-    case ChangeResult::Missing:
-        // Gone already: the refill below shows the list as it now is.
-        messageBox(this,
-                   QStringLiteral("The ") + name + QStringLiteral(" data set is no longer in the local database."));
-        break;
-    case ChangeResult::Failed:
-        messageBox(this, failureMessage(error, localPath(),
-                                        QStringLiteral("The ") + name + QStringLiteral(" data set keeps its name.")));
-        return;
     }
+    if (!changeSettled(this, result, name, error, QStringLiteral(" data set keeps its name.")))
+        return;
     sortsets(sets_->sortKey());
     if (result == ChangeResult::Done && sets_->entries().contains(newName))
         sets_->selectSet(newName);
@@ -121,19 +133,6 @@ void MainWindow::deleteSelectedSet()
     ChangeResult result = ChangeResult::Failed;
     if (auto db = openLocal(&error))
         result = deleteSet(*db, name, &error);
-    switch (result) {
-    case ChangeResult::Done:
-    case ChangeResult::Clash:
-        break;
-    case ChangeResult::Missing:
-        // Gone already: the refill below shows the list as it now is.
-        messageBox(this,
-                   QStringLiteral("The ") + name + QStringLiteral(" data set is no longer in the local database."));
-        break;
-    case ChangeResult::Failed:
-        messageBox(this, failureMessage(error, localPath(),
-                                        QStringLiteral("The ") + name + QStringLiteral(" data set was not deleted.")));
-        return;
-    }
-    sortsets(sets_->sortKey());
+    if (changeSettled(this, result, name, error, QStringLiteral(" data set was not deleted.")))
+        sortsets(sets_->sortKey());
 }

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QKeySequence>
 #include <QLabel>
+#include <QStringList>
 
 #include "sets/seterrorstable.h"
 #include "sets/setstable.h"
@@ -11,7 +12,8 @@ namespace veska {
 
 namespace {
 const QString computingText = QStringLiteral("Computing standard errors...");
-}
+const QString computingBaseText = QStringLiteral("Computing the base case's standard errors...");
+} // namespace
 
 StandardErrors::StandardErrors(QWidget *window) : QObject(window)
 {
@@ -29,9 +31,12 @@ StandardErrors::StandardErrors(QWidget *window) : QObject(window)
     status_ = new QLabel(window);
     status_->setObjectName(QStringLiteral("errorsStatus"));
     status_->setTextFormat(Qt::PlainText);
+    // Named apart from its text, which is empty while nothing needs saying.
+    status_->setAccessibleName(QStringLiteral("Standard errors status"));
     connect(show_, &QAction::toggled, this, &StandardErrors::viewChanged);
     connect(withhold_, &QAction::toggled, this, &StandardErrors::viewChanged);
     connect(&worker_, &ErrorWorker::finished, this, &StandardErrors::finished);
+    connect(&baseWorker_, &ErrorWorker::finished, this, &StandardErrors::baseFinished);
 }
 
 ErrorView StandardErrors::view() const
@@ -41,6 +46,18 @@ ErrorView StandardErrors::view() const
 
 void StandardErrors::setStatus(const QString &text)
 {
+    note_ = text;
+    showStatus();
+}
+
+void StandardErrors::showStatus()
+{
+    QStringList parts;
+    if (!note_.isEmpty())
+        parts << note_;
+    if (baseWorker_.busy())
+        parts << (parts.isEmpty() ? computingBaseText : computingBaseText.toLower());
+    const QString text = parts.join(QStringLiteral("; "));
     status_->setText(text);
     status_->setToolTip(text);
 }
@@ -91,23 +108,43 @@ void StandardErrors::recalled(const QString &surveyPath, const QString &name)
 
 void StandardErrors::makeBase(const QString &surveyPath, const QString &clause)
 {
+    baseWorker_.cancel();
     baseBars_.reset();
     const FigureError *any = errors_ ? errors_->cell(0, 2, 1) : nullptr;
     if (design_ && any && !any->replicates.empty()) {
         baseBars_ = bars_;
     } else {
-        const ErrorRun run = runErrors(surveyPath, clause);
-        if (run.design)
-            design_ = run.design;
-        if (run.errors && run.design)
-            baseBars_ = barErrors(*run.design, *run.errors);
+        // The stored errors draw the base's intervals now; the replicate
+        // estimates behind the differences are computed from the clause.
+        if (errors_)
+            baseBars_ = bars_;
+        baseWorker_.start(surveyPath, clause);
     }
+    showStatus();
     emit changed();
+}
+
+void StandardErrors::baseFinished(const ErrorRun &run)
+{
+    if (run.design)
+        design_ = run.design;
+    if (run.errors && run.design)
+        baseBars_ = barErrors(*run.design, *run.errors);
+    showStatus();
+    emit baseChanged();
+}
+
+QString StandardErrors::absentReason() const
+{
+    if (errors_)
+        return QString();
+    return note_ == computingText ? QStringLiteral("no standard errors yet: they were still being computed") : note_;
 }
 
 void StandardErrors::wait()
 {
     worker_.wait();
+    baseWorker_.wait();
 }
 
 } // namespace veska

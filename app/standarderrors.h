@@ -36,6 +36,8 @@ public:
     const BarErrors *bars() const { return errors_ ? &bars_ : nullptr; }
     const BarErrors *baseBars() const { return baseBars_ ? &*baseBars_ : nullptr; }
     const std::optional<VarianceDesign> &design() const { return design_; }
+    // Why the set on show has no errors, as an export states it; empty when it has them.
+    QString absentReason() const;
 
     // Drops the errors on show (a new run's figures are coming).
     void clear();
@@ -43,11 +45,15 @@ public:
     void compute(const QString &surveyPath, const QString &clause);
     // The errors kept with a recalled set (none for a set stored without them).
     void recalled(const QString &surveyPath, const QString &name);
-    // The errors of the set on show become the base case's; a set on show
-    // without replicate estimates (a recalled one) has them computed again
-    // from its clause.
+    // The errors of the set on show become the base case's. A set on show
+    // without replicate estimates (a recalled one) lends its stored errors to
+    // the base's error bars at once; its replicate estimates, which the
+    // differences need, follow from a worker (baseChanged), off the window's
+    // thread. A newer base drops the computation of an older one.
     void makeBase(const QString &surveyPath, const QString &clause);
-    // Waits for the worker (tests).
+    // Whether the base's replicate estimates are being computed.
+    bool baseBusy() const { return baseWorker_.busy(); }
+    // Waits for the workers (tests).
     void wait();
 
 signals:
@@ -57,16 +63,23 @@ signals:
     void viewChanged();
     // A run's errors arrived: the window stores them with its "Untitled" row.
     void computed();
+    // The base case's errors arrived from its worker: the chart is drawn again.
+    void baseChanged();
 
 private:
     void finished(const ErrorRun &run);
+    void baseFinished(const ErrorRun &run);
+    // The status line: the set's own note, and the base's computation while it runs.
     void setStatus(const QString &text);
+    void showStatus();
 
     QAction *show_ = nullptr;
     QAction *withhold_ = nullptr;
     QAction *rScript_ = nullptr;
     QLabel *status_ = nullptr;
     ErrorWorker worker_;
+    ErrorWorker baseWorker_;
+    QString note_; // the set's part of the status line
     std::optional<SetErrors> errors_;
     BarErrors bars_;
     std::optional<BarErrors> baseBars_;

@@ -57,7 +57,7 @@ MainWindow *startup(const StartOptions &options)
     QDir::setCurrent(dir);
     // Another survey than the one "All Houses" was computed from: recomputed
     // now, said once the window is up. A check that fails leaves the load to report.
-    const veska::SurveyCheckResult check = veska::checkSurvey(files.survey, files.local, veska::allHousesRow);
+    const veska::SurveyCheckResult check = veska::checkSurvey(files.survey, files.local, veska::allHousesSet);
     veska::installFontSubstitutions();
     if (QGuiApplication::windowIcon().isNull())
         QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.veska95.veska95"),

@@ -5,35 +5,26 @@
 #include <memory>
 
 #include "crosstab/crossengine.h"
-#include "estimation/replicates.h"
+#include "estimation/errorrun.h"
 #include "estimation/surveystore.h"
 #include "survey/database.h"
 
 namespace veska {
 namespace {
 
-// The replicate factors of the last design read, grouped by unit, for the copy they were read for.
+// The design's replicate factors grouped by unit: grouped again only when
+// the factors the estimation keeps for the copy change.
 std::shared_ptr<const CrossFactors> factorsFor(const std::shared_ptr<const SurveyStore> &store, const VarianceDesign &d,
                                                QString *error)
 {
-    static QMutex mutex;
-    static std::weak_ptr<const SurveyStore> heldStore;
-    static VarianceDesign heldDesign;
-    static std::shared_ptr<const CrossFactors> held;
-    QMutexLocker lock(&mutex);
-    if (held && heldStore.lock() == store && heldDesign.table == d.table && heldDesign.columns == d.columns &&
-        heldDesign.weights == d.weights)
-        return held;
-    ReplicateSource source;
-    source.table = d.table;
-    source.columns = d.columns;
-    source.areWeights = d.weights;
-    auto factors = loadReplicates(*store, source, error);
+    const auto factors = replicateFactors(store, d, error);
     if (!factors)
         return nullptr;
-    heldStore = store;
-    heldDesign = d;
-    held = groupFactors(*store, factors);
+    static QMutex mutex;
+    static std::shared_ptr<const CrossFactors> held;
+    QMutexLocker lock(&mutex);
+    if (!held || held->factors != factors)
+        held = groupFactors(*store, factors);
     return held;
 }
 

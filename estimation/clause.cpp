@@ -147,42 +147,26 @@ private:
         return peek().kind == Token::Name && peek().text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
     }
 
-    bool orExpr(Node *out)
-    {
-        Node first;
-        if (!andExpr(&first))
-            return false;
-        if (!keyword("OR")) {
-            *out = std::move(first);
-            return true;
-        }
-        out->kind = Node::Or;
-        out->kids.push_back(std::move(first));
-        while (keyword("OR")) {
-            ++pos_;
-            Node next;
-            if (!andExpr(&next))
-                return false;
-            out->kids.push_back(std::move(next));
-        }
-        return true;
-    }
+    bool orExpr(Node *out) { return chain(out, "OR", Node::Or, &Parser::andExpr); }
+    bool andExpr(Node *out) { return chain(out, "AND", Node::And, &Parser::notExpr); }
 
-    bool andExpr(Node *out)
+    // Terms joined by the keyword: one term alone stands for itself,
+    // more become the kids of one node of that kind.
+    bool chain(Node *out, const char *word, Node::Kind kind, bool (Parser::*term)(Node *))
     {
         Node first;
-        if (!notExpr(&first))
+        if (!(this->*term)(&first))
             return false;
-        if (!keyword("AND")) {
+        if (!keyword(word)) {
             *out = std::move(first);
             return true;
         }
-        out->kind = Node::And;
+        out->kind = kind;
         out->kids.push_back(std::move(first));
-        while (keyword("AND")) {
+        while (keyword(word)) {
             ++pos_;
             Node next;
-            if (!notExpr(&next))
+            if (!(this->*term)(&next))
                 return false;
             out->kids.push_back(std::move(next));
         }

@@ -30,8 +30,10 @@ FactorCache &factorCache()
     return cache;
 }
 
-std::shared_ptr<const ReplicateFactors> factorsFor(const std::shared_ptr<const SurveyStore> &store,
-                                                   const VarianceDesign &d, QString *error)
+} // namespace
+
+std::shared_ptr<const ReplicateFactors> replicateFactors(const std::shared_ptr<const SurveyStore> &store,
+                                                         const VarianceDesign &d, QString *error)
 {
     FactorCache &c = factorCache();
     QMutexLocker lock(&c.mutex);
@@ -51,8 +53,6 @@ std::shared_ptr<const ReplicateFactors> factorsFor(const std::shared_ptr<const S
     }
     return factors;
 }
-
-} // namespace
 
 DesignReading readDesignOf(const QString &surveyPath)
 {
@@ -84,7 +84,7 @@ std::optional<ErrorInputs> errorInputs(const QString &surveyPath, const QString 
     auto selection = select(*store, clause);
     if (!selection)
         return fail(none + QStringLiteral("the selection cannot be evaluated in memory"));
-    const auto factors = factorsFor(store, *reading.design, &error);
+    const auto factors = replicateFactors(store, *reading.design, &error);
     if (!factors)
         return fail(none + error);
     return ErrorInputs{*reading.design, store, factors, std::move(*selection)};

@@ -30,6 +30,13 @@ struct ErrorInputs {
     std::shared_ptr<const ReplicateFactors> factors;
     Selection selection;
 };
+
+// The design's replicate factors for the copy: read once and kept while the
+// copy and the design's table, columns and kind stay the same. Null, with the
+// reason in *error, when they cannot be read.
+std::shared_ptr<const ReplicateFactors> replicateFactors(const std::shared_ptr<const SurveyStore> &store,
+                                                         const VarianceDesign &design, QString *error);
+
 // None, with the note saying why, when the survey gives no standard errors.
 std::optional<ErrorInputs> errorInputs(const QString &surveyPath, const QString &clause, QString *note);
 

@@ -1,108 +1,52 @@
 #include "estimation/figures.h"
 
 #include <cmath>
+#include <utility>
 
 #include "values/modulevalues.h"
 
 namespace veska {
 namespace {
 
-// Column 1 of each grid: the fields its total adds and the unit it is shown in.
+// Column 1 of each grid: the fields each of rows 1 to 6 adds (none: the row
+// holds no value), and the rows whose fields row 7, the grid's total, adds in turn.
+struct GridTotals {
+    std::array<std::vector<Field>, 6> rows;
+    std::vector<int> totalAdds;
+};
+
+GridTotals endUseTotals(std::vector<Field> heat, std::vector<Field> cool, std::vector<Field> water,
+                        std::vector<Field> apl, Field rfg, Field dwh)
+{
+    // "Total End-Uses" adds heating, cooling, water, appliances and refrigerators.
+    return {{std::move(heat), std::move(cool), std::move(water), std::move(apl), {rfg}, {dwh}}, {1, 2, 3, 4, 5}};
+}
+
+const std::array<GridTotals, gridCount> &gridTotals()
+{
+    static const std::array<GridTotals, gridCount> t{
+        GridTotals{{{{fBTUEL}, {fBTUEL}, {fBTUNG}, {fBTUFO}, {fBTUKER}, {fBTULP}}}, {2, 3, 4, 5, 6}},
+        GridTotals{{{{}, {fDollarEL}, {fDollarNG}, {fDollarFO}, {fDollarKR}, {fDollarLP}}}, {2, 3, 4, 5, 6}},
+        endUseTotals({fBTUELSPH, fBTUNGSPH, fBTULPSPH, fBTUfoSPH, fBTUkrSPH}, {fBTUELCOL, fBTUNGCOL},
+                     {fBTUELwht, fBTUNGwht, fBTUfowht, fBTUkrwht},
+                     {fBTUELapl, fBTUNGapl, fBTULPapl, fBTUfoapl, fBTUkrapl}, fBTUELrfg, fBTUELdwh),
+        endUseTotals({fDOLELSPH, fDOLNGSPH, fDOLLPSPH, fDOLfoSPH, fDOLkrSPH}, {fDOLELCOL, fDOLNGCOL},
+                     {fDOLELwth, fDOLNGwth, fDOLfowth, fDOLkrwth},
+                     {fDOLELapl, fDOLNGapl, fDOLLPapl, fDOLfoapl, fDOLkrapl}, fDOLELrfg, fDOLELdwh),
+    };
+    return t;
+}
+
 std::vector<Field> totalFields(int g, int r)
 {
-    switch (g) {
-    case 0:
-        switch (r) {
-        case 1:
-        case 2:
-            return {fBTUEL};
-        case 3:
-            return {fBTUNG};
-        case 4:
-            return {fBTUFO};
-        case 5:
-            return {fBTUKER};
-        case 6:
-            return {fBTULP};
-        case 7:
-            return {fBTUEL, fBTUNG, fBTUFO, fBTUKER, fBTULP};
-        }
-        break;
-    case 1:
-        switch (r) {
-        case 2:
-            return {fDollarEL};
-        case 3:
-            return {fDollarNG};
-        case 4:
-            return {fDollarFO};
-        case 5:
-            return {fDollarKR};
-        case 6:
-            return {fDollarLP};
-        case 7:
-            return {fDollarEL, fDollarNG, fDollarFO, fDollarKR, fDollarLP};
-        }
-        break;
-    case 2: {
-        std::vector<Field> heat{fBTUELSPH, fBTUNGSPH, fBTULPSPH, fBTUfoSPH, fBTUkrSPH};
-        std::vector<Field> cool{fBTUELCOL, fBTUNGCOL};
-        std::vector<Field> water{fBTUELwht, fBTUNGwht, fBTUfowht, fBTUkrwht};
-        std::vector<Field> apl{fBTUELapl, fBTUNGapl, fBTULPapl, fBTUfoapl, fBTUkrapl};
-        switch (r) {
-        case 1:
-            return heat;
-        case 2:
-            return cool;
-        case 3:
-            return water;
-        case 4:
-            return apl;
-        case 5:
-            return {fBTUELrfg};
-        case 6:
-            return {fBTUELdwh};
-        case 7: {
-            // "Total End-Uses" adds heating, cooling, water, appliances and refrigerators.
-            std::vector<Field> all = heat;
-            for (const auto *part : {&cool, &water, &apl})
-                all.insert(all.end(), part->begin(), part->end());
-            all.push_back(fBTUELrfg);
-            return all;
-        }
-        }
-        break;
-    }
-    case 3: {
-        std::vector<Field> heat{fDOLELSPH, fDOLNGSPH, fDOLLPSPH, fDOLfoSPH, fDOLkrSPH};
-        std::vector<Field> cool{fDOLELCOL, fDOLNGCOL};
-        std::vector<Field> water{fDOLELwth, fDOLNGwth, fDOLfowth, fDOLkrwth};
-        std::vector<Field> apl{fDOLELapl, fDOLNGapl, fDOLLPapl, fDOLfoapl, fDOLkrapl};
-        switch (r) {
-        case 1:
-            return heat;
-        case 2:
-            return cool;
-        case 3:
-            return water;
-        case 4:
-            return apl;
-        case 5:
-            return {fDOLELrfg};
-        case 6:
-            return {fDOLELdwh};
-        case 7: {
-            std::vector<Field> all = heat;
-            for (const auto *part : {&cool, &water, &apl})
-                all.insert(all.end(), part->begin(), part->end());
-            all.push_back(fDOLELrfg);
-            return all;
-        }
-        }
-        break;
-    }
-    }
-    return {};
+    const GridTotals &t = gridTotals()[size_t(g)];
+    if (r >= 1 && r <= 6)
+        return t.rows[size_t(r - 1)];
+    std::vector<Field> all;
+    if (r == 7)
+        for (int part : t.totalAdds)
+            all.insert(all.end(), t.rows[size_t(part - 1)].begin(), t.rows[size_t(part - 1)].end());
+    return all;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <sqlite3.h>
+#include <utility>
 
 #include "estimation/pass.h"
 #include "estimation/selection.h"
@@ -23,13 +24,25 @@ bool readableNow(const QString &path)
     return ok;
 }
 
-// The copy held for the file when it is current and the file can be read now.
-std::shared_ptr<const SurveyStore> usableStore(const QString &path)
+// The copy held for the file and the households the clause selects from it;
+// none when the copy is not current, the file cannot be read now or the
+// evaluator does not take the clause.
+struct Selected {
+    std::shared_ptr<const SurveyStore> store;
+    Selection selection;
+};
+
+std::optional<Selected> usableSelection(const QString &path, const QString &clause)
 {
     if (!engineEnabled())
-        return nullptr;
+        return std::nullopt;
     auto store = StoreCache::peek(path);
-    return store && readableNow(path) ? store : nullptr;
+    if (!store || !readableNow(path))
+        return std::nullopt;
+    auto selection = select(*store, clause);
+    if (!selection)
+        return std::nullopt;
+    return Selected{std::move(store), std::move(*selection)};
 }
 
 } // namespace
@@ -42,13 +55,10 @@ bool engineEnabled()
 
 std::optional<std::array<Recordset, 4>> showNewSetRows(const QString &surveyPath, const QString &clause)
 {
-    const auto store = usableStore(surveyPath);
-    if (!store)
+    const auto selected = usableSelection(surveyPath, clause);
+    if (!selected)
         return std::nullopt;
-    const auto selection = select(*store, clause);
-    if (!selection)
-        return std::nullopt;
-    const Totals totals = sumSelected(*store, *selection);
+    const Totals totals = sumSelected(*selected->store, selected->selection);
     return std::array<Recordset, 4>{
         statementRow(Statement::MainFuelUse, totals), statementRow(Statement::MainFuelCost, totals),
         statementRow(Statement::EndUseUse, totals), statementRow(Statement::EndUseCost, totals)};
@@ -60,13 +70,10 @@ std::optional<QVector<QVariantList>> chartRows(const QString &surveyPath, const 
     // The chart statements take a clause of 10 characters, the others do not.
     if (clause.size() == 10)
         return std::nullopt;
-    const auto store = usableStore(surveyPath);
-    if (!store)
+    const auto selected = usableSelection(surveyPath, clause);
+    if (!selected)
         return std::nullopt;
-    const auto selection = select(*store, clause);
-    if (!selection)
-        return std::nullopt;
-    return distributionRows(*store, *selection, kindPosition, measurePosition);
+    return distributionRows(*selected->store, selected->selection, kindPosition, measurePosition);
 }
 
 } // namespace veska

@@ -44,29 +44,11 @@ void sumLines(const SurveyStore &store, const Selection &sel, int line, double *
 
 void sumPart(const SurveyStore &store, const Selection &sel, int line, int lines, double *sums)
 {
-    switch (lines) {
-    case 1:
-        sumLines<1>(store, sel, line, sums);
-        break;
-    case 2:
-        sumLines<2>(store, sel, line, sums);
-        break;
-    case 3:
-        sumLines<3>(store, sel, line, sums);
-        break;
-    case 4:
-        sumLines<4>(store, sel, line, sums);
-        break;
-    case 5:
-        sumLines<5>(store, sel, line, sums);
-        break;
-    case 6:
-        sumLines<6>(store, sel, line, sums);
-        break;
-    default:
-        sumLines<7>(store, sel, line, sums);
-        break;
-    }
+    // One instance for each count of lines, 1 to 7; any other count sums 7.
+    using Sum = void (*)(const SurveyStore &, const Selection &, int, double *);
+    static constexpr Sum byCount[] = {sumLines<1>, sumLines<2>, sumLines<3>, sumLines<4>,
+                                      sumLines<5>, sumLines<6>, sumLines<7>};
+    byCount[lines >= 1 && lines <= 6 ? lines - 1 : 6](store, sel, line, sums);
 }
 
 // SQLite's arithmetic on the sums: NULL in, NULL out; a division by 0 is NULL.

@@ -2,13 +2,20 @@
 
 #include <QSaveFile>
 
+#include "export/errortext.h"
+
 namespace veska {
 
 namespace {
-QString field(const QString &text)
+QString field(const QString &cell)
 {
-    if (const std::optional<double> v = cellNumber(text))
+    if (const std::optional<double> v = cellNumber(cell))
         return QString::number(*v, 'g', 15);
+    // A standard error with its mark: the number written plain as the others are.
+    if (const auto m = markedNumber(cell))
+        return QString::number(m->first, 'g', 15) + QLatin1Char(' ') + m->second;
+    // A text a spreadsheet would read as a formula is kept a text.
+    const QString text = spreadsheetText(cell.left(1)) + cell.mid(1);
     if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n')) &&
         !text.contains(QLatin1Char('\r')))
         return text;

@@ -1,7 +1,9 @@
 #pragma once
 // The CSV export (RFC 4180): one record per row, CRLF line ends, UTF-8, a
 // field quoted when it holds a comma, a quote or a line break. Numbers are
-// written plain (no grouping) so that a reader takes them as numbers.
+// written plain (no grouping) so that a reader takes them as numbers; a text
+// beginning with "=", "+", "-" or "@" gets a leading apostrophe, as in the
+// tab-separated export, so that a spreadsheet does not take it as a formula.
 #include <QByteArray>
 #include <QString>
 

@@ -1,5 +1,9 @@
 #include "export/errortext.h"
 
+#include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
+
 #include "values/modulevalues.h"
 #include "values/numbers.h"
 
@@ -20,14 +24,65 @@ const struct {
 
 bool withheld(const FigureError *e, const ErrorText &t)
 {
-    return t.withhold && e && e->mark == Reliability::NotReliable;
+    return withheldFigure(e, t.withhold);
 }
 
 } // namespace
 
+bool withheldFigure(const FigureError *e, bool withhold)
+{
+    return withhold && e && e->mark == Reliability::NotReliable;
+}
+
+const FigureError *summaryLineError(const SetErrors &errors, const QString &label)
+{
+    for (const auto &s : summaryLines)
+        if (label == QLatin1String(s.label)) {
+            const auto &e = errors.summary[size_t(s.figure)];
+            return e ? &*e : nullptr;
+        }
+    return nullptr;
+}
+
+ErrorText exportErrors(bool show, const SetErrors *errors, bool withhold, const QString &absent)
+{
+    if (!show)
+        return {};
+    if (errors && !errors->empty())
+        return {errors, withhold, QString()};
+    return {nullptr, withhold, absent.isEmpty() ? QStringLiteral("no standard errors for this set") : absent};
+}
+
+std::optional<std::pair<double, QString>> markedNumber(const QString &text)
+{
+    static const QRegularExpression marked(QStringLiteral("^(.*\\S) (\\*\\*?)$"));
+    const QRegularExpressionMatch m = marked.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const std::optional<double> v = readNumber(m.captured(1));
+    if (!v)
+        return std::nullopt;
+    return std::make_pair(*v, m.captured(2));
+}
+
+namespace {
+// Two decimals as the figures have, but a standard error under 0.1 keeps two
+// significant digits (".0042", not ".00", which would read as no error at all).
+QString seText(double se)
+{
+    if (!(se > 0.0) || se >= 0.1)
+        return formatNumber(se, Picture::GroupedTwo);
+    const int decimals = std::clamp(1 - int(std::floor(std::log10(se))), 3, 12);
+    QString t = QString::number(se, 'f', decimals);
+    if (t.startsWith(QLatin1Char('0')))
+        t.remove(0, 1);
+    return t;
+}
+} // namespace
+
 QString standardErrorText(const FigureError &e)
 {
-    QString t = e.spread ? formatNumber(e.spread->se, Picture::GroupedTwo) : QString();
+    QString t = e.spread ? seText(e.spread->se) : QString();
     const QString mark = reliabilityMark(e.mark);
     if (!mark.isEmpty())
         t += (t.isEmpty() ? QString() : QStringLiteral(" ")) + mark;
@@ -45,7 +100,7 @@ QString errorsNote(const SetErrors &errors)
 
 GridText gridTextWithErrors(int section, const SummaryTexts &summary, const GridTexts &grids, const ErrorText &t)
 {
-    if (!t.errors || t.errors->empty())
+    if (!t.carried())
         return gridText(section, summary, grids);
     const SetErrors &errors = *t.errors;
     if (section == 0) {
@@ -54,8 +109,8 @@ GridText gridTextWithErrors(int section, const SummaryTexts &summary, const Grid
         for (QString &line : lines)
             for (const auto &s : summaryLines)
                 if (line.startsWith(QLatin1String(s.label) + tabchar)) {
-                    const auto &e = errors.summary[size_t(s.figure)];
-                    if (withheld(e ? &*e : nullptr, t))
+                    const FigureError *e = summaryLineError(errors, QLatin1String(s.label));
+                    if (withheld(e, t))
                         line = QLatin1String(s.label) + tabchar + withheldText;
                     if (e)
                         line += tabchar + standardErrorText(*e);

@@ -1,6 +1,7 @@
 #include "export/exportbook.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 #include "values/modulevalues.h"
 #include "values/numbers.h"
@@ -20,13 +21,16 @@ QStringList lines(const QString &text)
 } // namespace
 
 ExportBook exportBook(const QString &setName, const QString &note, const QString &description, const SummaryTexts &s,
-                      const GridTexts &grids, const ExportParts &parts)
+                      const GridTexts &grids, const ExportParts &parts, const ErrorText &errors)
 {
+    const SetErrors *e = errors.carried() ? errors.errors : nullptr;
     ExportBook book;
     Sheet first;
     first.name = QStringLiteral("Summary");
     first.rows << QStringList{QStringLiteral("Data Set"), setName};
     first.rows << QStringList{QStringLiteral("Export Note"), note};
+    if (!e && !errors.absent.isEmpty())
+        first.rows.last() << errors.absent;
     if (parts.summary) {
         first.rows << QStringList{} << QStringList{QStringLiteral("General Household Data")};
         const std::pair<const char *, const QString *> figures[] = {
@@ -36,12 +40,26 @@ ExportBook exportBook(const QString &setName, const QString &note, const QString
             {"Estimated Floorspace per Building (Thousand Sq. Ft.)", &s.floorspaceperbld},
             {"Estimated Number of Occupants (Thousands)", &s.noccs},
             {"Estimated Household Income Range ($)", &s.avgincome}};
-        for (const auto &[label, value] : figures)
-            first.rows << QStringList{QString::fromLatin1(label), *value};
+        for (const auto &[label, value] : figures) {
+            QStringList row{QString::fromLatin1(label), *value};
+            if (const FigureError *fe = e ? summaryLineError(*e, row.at(0)) : nullptr) {
+                if (withheldFigure(fe, errors.withhold))
+                    row[1] = withheldText;
+                row << standardErrorText(*fe);
+            }
+            first.rows << row;
+        }
     }
     if (parts.criteria) {
         first.rows << QStringList{} << QStringList{QStringLiteral("Criteria")};
         for (const QString &line : lines(description))
+            first.rows << QStringList{line};
+    }
+    const bool anyFigures =
+        parts.summary || std::find(parts.grids.begin(), parts.grids.end(), true) != parts.grids.end();
+    if (e && anyFigures) {
+        first.rows << QStringList{} << QStringList{QStringLiteral("Standard Errors")};
+        for (const QString &line : lines(errorsNote(*e)))
             first.rows << QStringList{line};
     }
     book.sheets << first;
@@ -57,6 +75,20 @@ ExportBook exportBook(const QString &setName, const QString &note, const QString
             QStringList row;
             for (int c = 0; c < gridCols; ++c)
                 row << grids[size_t(g)][size_t(r)][size_t(c)].trimmed();
+            if (e) {
+                // The standard error of each figure after the figures, the figure itself withheld as on screen.
+                for (int c = 1; c < gridCols; ++c) {
+                    const FigureError *fe = e->cell(g, r, c);
+                    if (r == 0)
+                        row << QStringLiteral("SE ") + row.at(c);
+                    else if (!fe || row.at(c).isEmpty())
+                        row << QString();
+                    else
+                        row << standardErrorText(*fe);
+                    if (r > 0 && !row.at(c).isEmpty() && withheldFigure(fe, errors.withhold))
+                        row[c] = withheldText;
+                }
+            }
             sheet.rows << row;
         }
         book.sheets << sheet;

@@ -3,12 +3,14 @@
 // (XLSX), CSV and printed exports: a summary sheet with the set's name, the
 // note, the general household data and the criteria in words, then one sheet
 // per result grid. Cells hold the texts as shown; writers decide what is a number.
+// The standard errors, when shown, come after the figures.
 #include <QString>
 #include <QStringList>
 #include <QVector>
 #include <array>
 #include <optional>
 
+#include "export/errortext.h"
 #include "survey/gridlayout.h"
 
 namespace veska {
@@ -30,8 +32,12 @@ struct ExportBook {
 };
 
 // description: the criteria in words (lines ended by the program's line break).
+// With errors carried, each grid row holds after its four figures their
+// standard errors, each summary estimate its standard error, and the summary
+// sheet ends with the method; a reason alone follows the note in its row.
 ExportBook exportBook(const QString &setName, const QString &note, const QString &description,
-                      const SummaryTexts &summary, const GridTexts &grids, const ExportParts &parts = {});
+                      const SummaryTexts &summary, const GridTexts &grids, const ExportParts &parts = {},
+                      const ErrorText &errors = {});
 
 // A shown text as a number for a spreadsheet cell ("96,601" is 96601); none for other texts.
 std::optional<double> cellNumber(const QString &text);

@@ -9,6 +9,7 @@
 
 #include "app/dialogs.h"
 #include "export/csvfile.h"
+#include "export/errortext.h"
 #include "export/exportbook.h"
 #include "export/exportfile.h"
 #include "export/gridtext.h"
@@ -147,19 +148,28 @@ void ExportDialog::exportChosen()
             return;
     }
 
-    QString text = QStringLiteral("Export Note: ") + spreadsheetText(note_, false) + newline + newline;
+    const ErrorText errors =
+        exportErrors(shown.showErrors, shown.errors ? &*shown.errors : nullptr, shown.withhold, shown.errorsAbsent);
+    // With the errors shown but none for the set, the note line says why (in
+    // a cell of its own, not counted as content).
+    const QString absent = errors.absent.isEmpty() ? QString() : tabchar + spreadsheetText(errors.absent);
+    QString text = QStringLiteral("Export Note: ") + spreadsheetText(note_, false) + absent + newline + newline;
     if (parts_->item(0)->isSelected())
         text += shown.description;
+    bool anyFigures = false;
     for (int section = 0; section <= gridCount; ++section)
         if (parts_->item(section + 1)->isSelected()) {
-            const GridText out = gridText(section, shown.summary, shown.grids);
+            const GridText out = gridTextWithErrors(section, shown.summary, shown.grids, errors);
             // Each line left out is told, over the window the figures are shown in.
             for (const QString &error : out.errors)
                 messageBox(parentWidget(), error, QStringLiteral("getgrids"));
             text += out.text;
+            anyFigures = true;
         }
-    if (text.size() < 20)
+    if (text.size() - absent.size() < 20)
         return;
+    if (errors.carried() && anyFigures)
+        text += errorsNote(*errors.errors);
 
     const QString chosen = saveFileBox(this, QStringLiteral("Export VESKA95 Data"),
                                        {QStringLiteral("Excel (*.xls)"), QStringLiteral("text (*.txt)"),
@@ -178,7 +188,8 @@ void ExportDialog::exportChosen()
     QString error;
     bool written = false;
     if (suffix == QLatin1String("xlsx") || suffix == QLatin1String("csv")) {
-        const ExportBook book = exportBook(shown.setName, note_, shown.description, shown.summary, shown.grids, parts);
+        const ExportBook book =
+            exportBook(shown.setName, note_, shown.description, shown.summary, shown.grids, parts, errors);
         written =
             suffix == QLatin1String("xlsx") ? writeXlsxFile(path, book, &error) : writeCsvFile(path, book, &error);
     } else {

@@ -5,18 +5,24 @@
 // set on show when Export is pressed and is handed them.
 #include <QDialog>
 
+#include "estimation/seterrors.h"
 #include "survey/gridlayout.h"
 
 class QLabel;
 class QListWidget;
 class QPushButton;
 
-// What an export writes from: the set on show.
+// What an export writes from: the set on show, and its standard errors as the
+// window shows them.
 struct ExportSource {
     QString setName;
     QString description; // the criteria in words
     veska::SummaryTexts summary;
     veska::GridTexts grids;
+    std::optional<veska::SetErrors> errors; // none: the set has none (yet)
+    bool showErrors = false;                // on: the export carries the errors, or says why there are none
+    bool withhold = false;                  // figures that are not reliable read "withheld"
+    QString errorsAbsent;                   // why the set has no errors, in the window's words
 };
 
 class ExportDialog : public QDialog {

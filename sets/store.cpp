@@ -24,4 +24,12 @@ StoreReport storeShownSet(const SetRow &row, bool replace, const AlongsideWrite 
     return out;
 }
 
+bool storeWithErrors(Database &db, const SetRow &row, const SetErrors &set, const BarErrors &bars, QString *error)
+{
+    const QString name = row[0].toString();
+    return storeSet(db, row, true, error, nullptr, [&](Database &d, QString *e) {
+               return writeSetErrors(d, name, set, bars, e);
+           }) == StoreResult::Stored;
+}
+
 } // namespace veska

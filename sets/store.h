@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "sets/seterrorstable.h"
 #include "sets/setstable.h"
 
 namespace veska {
@@ -20,5 +21,10 @@ struct StoreReport {
 // A store whose names cannot be read back counts as failed.
 // alongside writes what goes with the row in its transaction (its standard errors).
 StoreReport storeShownSet(const SetRow &row, bool replace, const AlongsideWrite &alongside = {});
+
+// Writes the row (replacing one of its name) and its standard errors (no
+// errors: its old ones go) in one transaction: both are written or neither is,
+// so that a row never stands with the errors of another set.
+bool storeWithErrors(Database &db, const SetRow &row, const SetErrors &set, const BarErrors &bars, QString *error);
 
 } // namespace veska

@@ -108,11 +108,11 @@ SurveyCheckResult checkSurvey(const QString &surveyPath, const QString &localPat
     const std::optional<SurveyPrint> print = full->sha256.isEmpty() ? surveyPrint(surveyPath, false, &r.error) : full;
     if (!print)
         return r;
-    const std::optional<SetRow> row = allHouses(surveyPath, &r.error);
-    if (!row)
+    const std::optional<AllHousesSet> set = allHouses(surveyPath, &r.error);
+    if (!set)
         return r;
     auto local = openFile(localPath, &r.error);
-    if (!local || !writeSet(*local, *row, &r.error) || !storePrint(*local, *print, &r.error))
+    if (!local || !writeAllHouses(*local, *set, &r.error) || !storePrint(*local, *print, &r.error))
         return r;
     r.outcome = SurveyCheck::Recomputed;
     return r;

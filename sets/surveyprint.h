@@ -8,7 +8,7 @@
 #include <functional>
 #include <optional>
 
-#include "sets/setstable.h"
+#include "sets/allhouses.h"
 
 namespace veska {
 
@@ -38,9 +38,10 @@ struct SurveyCheckResult {
 
 // Compares the survey with the print kept in the local database (the size and
 // time first, the content hash when they differ). For another survey, the row
-// computed by allHouses (given the survey's path) replaces "All Houses"; every
-// other stored set is left as it is.
-using AllHousesRun = std::function<std::optional<SetRow>(const QString &surveyPath, QString *error)>;
+// computed by allHouses (given the survey's path) replaces "All Houses", with
+// its standard errors in the same transaction; every other stored set is left
+// as it is.
+using AllHousesRun = std::function<std::optional<AllHousesSet>(const QString &surveyPath, QString *error)>;
 SurveyCheckResult checkSurvey(const QString &surveyPath, const QString &localPath, const AllHousesRun &allHouses);
 
 // Keeps the survey's print in a local database that has none (a file taken over

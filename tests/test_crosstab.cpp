@@ -11,6 +11,7 @@
 #include "crosstab/crosssums.h"
 #include "crosstab/crosstable.h"
 #include "support/fixture.h"
+#include "support/replicatesql.h"
 #include "estimation/replicates.h"
 #include "estimation/selection.h"
 #include "estimation/surveystore.h"
@@ -23,18 +24,6 @@ namespace {
 // Positions in crossGroups() and crossMeasures().
 enum { Type = 0, Vintage = 1, Income = 2, Region = 4, Walls = 6, Owner = 11, Conserve = 12, Liheap = 15 };
 enum { Households = 0, Floorspace = 1, ElectricityPerHousehold = 3, GasCost = 8, MainFuelsCost = 24 };
-
-// The shipped file's design, written here: Fay's BRR, coefficient 0.5, 96 replicate factors.
-VarianceDesign shippedDesign()
-{
-    VarianceDesign d;
-    d.table = QStringLiteral("repwts");
-    for (int r = 1; r <= 96; ++r)
-        d.columns << QStringLiteral("rf%1").arg(r);
-    d.method = ReplicateMethod::Fay;
-    d.rho = 0.5;
-    return d;
-}
 
 // Conditions written here, one per category, in the order of the boxes.
 QStringList codes(const char *field, std::initializer_list<int> values)
@@ -279,7 +268,7 @@ private slots:
     // A cell's standard error (a ratio, and a percentage) against the replicate factors directly.
     void standardErrors()
     {
-        const VarianceDesign design = shippedDesign();
+        const VarianceDesign design = vt::shippedDesign();
         CrossRequest request{Region, Type, ElectricityPerHousehold, CrossPercent::None, QStringLiteral("WHERE ()")};
         QString error;
         const auto sums = sumsBySql(*db, request, &design, &error);
@@ -299,29 +288,17 @@ private slots:
         QVERIFY(perHousehold.withErrors);
 
         // South (row 2) x single-family attached (column 1), and the South's total.
-        QStringList cols;
-        for (int r = 1; r <= 96; ++r)
-            cols << QStringLiteral("SUM(energy.BTUEL * repwts.rf%1), SUM(energy.nweight * repwts.rf%1)").arg(r);
-        const QString from = QStringLiteral(" FROM bldchar JOIN energy ON energy.HHID = bldchar.HHID "
+        const QString from = QStringLiteral("FROM bldchar JOIN energy ON energy.HHID = bldchar.HHID "
                                             "JOIN repwts ON repwts.HHID = bldchar.HHID WHERE bldchar.regionc = 3");
-        auto cell = db->snapshot(QStringLiteral("SELECT SUM(energy.BTUEL), SUM(energy.nweight), ") + cols.join(", ") +
-                                     from + QStringLiteral(" AND bldchar.TypeHUQ = 3"),
-                                 &error);
-        auto row = db->snapshot(
-            QStringLiteral("SELECT SUM(energy.BTUEL), SUM(energy.nweight), ") + cols.join(", ") + from, &error);
-        QVERIFY2(cell && row, qPrintable(error));
-        const QVariantList &a = cell->rows.front(), &b = row->rows.front();
-        const double ratio = a[0].toDouble() / a[1].toDouble();
-        const double share = ratio / (b[0].toDouble() / b[1].toDouble());
-        double ratioSquares = 0, shareSquares = 0;
-        for (int r = 0; r < 96; ++r) {
-            const double rr = a[2 + 2 * r].toDouble() / a[3 + 2 * r].toDouble();
-            const double rs = rr / (b[2 + 2 * r].toDouble() / b[3 + 2 * r].toDouble());
-            ratioSquares += (rr - ratio) * (rr - ratio);
-            shareSquares += (rs - share) * (rs - share);
-        }
-        const double ratioSe = std::sqrt(4.0 / 96.0 * ratioSquares) / 1000.0; // million Btu
-        const double shareSe = std::sqrt(4.0 / 96.0 * shareSquares) * 100.0;  // percentage points
+        const QString top = QStringLiteral("energy.BTUEL"), bottom = QStringLiteral("energy.nweight");
+        const QString repwts = QStringLiteral("repwts");
+        const auto cell =
+            vt::replicatedBySql(db->handle(), top, bottom, from + QStringLiteral(" AND bldchar.TypeHUQ = 3"), repwts);
+        const auto row = vt::replicatedBySql(db->handle(), top, bottom, from, repwts);
+        QVERIFY(cell && row);
+        const double ratio = cell->full;
+        const double ratioSe = vt::shippedSe(*cell, 1 / 1000.0);                 // million Btu
+        const double shareSe = vt::shippedSe(vt::dividedBy(*cell, *row), 100.0); // percentage points
         const CrossCell &c1 = perHousehold.at(2, 1), &c2 = shares.at(2, 1);
         QVERIFY(c1.se && c2.se && c1.rse);
         QVERIFY(std::fabs(*c1.se - ratioSe) <= 1e-9 * ratioSe);

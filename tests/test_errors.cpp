@@ -21,7 +21,10 @@
 #include "values/modulevalues.h"
 #include "values/numbers.h"
 #include "sets/seterrorstable.h"
+#include "sets/setstable.h"
+#include "sets/store.h"
 #include "support/fixture.h"
+#include "support/replicatesql.h"
 #include "survey/database.h"
 
 using namespace veska;
@@ -41,17 +44,6 @@ const char *const fieldColumns[FieldCount] = {
 const QString joined =
     QStringLiteral(" from bldchar b join energy e on e.HHID = b.HHID join expenses x on x.HHID = b.HHID "
                    "join repwts r on r.HHID = b.HHID ");
-
-VarianceDesign shippedDesign()
-{
-    VarianceDesign d;
-    d.table = QStringLiteral("repwts");
-    for (int r = 1; r <= 96; ++r)
-        d.columns << QStringLiteral("rf%1").arg(r);
-    d.method = ReplicateMethod::Fay;
-    d.rho = 0.5;
-    return d;
-}
 
 // A design of n replicates of the method, for the variance arithmetic.
 VarianceDesign designOf(ReplicateMethod m, int n, double rho = 0.0)
@@ -99,21 +91,8 @@ class TestErrors : public QObject {
     // The standard error of sum(top) * factor / sum(bottom) computed directly in SQL.
     double seBySql(const QString &where, const QString &top, const QString &bottom, double factor)
     {
-        QString sql = QStringLiteral("select total(%1) / %2")
-                          .arg(top, bottom.isEmpty() ? QStringLiteral("1") : QStringLiteral("total(%1)").arg(bottom));
-        for (int r = 1; r <= 96; ++r)
-            sql += QStringLiteral(", total(r.rf%1 * (%2)) / %3")
-                       .arg(r)
-                       .arg(top, bottom.isEmpty() ? QStringLiteral("1")
-                                                  : QStringLiteral("total(r.rf%1 * %2)").arg(r).arg(bottom));
-        QSqlQuery q(db());
-        if (!q.exec(sql + joined + where) || !q.next())
-            return -1;
-        const double full = q.value(0).toDouble() * factor;
-        double squares = 0.0;
-        for (int r = 1; r <= 96; ++r)
-            squares += std::pow(q.value(r).toDouble() * factor - full, 2);
-        return std::sqrt(4.0 / 96.0 * squares);
+        const auto figure = vt::replicatedBySql(db(), top, bottom, joined + where, QStringLiteral("r"));
+        return figure ? vt::shippedSe(*figure, factor) : -1;
     }
 
     // A copy of the survey whose vardesign is replaced by the statements.
@@ -289,7 +268,7 @@ private slots:
         const auto formula =
             grid < 0 ? std::optional<FigureFormula>(summaryFormula(SummaryFigure(row))) : cellFormula(grid, row, col);
         QVERIFY(formula);
-        const FigureError e = figureError(shippedDesign(), *formula, full, reps, full.surveyed);
+        const FigureError e = figureError(vt::shippedDesign(), *formula, full, reps, full.surveyed);
         QVERIFY(e.spread);
         const double expected = seBySql(where, top, bottom, factor);
         QVERIFY(expected > 0);
@@ -318,7 +297,7 @@ private slots:
         {
             QFile f(file);
             QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(rScript({QStringLiteral("Test"), clause, dir.file(surveyFile)}, shippedDesign()).toUtf8());
+            f.write(rScript({QStringLiteral("Test"), clause, dir.file(surveyFile)}, vt::shippedDesign()).toUtf8());
         }
         QProcess r;
         r.start(rscript, {file});
@@ -336,7 +315,7 @@ private slots:
         std::vector<Totals> reps;
         sumsBySql(where, full, reps);
         const SetErrors errors =
-            computeErrors(shippedDesign(), full, reps, [&](const FigureFormula &) { return full.surveyed; });
+            computeErrors(vt::shippedDesign(), full, reps, [&](const FigureFormula &) { return full.surveyed; });
         int compared = 0;
         for (const QString &line : lines.mid(1)) {
             const QStringList f = line.split(QLatin1Char('\t'));
@@ -374,7 +353,7 @@ private slots:
         std::vector<Totals> reps;
         sumsBySql(where, full, reps);
         const SetErrors bySql =
-            computeErrors(shippedDesign(), full, reps, [&](const FigureFormula &) { return full.surveyed; });
+            computeErrors(vt::shippedDesign(), full, reps, [&](const FigureFormula &) { return full.surveyed; });
         int compared = 0;
         for (int g = 0; g < gridCount; ++g)
             for (int r = 0; r < gridRows; ++r)
@@ -468,6 +447,32 @@ private slots:
         QVERIFY(!readSetErrors(*local, QStringLiteral("Midwest 2"), &error));
     }
 
+    // A row and its errors are written together or not at all: a refused
+    // write of the errors leaves no row.
+    void rowWithItsErrors()
+    {
+        const ErrorRun run = runErrors(dir.file(surveyFile), QStringLiteral("WHERE ((bldchar.regionc = 3))"));
+        QVERIFY(run.errors);
+        const BarErrors bars = barErrors(*run.design, *run.errors);
+        SetRow row;
+        row[0] = QStringLiteral("South");
+        row[firstTotalColumn] = 1.0;
+        QString error;
+        auto local = Database::open(dir.file(localFile), Database::Mode::ReadWrite, &error);
+        QVERIFY2(local, qPrintable(error));
+        QVERIFY(local->execute(QStringLiteral("create trigger refuse before insert on seterrors "
+                                              "begin select raise(abort, 'refused'); end"),
+                               {}, &error));
+        QVERIFY(!storeWithErrors(*local, row, *run.errors, bars, &error));
+        QCOMPARE(setExists(*local, QStringLiteral("South"), &error), std::optional<bool>(false));
+        QVERIFY(local->execute(QStringLiteral("drop trigger refuse"), {}, &error));
+        QVERIFY2(storeWithErrors(*local, row, *run.errors, bars, &error), qPrintable(error));
+        QCOMPARE(setExists(*local, QStringLiteral("South"), &error), std::optional<bool>(true));
+        const auto back = readSetErrors(*local, QStringLiteral("South"), &error);
+        QVERIFY(back);
+        QCOMPARE(back->set.summary[SumHouseholds]->spread->se, run.errors->summary[SumHouseholds]->spread->se);
+    }
+
     // The export's lines with errors: the four SEs after the four figures, the
     // summary estimates with theirs, withheld figures; no errors keeps the layout.
     void exportLines()
@@ -559,11 +564,10 @@ private slots:
         sumsBySql(QString(), all, allReps);
         sumsBySql(QStringLiteral("where b.regionc = 1"), ne, neReps);
         auto perHousehold = [](const Totals &t) { return t.sum[fBTUEL] / t.sum[fNweight] * 1e-3; };
-        const double diff = perHousehold(ne) - perHousehold(all);
-        double squares = 0.0;
+        vt::Replicated spread{perHousehold(ne) - perHousehold(all), {}};
         for (size_t r = 0; r < 96; ++r)
-            squares += std::pow(perHousehold(neReps[r]) - perHousehold(allReps[r]) - diff, 2);
-        const double se = std::sqrt(4.0 / 96.0 * squares);
+            spread.replicates.push_back(perHousehold(neReps[r]) - perHousehold(allReps[r]));
+        const double diff = spread.full, se = vt::shippedSe(spread);
         const auto d = difference(*base.design, caseBars.bar(0, measure, 0)->spread->value,
                                   caseBars.bar(0, measure, 0)->replicates, baseBars.bar(0, measure, 0)->spread->value,
                                   baseBars.bar(0, measure, 0)->replicates);
@@ -637,7 +641,7 @@ private slots:
     {
         Totals full;
         const std::vector<Totals> reps(96);
-        const FigureError e = figureError(shippedDesign(), *cellFormula(0, 2, 2), full, reps, 0);
+        const FigureError e = figureError(vt::shippedDesign(), *cellFormula(0, 2, 2), full, reps, 0);
         QVERIFY(!e.spread);
         QCOMPARE(int(e.mark), int(Reliability::NotReliable));
     }

@@ -12,10 +12,12 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTableWidget>
+#include <cmath>
 
 #include "app/mainwindow.h"
 #include "app/standarderrors.h"
 #include "estimation/reliability.h"
+#include "sets/seterrorstable.h"
 #include "support/vt.h"
 
 namespace {
@@ -123,6 +125,78 @@ private slots:
         }
         db.close();
         QSqlDatabase::removeDatabase(QStringLiteral("local"));
+    }
+
+    // The errors of a run come after its "Untitled" row: they are stored with
+    // that run's row, never beside one another program stored meanwhile.
+    void untitledErrorsGoWithTheirRow()
+    {
+        vt::Program p;
+        QWidget *w = p.w;
+        QVERIFY(vt::tick(w, QStringLiteral("Building(1)")));
+        vt::clickShow(w);
+        QCOMPARE(vt::find<QLabel>(w, QStringLiteral("errorsStatus"))->text(),
+                 QStringLiteral("Computing standard errors..."));
+        // Site electricity, grid 1 row 2: another program's "Untitled" has another figure.
+        const QString column = veska::setsColumns().at(veska::firstTotalColumn + 1);
+        QVERIFY(vt::sql(p.dir, QStringLiteral("update sets set [%1] = -1 where setname = 'Untitled'").arg(column)));
+        waitForErrors(w);
+        auto db = vt::local(p.dir);
+        QString error;
+        const auto stored = veska::readSetErrors(*db, veska::untitledName, &error);
+        QVERIFY2(stored, qPrintable(error));
+        const double figure = vt::value(p.dir, veska::untitledName, column).toDouble();
+        const double withError = stored->set.cell(0, 2, 1)->spread->value;
+        QVERIFY2(std::abs(figure - withError) <= 0.01 * std::abs(withError),
+                 qPrintable(QStringLiteral("%1 beside %2").arg(figure).arg(withError)));
+    }
+
+    // The seed's "All Houses" keeps its errors from the first recall on: those
+    // the window computes for a run with every group ignored.
+    void allHousesKeepsItsErrors()
+    {
+        vt::Program p;
+        QWidget *w = p.w;
+        QVERIFY(vt::clickEntry(w, QStringLiteral("All Houses")));
+        QCOMPARE(vt::find<QLabel>(w, QStringLiteral("errorsStatus"))->text(), QString());
+        const double se = vt::grid(w, 2)->item(1, 2)->data(Qt::UserRole + 1).toDouble();
+        QVERIFY(se > 0);
+        vt::clickShow(w);
+        waitForErrors(w);
+        QCOMPARE(vt::grid(w, 2)->item(1, 2)->data(Qt::UserRole + 1).toDouble(), se);
+    }
+
+    // A recalled set made the base keeps no replicate estimates: the chart
+    // draws its bars and stored intervals at once, and the replicates behind
+    // the differences follow from a worker, off the window's thread.
+    void recalledBaseComputedAside()
+    {
+        vt::Program p;
+        QWidget *w = p.w;
+        QVERIFY(vt::tick(w, QStringLiteral("Building(1)")));
+        vt::clickShow(w);
+        waitForErrors(w);
+        QVERIFY(static_cast<MainWindow *>(w)->dostore(QStringLiteral("Mobile")) == veska::StoreResult::Stored);
+        QVERIFY(vt::clickEntry(w, QStringLiteral("All Houses")));
+        QVERIFY(vt::clickEntry(w, QStringLiteral("Mobile")));
+        vt::trigger(w, QStringLiteral("showErrors"));
+        {
+            vt::ModalAnswerer answers;
+            answers.text(QStringLiteral("Mobile homes"));
+            vt::trigger(w, QStringLiteral("setbasemnu"));
+            QCOMPARE(answers.pending(), 0);
+        }
+        auto *status = vt::find<QLabel>(w, QStringLiteral("errorsStatus"));
+        QCOMPARE(status->text(), QStringLiteral("Computing the base case's standard errors..."));
+        QVERIFY(vt::chart(w).value(1, 1) && vt::chart(w).interval(1, 1));
+        static_cast<MainWindow *>(w)->standardErrors()->wait();
+        QTRY_COMPARE(status->text(), QString());
+        // A run of the same set is compared with the base's replicates.
+        vt::clickShow(w);
+        waitForErrors(w);
+        vt::trigger(w, QStringLiteral("showErrors"));
+        vt::trigger(w, QStringLiteral("showErrors"));
+        QCOMPARE(vt::chart(w).note(2), QStringLiteral("Case is the same as base, not significant at the 5% level"));
     }
 
     void surveyWithoutDesign()

@@ -16,13 +16,19 @@
 #include <QtTest>
 
 #include "app/dialogs.h"
+#include "app/mainwindow.h"
+#include "app/standarderrors.h"
 #include "charts/graph_ui.h"
+#include "estimation/reliability.h"
 #include "export/csvfile.h"
+#include "export/errortext.h"
+#include "export/exportfile.h"
 #include "export/exportbook.h"
 #include "export/sethtml.h"
 #include "export/setpictures_ui.h"
 #include "export/xlsxfile.h"
 #include "support/vt.h"
+#include "values/modulevalues.h"
 #include "values/numbers.h"
 
 using namespace veska;
@@ -64,14 +70,133 @@ ExportBook knownBook(const ExportParts &parts = {})
     return exportBook(setName, QStringLiteral("note, with comma"), description, knownSummary(), knownGrids(), parts);
 }
 
+// Errors for every figure of knownGrids(): 1.00 each, except row 2's first
+// (3.50 of 10, to be used with caution), row 3's second (9 households
+// behind it: not reliable) and row 4's last (.0042); the households estimate 530.
+SetErrors knownErrors()
+{
+    auto error = [](double se, qint64 households, double value = 10.0) {
+        FigureError e;
+        e.spread = Spread{value, se, se / value, value - 1.96 * se, value + 1.96 * se};
+        e.households = households;
+        e.mark = reliability(e.spread->rse, households);
+        return e;
+    };
+    SetErrors errors;
+    errors.method = QStringLiteral("a method");
+    for (int g = 0; g < gridCount; ++g)
+        for (int r = 1; r < gridRows; ++r)
+            for (int c = 1; c < gridCols; ++c)
+                errors.cells[size_t(g)][size_t(r)][size_t(c)] = error(r == 2 && c == 1   ? 3.5
+                                                                      : r == 4 && c == 4 ? 0.0042
+                                                                                         : 1.0,
+                                                                      r == 3 && c == 2 ? 9 : 50);
+    errors.summary[SumHouseholds] = error(530.0, 7111, 96601.0);
+    return errors;
+}
+
+ExportBook knownBook(const ErrorText &errors)
+{
+    return exportBook(setName, QStringLiteral("note, with comma"), description, knownSummary(), knownGrids(), {},
+                      errors);
+}
+
 QString cellRef(int row, int col)
 {
     return QString(QChar(u'A' + col)) + QString::number(row + 1);
 }
 
+QStringList lines(const QString &text)
+{
+    return text.split(newline, Qt::SkipEmptyParts);
+}
+
 bool havePython()
 {
     return !QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty();
+}
+
+// Any export file as rows of cells, a text each, trailing empty cells dropped:
+// the tab-separated file split at its line breaks and tabs, the CSV file's
+// records, the workbook's sheets one after the other (a number as its digits,
+// with the mark its cell's format shows).
+QList<QStringList> exportRows(const QString &path)
+{
+    QList<QStringList> rows;
+    auto add = [&](QStringList row) {
+        while (!row.isEmpty() && row.last().isEmpty())
+            row.removeLast();
+        rows << row;
+    };
+    const QString suffix = QFileInfo(path).suffix();
+    if (suffix == QLatin1String("xls")) {
+        QString text = QString::fromUtf8(vt::readBytes(path));
+        if (text.endsWith(QStringLiteral("\r\n")))
+            text.chop(2);
+        for (const QString &line : text.split(newline))
+            add(line.split(tabchar));
+    } else if (suffix == QLatin1String("csv")) {
+        for (const QJsonValue &rec : readBack("csv", path).value("records").toArray()) {
+            QStringList row;
+            for (const QJsonValue &f : rec.toArray())
+                row << f.toString();
+            add(row);
+        }
+    } else {
+        for (const QJsonValue &sheetValue : readBack("xlsx", path).value("sheets").toArray()) {
+            const QJsonObject sheet = sheetValue.toObject();
+            add({sheet.value("name").toString()});
+            QMap<int, QStringList> byRow;
+            const QJsonObject cells = sheet.value("cells").toObject();
+            for (auto it = cells.begin(); it != cells.end(); ++it) {
+                const int col = it.key().at(0).unicode() - 'A';
+                const int row = it.key().mid(1).toInt() - 1;
+                const QJsonArray v = it.value().toArray();
+                QString text = v.at(0).toString() == QLatin1String("n") ? QString::number(v.at(1).toDouble(), 'g', 15)
+                                                                        : v.at(1).toString();
+                if (v.size() > 2)
+                    text += QLatin1Char(' ') + v.at(2).toString().section(QLatin1Char('"'), 1, 1).trimmed();
+                QStringList &r = byRow[row];
+                while (r.size() <= col)
+                    r << QString();
+                r[col] = text;
+            }
+            const int last = byRow.isEmpty() ? -1 : byRow.lastKey();
+            for (int r = 0; r <= last; ++r)
+                add(byRow.value(r));
+        }
+    }
+    return rows;
+}
+
+// A cell's number, with or without its mark.
+std::optional<double> exportNumber(const QString &cell)
+{
+    if (const auto m = markedNumber(cell))
+        return m->first;
+    return readNumber(cell);
+}
+
+// The program's errors come from a worker: waits for them.
+void waitForErrors(QWidget *w)
+{
+    static_cast<MainWindow *>(w)->standardErrors()->wait();
+    QTRY_VERIFY(vt::find<QLabel>(w, QStringLiteral("errorsStatus"))->text() !=
+                QStringLiteral("Computing standard errors..."));
+}
+
+// Everything exported through the dialog to path.
+bool exportAll(QWidget *w, const QString &path)
+{
+    vt::find<QAction>(w, QStringLiteral("copy1"))->trigger();
+    QWidget *dlg = vt::window(QStringLiteral("setupexport"));
+    if (!dlg)
+        return false;
+    vt::find<QListWidget>(dlg, QStringLiteral("List2"))->selectAll();
+    vt::ModalAnswerer a;
+    a.file(path).button(QMessageBox::Ok);
+    QTest::mouseClick(vt::find<QPushButton>(dlg, QStringLiteral("export")), Qt::LeftButton);
+    return a.unexpected() == 0 && a.pending() == 0 && QFileInfo::exists(path);
 }
 } // namespace
 
@@ -107,6 +232,67 @@ private slots:
         QCOMPARE(suggestedFileName(QStringLiteral("///"), "pdf"), QStringLiteral("veska95.pdf"));
     }
 
+    // With the errors shown the book carries them after the figures and ends
+    // its summary with the method; without, every cell is as before; shown but
+    // absent, the note's row says why.
+    void bookCarriesErrors()
+    {
+        const SetErrors errors = knownErrors();
+        const auto cells = [](const ExportBook &b) {
+            QList<QVector<QStringList>> out;
+            for (const Sheet &sheet : b.sheets)
+                out << sheet.rows;
+            return out;
+        };
+        const auto plain = cells(knownBook());
+        QCOMPARE(cells(knownBook(exportErrors(false, &errors, true, QStringLiteral("why")))), plain);
+
+        const ExportBook with = knownBook(ErrorText(&errors, false));
+        QCOMPARE(with.sheets.size(), 5);
+        const QVector<QStringList> &fuels = with.sheets.at(1).rows;
+        QCOMPARE(fuels.at(0), (QStringList{"Fuel", "Total", "Per Household", "Per Occupant", "Per SqFt", "SE Total",
+                                           "SE Per Household", "SE Per Occupant", "SE Per SqFt"}));
+        // An empty figure has no error beside it.
+        QCOMPARE(fuels.at(1), (QStringList{"Row 1", "1,234.5", ".5", "", "12", "1.00", "1.00", "", "1.00"}));
+        QCOMPARE(fuels.at(2).mid(5), (QStringList{"3.50 *", "1.00", "", "1.00"}));
+        QCOMPARE(fuels.at(3).mid(0, 5), plain.at(1).at(3));
+        QCOMPARE(fuels.at(3).at(6), QStringLiteral("1.00 **"));
+        QCOMPARE(fuels.at(4).at(8), QStringLiteral(".0042")); // not ".00", as if there were no error
+        // The main-fuels expenditure grid keeps its missing row, and its errors line up.
+        QCOMPARE(with.sheets.at(2).rows.size(), gridRows - 1);
+        QCOMPARE(with.sheets.at(2).rows.at(1).mid(0, 5), plain.at(2).at(1));
+        QCOMPARE(with.sheets.at(2).rows.at(2).at(6), QStringLiteral("1.00 **"));
+
+        const QVector<QStringList> &summary = with.sheets.at(0).rows;
+        QVERIFY(summary.contains(QStringList{"Estimated Number of Households (Thousands)", "96,601", "530.00"}));
+        QVERIFY(summary.contains(QStringList{"Number of Households in Survey", "7,111"}));
+        QCOMPARE(summary.at(1), (QStringList{"Export Note", "note, with comma"}));
+        QCOMPARE(
+            summary.mid(summary.size() - 4),
+            (QVector<QStringList>{
+                {}, {"Standard Errors"}, {lines(errorsNote(errors)).value(0)}, {lines(errorsNote(errors)).value(1)}}));
+        QVERIFY(summary.at(summary.size() - 2).value(0).startsWith("Standard errors: a method; 95% confidence"));
+
+        // Withheld as on screen: the figure not reliable, its error kept.
+        const ExportBook held = knownBook(ErrorText(&errors, true));
+        QCOMPARE(held.sheets.at(1).rows.at(3).at(2), withheldText);
+        QCOMPARE(held.sheets.at(1).rows.at(3).at(6), QStringLiteral("1.00 **"));
+        QCOMPARE(held.sheets.at(1).rows.at(2).at(1), QStringLiteral("2,234.5"));
+
+        // Shown but none for the set: the reason beside the note, nothing else changed.
+        const ExportBook absent = knownBook(exportErrors(true, nullptr, false, QStringLiteral("stored without")));
+        auto expected = plain;
+        expected[0][1] << QStringLiteral("stored without");
+        QCOMPARE(cells(absent), expected);
+        QCOMPARE(exportErrors(true, nullptr, false, QString()).absent,
+                 QStringLiteral("no standard errors for this set"));
+
+        // The CSV writes a marked error's number plain, as it writes the figures.
+        const QByteArray csv = csvText(with);
+        QVERIFY(csv.contains("\r\nRow 2,2234.5,0.5,,12,3.5 *,1,,1\r\n"));
+        QVERIFY(csv.contains("\r\nEstimated Number of Households (Thousands),96601,530\r\n"));
+    }
+
     void csvReadBack()
     {
         if (!havePython())
@@ -134,12 +320,28 @@ private slots:
         QVERIFY(grid > 0);
         QCOMPARE(records.value(grid + 1), (QStringList{"Fuel", "Total", "Per Household", "Per Occupant", "Per SqFt"}));
         QCOMPARE(records.value(grid + 2), (QStringList{"Row 1", "21234.5", "0.5", "", "12"}));
+
+        // A name or note a spreadsheet would take as a formula stays a text; a negative number stays a number.
+        const QByteArray guarded =
+            csvText(exportBook(QStringLiteral("=1+2"), QStringLiteral("@SUM(A1)"), QString(), {}, {}));
+        QVERIFY(guarded.startsWith("Summary\r\nData Set,'=1+2\r\nExport Note,'@SUM(A1)\r\n"));
+        Sheet negative{QStringLiteral("-"), {{QStringLiteral("-1,234.5"), QStringLiteral("+x")}}};
+        QCOMPARE(csvText(ExportBook{{negative}}), QByteArray("'-\r\n-1234.5,'+x\r\n\r\n"));
     }
 
+    void xlsxReadBack_data()
+    {
+        QTest::addColumn<bool>("withErrors");
+        QTest::newRow("figures") << false;
+        QTest::newRow("figures and standard errors") << true;
+    }
     void xlsxReadBack()
     {
+        QFETCH(bool, withErrors);
         if (!havePython())
             QSKIP("python3 is not installed");
+        const SetErrors errors = knownErrors();
+        const ExportBook book = knownBook(withErrors ? ErrorText(&errors, false) : ErrorText());
         QTemporaryDir dir;
         const QString path = dir.filePath("set.xlsx");
         {
@@ -148,11 +350,10 @@ private slots:
             old.write("old");
         }
         QString error;
-        QVERIFY2(writeXlsxFile(path, knownBook(), &error), qPrintable(error));
+        QVERIFY2(writeXlsxFile(path, book, &error), qPrintable(error));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"set.xlsx"});
         const QJsonArray sheets = readBack("xlsx", path).value("sheets").toArray();
         QCOMPARE(sheets.size(), 5);
-        const ExportBook book = knownBook();
         for (int s = 0; s < sheets.size(); ++s) {
             const QJsonObject sheet = sheets.at(s).toObject();
             QCOMPARE(sheet.value("name").toString(), book.sheets.at(s).name);
@@ -168,6 +369,10 @@ private slots:
                     if (const std::optional<double> v = readNumber(row.at(c))) {
                         QCOMPARE(got.at(0).toString(), QStringLiteral("n"));
                         QCOMPARE(got.at(1).toDouble(), *v);
+                        QCOMPARE(got.size(), 2);
+                    } else if (const auto marked = markedNumber(row.at(c))) {
+                        // A marked error stays a number, its mark shown by the cell's format.
+                        QCOMPARE(got, (QJsonArray{"n", marked->first, "General\" " + marked->second + "\""}));
                     } else {
                         QCOMPARE(got.at(0).toString(), QStringLiteral("s"));
                         QCOMPARE(got.at(1).toString(), row.at(c));
@@ -182,6 +387,10 @@ private slots:
         const QJsonObject fuels = sheets.at(1).toObject().value("cells").toObject();
         QCOMPARE(fuels.value("B2").toArray(), (QJsonArray{"n", 1234.5}));
         QCOMPARE(fuels.value("C2").toArray(), (QJsonArray{"n", 0.5}));
+        if (withErrors)
+            QCOMPARE(fuels.value("F3").toArray(), (QJsonArray{"n", 3.5, "General\" *\""}));
+        else
+            QVERIFY(!fuels.contains("F1"));
     }
 
     void xlsxWriteFailsCleanly()
@@ -279,6 +488,124 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY2(f.readAll().startsWith(starts), qPrintable(name));
         QVERIFY(a.seen().last().text.endsWith(QStringLiteral(" data set exported to ") + dir.filePath(name)));
+    }
+
+    // Each format the dialog writes: with the errors off exactly the plain
+    // layout; on, every line as before with the standard errors after its
+    // figures, and the method stated; for a stored set without errors, the
+    // note line says so and nothing else changes.
+    void exportDialogErrors_data()
+    {
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<bool>("stored");
+        for (const char *suffix : {"xls", "csv", "xlsx"}) {
+            QTest::addRow("%s, errors computed", suffix) << QString::fromLatin1(suffix) << false;
+            QTest::addRow("%s, stored set without errors", suffix) << QString::fromLatin1(suffix) << true;
+        }
+    }
+    void exportDialogErrors()
+    {
+        QFETCH(QString, suffix);
+        QFETCH(bool, stored);
+        if (!havePython())
+            QSKIP("python3 is not installed");
+        vt::Program p;
+        QVERIFY(p.w);
+        QWidget *w = p.w;
+        QTemporaryDir dir;
+        if (stored) {
+            QVERIFY(vt::addSet(p.dir, QStringLiteral("Old Set"), {{QStringLiteral("nblds"), 1234.0}}));
+            vt::find<QAction>(w, QStringLiteral("sortsub1"), 0)->trigger();
+            QVERIFY(vt::clickEntry(w, QStringLiteral("Old Set")));
+        } else {
+            QVERIFY(vt::tick(w, QStringLiteral("Building(1)")));
+            vt::clickShow(w);
+            waitForErrors(w);
+        }
+
+        // Off: what the writers give for the figures alone.
+        const QString off = dir.filePath("off." + suffix), on = dir.filePath("on." + suffix);
+        const QString plain = dir.filePath("plain." + suffix);
+        const QString name = vt::find<QListWidget>(w, QStringLiteral("SetsList"))->currentItem()->text();
+        const ExportBook book = exportBook(name, QString(), vt::description(w), vt::summary(w), vt::grids(w));
+        QString error;
+        if (suffix == QLatin1String("xls")) {
+            QString text = QStringLiteral("Export Note: ") + newline + newline + vt::description(w);
+            for (int section = 0; section <= gridCount; ++section)
+                text += vt::gridsText(w, section);
+            QVERIFY(writeExportFile(plain, text + QStringLiteral("\r\n"), &error));
+        } else {
+            QVERIFY(suffix == QLatin1String("csv") ? writeCsvFile(plain, book, &error)
+                                                   : writeXlsxFile(plain, book, &error));
+        }
+        QVERIFY(exportAll(w, off));
+        const QList<QStringList> offRows = exportRows(off);
+        QCOMPARE(offRows, exportRows(plain));
+        if (suffix != QLatin1String("xlsx"))
+            QCOMPARE(vt::readBytes(off), vt::readBytes(plain));
+
+        vt::trigger(w, QStringLiteral("showErrors"));
+        QVERIFY(exportAll(w, on));
+        QList<QStringList> onRows = exportRows(on);
+        const auto noteRow = [](const QList<QStringList> &rows) {
+            for (int i = 0; i < rows.size(); ++i)
+                if (rows.at(i).value(0).startsWith(QStringLiteral("Export Note")))
+                    return i;
+            return -1;
+        };
+        if (stored) {
+            const QString reason = vt::find<QLabel>(w, QStringLiteral("errorsStatus"))->text();
+            QVERIFY2(reason.startsWith(QStringLiteral("no standard errors")), qPrintable(reason));
+            const int n = noteRow(onRows);
+            QVERIFY(n >= 0);
+            QCOMPARE(onRows.at(n).last(), reason);
+            onRows[n].removeLast();
+            while (!onRows.at(n).isEmpty() && onRows.at(n).last().isEmpty())
+                onRows[n].removeLast();
+            QCOMPARE(onRows, offRows);
+            return;
+        }
+
+        // Every line off is the start of its line on; the lines on that are
+        // not are the method's.
+        const QString method = QStringLiteral("Standard errors: Fay's balanced repeated replication");
+        int j = 0;
+        for (const QStringList &row : offRows) {
+            while (j < onRows.size() && onRows.at(j).mid(0, row.size()) != row) {
+                const QString first = onRows.at(j).value(0);
+                QVERIFY2(onRows.at(j).size() <= 1 &&
+                             (first.isEmpty() || first == QLatin1String("Standard Errors") ||
+                              first.startsWith(method) || first.startsWith(QStringLiteral("* use with caution"))),
+                         qPrintable(onRows.at(j).join('|')));
+                ++j;
+            }
+            QVERIFY2(j < onRows.size(), qPrintable(row.join('|')));
+            ++j;
+        }
+        auto rowOf = [&](const QString &label) {
+            for (const QStringList &row : onRows)
+                if (row.value(0) == label)
+                    return row;
+            return QStringList();
+        };
+        // Site electricity of detached houses: its four figures, then their errors
+        // as the grid's items hold them.
+        const QStringList site = rowOf(QStringLiteral("Site Electricity"));
+        QCOMPARE(site.size(), 9);
+        for (int c = 1; c < gridCols; ++c) {
+            const std::optional<double> se = exportNumber(site.at(c + 4));
+            QVERIFY2(se, qPrintable(site.at(c + 4)));
+            QVERIFY(qAbs(*se - vt::grid(w, 0)->item(2, c)->data(Qt::UserRole + 1).toDouble()) < 0.006);
+        }
+        const QStringList households = rowOf(QStringLiteral("Estimated Number of Households (Thousands)"));
+        QCOMPARE(households.size(), 3);
+        QVERIFY(qAbs(*exportNumber(households.at(2)) -
+                     vt::find<QWidget>(w, QStringLiteral("nblds"))->property("standardError").toDouble()) < 0.006);
+        bool stated = false;
+        for (const QStringList &row : onRows)
+            stated = stated || row.value(0).startsWith(method);
+        QVERIFY(stated);
+        QCOMPARE(onRows.at(noteRow(onRows)), offRows.at(noteRow(offRows)));
     }
 
     void saveBoxStartsInDocuments()

@@ -374,9 +374,8 @@ private slots:
         QFETCH(QString, reason);
         vt::Program p;
         QVERIFY(p.w);
-        QVERIFY(vt::addSet(p.dir, QStringLiteral("Keep"),
-                           {{QStringLiteral("nblds"), 1234.0}, {QStringLiteral("totel"), 5.5}}));
-        vt::find<QAction>(p.w, QStringLiteral("sortsub1"), 0)->trigger();
+        QVERIFY(vt::addListed(p, QStringLiteral("Keep"),
+                              {{QStringLiteral("nblds"), 1234.0}, {QStringLiteral("totel"), 5.5}}));
         QVERIFY(vt::clickEntry(p.w, QStringLiteral("Keep")));
         // Other ticks than the stored ones, for the store and the new set.
         QVERIFY(vt::tick(p.w, QStringLiteral("theRegion(4)")));
@@ -509,33 +508,21 @@ private slots:
     {
         vt::Program p;
         QVERIFY(p.w);
-        QVERIFY(vt::addSet(p.dir, QStringLiteral("Other"), {{QStringLiteral("nblds"), 1234.0}}));
-        vt::find<QAction>(p.w, QStringLiteral("sortsub1"), 0)->trigger();
+        QVERIFY(vt::addListed(p, QStringLiteral("Other"), {{QStringLiteral("nblds"), 1234.0}}));
         const QStringList rows = vt::dump(p.dir);
         vt::LockHolder lock(p.dir.file(localFile));
         QVERIFY(lock.locked());
-        {
-            vt::ModalAnswerer a;
-            a.button(QMessageBox::Ok);
-            QVERIFY(vt::clickEntry(p.w, QStringLiteral("Other")));
-            QCOMPARE(a.seen().size(), 1);
-            QVERIFY2(a.seen().at(0).text.contains(QStringLiteral("database is locked")),
-                     qPrintable(a.seen().at(0).text));
-            QCOMPARE(vt::corner(p.w), QStringLiteral("Other"));
-            QCOMPARE(vt::text(p.w, "nblds"), QString());
-            for (int g = 0; g < gridCount; ++g)
-                for (int r = 1; r < gridRows; ++r)
-                    for (int c = 1; c < gridCols; ++c)
-                        QCOMPARE(vt::cell(p.w, g, r, c), QString());
-        }
-        {
-            vt::ModalAnswerer a;
-            a.button(QMessageBox::Ok);
-            vt::find<QAction>(p.w, QStringLiteral("sortsub1"), 1)->trigger();
-            QCOMPARE(a.seen().size(), 1);
-            QVERIFY(a.seen().at(0).text.contains(QStringLiteral("database is locked")));
-            QCOMPARE(vt::entries(p.w), QStringList({allHousesName, QStringLiteral("Other")}));
-        }
+        QString told = vt::oneMessage([&] { QVERIFY(vt::clickEntry(p.w, QStringLiteral("Other"))); });
+        QVERIFY2(told.contains(QStringLiteral("database is locked")), qPrintable(told));
+        QCOMPARE(vt::corner(p.w), QStringLiteral("Other"));
+        QCOMPARE(vt::text(p.w, "nblds"), QString());
+        for (int g = 0; g < gridCount; ++g)
+            for (int r = 1; r < gridRows; ++r)
+                for (int c = 1; c < gridCols; ++c)
+                    QCOMPARE(vt::cell(p.w, g, r, c), QString());
+        told = vt::oneMessage([&] { vt::find<QAction>(p.w, QStringLiteral("sortsub1"), 1)->trigger(); });
+        QVERIFY2(told.contains(QStringLiteral("database is locked")), qPrintable(told));
+        QCOMPARE(vt::entries(p.w), QStringList({allHousesName, QStringLiteral("Other")}));
         lock.release();
         vt::ModalAnswerer a;
         QVERIFY(vt::clickEntry(p.w, allHousesName));

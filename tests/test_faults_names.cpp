@@ -98,9 +98,8 @@ private slots:
         QFETCH(QString, renamed);
         vt::Program p;
         QVERIFY(p.w);
-        QVERIFY(vt::addSet(p.dir, QStringLiteral("Bystander"),
-                           {{QStringLiteral("nblds"), 5.0}, {QStringLiteral("total"), 1.0}}));
-        vt::find<QAction>(p.w, QStringLiteral("sortsub1"), 0)->trigger();
+        QVERIFY(vt::addListed(p, QStringLiteral("Bystander"),
+                              {{QStringLiteral("nblds"), 5.0}, {QStringLiteral("total"), 1.0}}));
         const QStringList before = untouched(p.dir);
         // The set's own ticks: mobile homes and single family attached.
         vt::find<QCheckBox>(p.w, QStringLiteral("Building(0)"))->setChecked(false);

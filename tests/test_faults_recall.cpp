@@ -137,8 +137,7 @@ private slots:
         QFETCH(int, boxes);
         vt::Program p;
         QVERIFY(p.w);
-        QVERIFY(vt::addSet(p.dir, QStringLiteral("Damaged"), {{column, value}}));
-        vt::find<QAction>(p.w, QStringLiteral("sortsub1"), 0)->trigger();
+        QVERIFY(vt::addListed(p, QStringLiteral("Damaged"), {{column, value}}));
         vt::ModalAnswerer a;
         for (int i = 0; i < boxes; ++i)
             a.button(QMessageBox::Ok);
@@ -227,8 +226,7 @@ private slots:
         QFETCH(QStringList, empty);
         vt::Program p;
         QVERIFY(p.w);
-        QVERIFY(vt::addSet(p.dir, QStringLiteral("Odd"), changes));
-        vt::find<QAction>(p.w, QStringLiteral("sortsub1"), 0)->trigger();
+        QVERIFY(vt::addListed(p, QStringLiteral("Odd"), changes));
         auto a = std::make_unique<vt::ModalAnswerer>();
         QVERIFY(vt::clickEntry(p.w, QStringLiteral("Odd")));
         QCOMPARE(a->seen().size(), 0);
@@ -312,8 +310,7 @@ private slots:
             changes.insert(setsColumns().at(c), c % 3 == 0   ? QVariant(blob())
                                                 : c % 3 == 1 ? QVariant(QString(" 999,").repeated(100))
                                                              : QVariant(QStringLiteral("-x")));
-        QVERIFY(vt::addSet(p.dir, QStringLiteral("Wreck"), changes));
-        vt::find<QAction>(p.w, QStringLiteral("sortsub1"), 0)->trigger();
+        QVERIFY(vt::addListed(p, QStringLiteral("Wreck"), changes));
         vt::ModalAnswerer a;
         for (int i = 0; i < 16; ++i)
             a.button(QMessageBox::Ok);

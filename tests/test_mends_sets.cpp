@@ -178,8 +178,7 @@ private slots:
         QFETCH(QString, value);
         vt::Program p;
         QVERIFY(p.w);
-        QVERIFY(vt::addSet(p.dir, QStringLiteral("Damaged"), {{column, value}}));
-        vt::find<QAction>(p.w, QStringLiteral("sortsub1"), 0)->trigger();
+        QVERIFY(vt::addListed(p, QStringLiteral("Damaged"), {{column, value}}));
         vt::ModalAnswerer a;
         a.button(QMessageBox::Ok);
         QVERIFY(vt::clickEntry(p.w, QStringLiteral("Damaged")));
@@ -289,13 +288,8 @@ private slots:
         QTest::keyClicks(box, QStringLiteral("9"));
         QCOMPARE(vt::text(p.w, "nblds"), households + QStringLiteral("9"));
         const QStringList rows = vt::dump(p.dir);
-        vt::ModalAnswerer a;
-        a.button(QMessageBox::Ok);
-        vt::clickStore(p.w);
-        QCOMPARE(a.unexpected(), 0);
-        QCOMPARE(a.seen().size(), 1);
-        QVERIFY2(a.seen().at(0).text.startsWith(QStringLiteral("A summary box was changed by hand")),
-                 qPrintable(a.seen().at(0).text));
+        const QString told = vt::oneMessage([&] { vt::clickStore(p.w); });
+        QVERIFY2(told.startsWith(QStringLiteral("A summary box was changed by hand")), qPrintable(told));
         QCOMPARE(vt::text(p.w, "nblds"), households);
         QCOMPARE(vt::dump(p.dir), rows);
     }
@@ -306,28 +300,17 @@ private slots:
     {
         vt::Program p;
         QVERIFY(p.w);
-        QVERIFY(vt::addSet(p.dir, QStringLiteral("Other")));
-        vt::find<QAction>(p.w, QStringLiteral("sortsub1"), 0)->trigger();
+        QVERIFY(vt::addListed(p, QStringLiteral("Other")));
         {
             vt::LockHolder lock(p.dir.file(localFile));
             QVERIFY(lock.locked());
-            vt::ModalAnswerer a;
-            a.button(QMessageBox::Ok);
-            QVERIFY(vt::clickEntry(p.w, QStringLiteral("Other")));
-            QCOMPARE(a.seen().size(), 1);
+            const QString told = vt::oneMessage([&] { QVERIFY(vt::clickEntry(p.w, QStringLiteral("Other"))); });
+            QVERIFY2(told.contains(QStringLiteral("database is locked")), qPrintable(told));
         }
         QCOMPARE(vt::text(p.w, "nblds"), QString());
         const QStringList rows = vt::dump(p.dir);
-        {
-            vt::ModalAnswerer a;
-            a.button(QMessageBox::Ok);
-            vt::clickStore(p.w);
-            QCOMPARE(a.unexpected(), 0);
-            QCOMPARE(a.seen().size(), 1);
-            QCOMPARE(a.seen().at(0).kind, QStringLiteral("message"));
-            QVERIFY2(a.seen().at(0).text.startsWith(QStringLiteral("No figures are on show")),
-                     qPrintable(a.seen().at(0).text));
-        }
+        const QString told = vt::oneMessage([&] { vt::clickStore(p.w); });
+        QVERIFY2(told.startsWith(QStringLiteral("No figures are on show")), qPrintable(told));
         QCOMPARE(vt::dump(p.dir), rows);
         QTemporaryDir out;
         const QString path = out.filePath(QStringLiteral("empty.xls"));

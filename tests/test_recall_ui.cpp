@@ -81,8 +81,7 @@ private slots:
         QFETCH(QString, state);
         vt::Program p;
         QVERIFY(p.w);
-        QVERIFY(vt::addSet(p.dir, QStringLiteral("Edge"), {{column, value}}));
-        vt::find<QAction>(p.w, QStringLiteral("sortsub1"), 0)->trigger();
+        QVERIFY(vt::addListed(p, QStringLiteral("Edge"), {{column, value}}));
         // Something else on the screen first, to be replaced by the recall.
         vt::find<QCheckBox>(p.w, QStringLiteral("income"))->setChecked(false);
         vt::find<QListWidget>(p.w, QStringLiteral("mpy"), 0)->setCurrentRow(10);
@@ -125,11 +124,10 @@ private slots:
     {
         vt::Program p;
         QVERIFY(p.w);
-        QVERIFY(vt::addSet(p.dir, QStringLiteral("Damaged"),
-                           {{QStringLiteral("Building"), QStringLiteral(" 1, 99, abc, 3")},
-                            {QStringLiteral("Size"), QStringLiteral(" 2")},
-                            {QStringLiteral("theyr"), QString(" 99,").repeated(50) + QStringLiteral(" 4")}}));
-        vt::find<QAction>(p.w, QStringLiteral("sortsub1"), 0)->trigger();
+        QVERIFY(vt::addListed(p, QStringLiteral("Damaged"),
+                              {{QStringLiteral("Building"), QStringLiteral(" 1, 99, abc, 3")},
+                               {QStringLiteral("Size"), QStringLiteral(" 2")},
+                               {QStringLiteral("theyr"), QString(" 99,").repeated(50) + QStringLiteral(" 4")}}));
         vt::ModalAnswerer a;
         a.button(QMessageBox::Ok).button(QMessageBox::Ok);
         QVERIFY(vt::clickEntry(p.w, QStringLiteral("Damaged")));
@@ -151,12 +149,11 @@ private slots:
     {
         vt::Program p;
         QVERIFY(p.w);
-        QVERIFY(vt::addSet(p.dir, QStringLiteral("Holes"),
-                           {{QStringLiteral("nblds"), QVariant()},
-                            {QStringLiteral("avgmpy"), QVariant()},
-                            {QStringLiteral("totel"), QVariant()},
-                            {QStringLiteral("heatx"), QStringLiteral("abc")}}));
-        vt::find<QAction>(p.w, QStringLiteral("sortsub1"), 0)->trigger();
+        QVERIFY(vt::addListed(p, QStringLiteral("Holes"),
+                              {{QStringLiteral("nblds"), QVariant()},
+                               {QStringLiteral("avgmpy"), QVariant()},
+                               {QStringLiteral("totel"), QVariant()},
+                               {QStringLiteral("heatx"), QStringLiteral("abc")}}));
         QCOMPARE(vt::text(p.w, "nblds"), QStringLiteral("96,601")); // "All Houses" on show
         QVERIFY(vt::clickEntry(p.w, QStringLiteral("Holes")));
         QCOMPARE(vt::text(p.w, "nblds"), QString());
@@ -181,8 +178,7 @@ private slots:
         vt::Program p;
         QVERIFY(p.w);
         QVERIFY(vt::addSet(p.dir, QStringLiteral("Gone")));
-        QVERIFY(vt::addSet(p.dir, QStringLiteral("Kept")));
-        vt::find<QAction>(p.w, QStringLiteral("sortsub1"), 0)->trigger();
+        QVERIFY(vt::addListed(p, QStringLiteral("Kept")));
         const QString allHouses = vt::text(p.w, "nblds");
         QVERIFY(vt::sql(p.dir, QStringLiteral("DELETE FROM sets WHERE setname = 'Gone'")));
         vt::ModalAnswerer a;
@@ -269,8 +265,7 @@ private slots:
         QFETCH(QString, shown);
         vt::Program p;
         QVERIFY(p.w);
-        QVERIFY(vt::addSet(p.dir, QStringLiteral("Beta")));
-        vt::find<QAction>(p.w, QStringLiteral("sortsub1"), 0)->trigger();
+        QVERIFY(vt::addListed(p, QStringLiteral("Beta")));
         if (request == QLatin1String("delete") || request == QLatin1String("rename"))
             QVERIFY(vt::clickEntry(p.w, QStringLiteral("Beta")));
         QSignalSpy builds(vt::find<QWidget>(p.w, QStringLiteral("Graph1")), SIGNAL(redrawn()));

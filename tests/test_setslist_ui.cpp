@@ -286,8 +286,7 @@ private slots:
         QFETCH(QString, typed);
         vt::Program p;
         QVERIFY(p.w);
-        QVERIFY(vt::addSet(p.dir, QStringLiteral("Mine")));
-        vt::find<QAction>(p.w, QStringLiteral("sortsub1"), 0)->trigger();
+        QVERIFY(vt::addListed(p, QStringLiteral("Mine")));
         QVERIFY(vt::clickEntry(p.w, QStringLiteral("Mine")));
         const QStringList before = vt::dump(p.dir);
         {

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+#include "support/replicatesql.h"
+
 namespace {
 
 const QString generator = QStringLiteral(GENSURVEY_PATH);
@@ -594,16 +596,12 @@ private slots:
         QCOMPARE(q.value(6).toString(), QStringLiteral("factor"));
         QCOMPARE(q.value(7).toInt(), 1);
         for (const char *field : {"e.BTUEL", "b.homearea"}) {
-            QString sql = QStringLiteral("select sum(%1)").arg(QLatin1String(field));
-            for (int r = 1; r <= 96; ++r)
-                sql += QStringLiteral(", sum(r.rf%1 * %2)").arg(r).arg(QLatin1String(field));
-            sql += QStringLiteral(" from bldchar b join energy e on b.HHID = e.HHID join repwts r on r.HHID = b.HHID");
-            QVERIFY(q.exec(sql) && q.next());
-            const double full = q.value(0).toDouble();
-            double squares = 0.0;
-            for (int r = 1; r <= 96; ++r)
-                squares += std::pow(q.value(r).toDouble() - full, 2);
-            const double rse = std::sqrt(4.0 / 96.0 * squares) / full;
+            const auto total = vt::replicatedBySql(
+                db(), QLatin1String(field), QString(),
+                QStringLiteral("from bldchar b join energy e on b.HHID = e.HHID join repwts r on r.HHID = b.HHID"),
+                QStringLiteral("r"));
+            QVERIFY(total);
+            const double rse = vt::shippedSe(*total) / total->full;
             QVERIFY2(rse > 0.002 && rse < 0.012,
                      qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(field)).arg(rse)));
         }

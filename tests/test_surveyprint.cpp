@@ -91,7 +91,10 @@ private slots:
             QVERIFY(f.open(QIODevice::ReadWrite));
             QVERIFY(f.setFileTime(QDateTime::currentDateTime().addDays(-3), QFileDevice::FileModificationTime));
         } else if (survey.startsWith(QLatin1String("half"))) {
-            QVERIFY(exec(surveyPath, {"DELETE FROM bldchar WHERE HHID % 2 = 0"}));
+            // Half the households, from every table that holds them.
+            QVERIFY(
+                exec(surveyPath, {"DELETE FROM bldchar WHERE HHID % 2 = 0", "DELETE FROM energy WHERE HHID % 2 = 0",
+                                  "DELETE FROM expenses WHERE HHID % 2 = 0", "DELETE FROM repwts WHERE HHID % 2 = 0"}));
         }
         if (survey.endsWith(QLatin1String("no print")))
             QVERIFY(exec(local, {"DROP TABLE surveyprint"}));
@@ -122,6 +125,12 @@ private slots:
             // The window shows the new figures.
             QVERIFY(vt::text(w.get(), QStringLiteral("nblds")) != QStringLiteral("96,601"));
             auto db = Database::open(local, Database::Mode::ReadOnly, &error);
+            // Its errors are the new survey's, stored with it.
+            const std::optional<AllHousesSet> fresh = allHousesSet(surveyPath, &error);
+            QVERIFY(fresh && !fresh->errors.empty());
+            const std::optional<StoredErrors> errors = readSetErrors(*db, allHousesName, &error);
+            QVERIFY2(errors, qPrintable(error));
+            QCOMPARE(errors->set.summary[SumHouseholds]->spread->se, fresh->errors.summary[SumHouseholds]->spread->se);
             const std::optional<SurveyPrint> kept = storedPrint(*db, &error);
             QVERIFY(kept);
             QCOMPARE(kept->sha256, surveyPrint(surveyPath, false, &error)->sha256);
@@ -141,14 +150,14 @@ private slots:
         QVERIFY(exec(local, {"DROP TABLE surveyprint"}));
         QString error;
         QVERIFY2(adoptSurvey(dir.file(surveyFile), local, &error), qPrintable(error));
-        QCOMPARE(checkSurvey(dir.file(surveyFile), local, allHousesRow).outcome, SurveyCheck::Same);
+        QCOMPARE(checkSurvey(dir.file(surveyFile), local, allHousesSet).outcome, SurveyCheck::Same);
         QVERIFY(exec(dir.file(surveyFile), {"DELETE FROM bldchar WHERE HHID % 3 = 0"}));
         QVERIFY(adoptSurvey(dir.file(surveyFile), local, &error)); // a kept print stays
-        QCOMPARE(checkSurvey(dir.file(surveyFile), local, allHousesRow).outcome, SurveyCheck::Recomputed);
+        QCOMPARE(checkSurvey(dir.file(surveyFile), local, allHousesSet).outcome, SurveyCheck::Recomputed);
         // A recompute that fails changes nothing and says why.
         QVERIFY(exec(dir.file(surveyFile), {"DELETE FROM bldchar WHERE HHID % 5 = 0", "DROP TABLE energy"}));
         const QStringList before = vt::setsDump(local);
-        const SurveyCheckResult failed = checkSurvey(dir.file(surveyFile), local, allHousesRow);
+        const SurveyCheckResult failed = checkSurvey(dir.file(surveyFile), local, allHousesSet);
         QCOMPARE(failed.outcome, SurveyCheck::Failed);
         QVERIFY(!failed.error.isEmpty());
         QCOMPARE(vt::setsDump(local), before);

@@ -1,5 +1,6 @@
 // Makes the local database: table sets with its "All Houses" row, holding the
-// figures that "Show New Set" yields with every group ignored, as shown.
+// figures that "Show New Set" yields with every group ignored, as shown, and
+// its standard errors in table seterrors.
 #include <QCoreApplication>
 #include <QFile>
 #include <QSqlDatabase>
@@ -29,7 +30,7 @@ int main(int argc, char *argv[])
     const QString surveyPath = args.at(s + 1), outPath = args.at(o + 1);
 
     QString error;
-    const std::optional<SetRow> allHouses = allHousesRow(surveyPath, &error);
+    const std::optional<AllHousesSet> allHouses = allHousesSet(surveyPath, &error);
     if (!allHouses)
         return fail(error);
     const std::optional<SurveyPrint> print = surveyPrint(surveyPath, false, &error);
@@ -59,8 +60,8 @@ int main(int argc, char *argv[])
     auto local = Database::open(tmp, Database::Mode::ReadWrite, &error);
     if (!local)
         return fail(error);
-    // The row and the survey it was computed from.
-    if (!writeSet(*local, *allHouses, &error) || !storePrint(*local, *print, &error))
+    // The row with its errors and the survey it was computed from.
+    if (!writeAllHouses(*local, *allHouses, &error) || !storePrint(*local, *print, &error))
         return fail(error);
     local.reset();
     QFile::remove(outPath);

@@ -12,6 +12,8 @@
 #include <QtTest>
 
 #include "support/find.h"
+#include "support/fixture.h"
+#include "support/localdb.h"
 
 namespace vt {
 
@@ -117,6 +119,14 @@ QPoint entryPoint(QWidget *w, const QString &name)
             return list->visualItemRect(list->item(i)).center();
         }
     return {};
+}
+
+bool addListed(Program &p, const QString &name, const QVariantMap &changes)
+{
+    if (!addSet(p.dir, name, changes))
+        return false;
+    find<QAction>(p.w, QStringLiteral("sortsub1"), 0)->trigger();
+    return entries(p.w).contains(name);
 }
 
 bool clickEntry(QWidget *w, const QString &name)

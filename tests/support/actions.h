@@ -2,6 +2,7 @@
 // What a user does to the program, by objectName: clicks on boxes, buttons,
 // list entries and menu items, and the store with its name box.
 #include <QString>
+#include <QVariantMap>
 #include <QPoint>
 
 class QCheckBox;
@@ -9,6 +10,8 @@ class QObject;
 class QWidget;
 
 namespace vt {
+
+struct Program;
 
 // Brings every tab page holding the control to the front with a click on its tab, as the user does
 // before clicking it.
@@ -34,6 +37,9 @@ QStringList entries(QWidget *w);
 QString selected(QWidget *w);
 // Where the entry of that name is shown in the list's viewport (scrolled into view); null when absent.
 QPoint entryPoint(QWidget *w, const QString &name);
+// A copy of "All Houses" stored under that name, with some columns changed,
+// and the list filled again in its first order; true when the set is listed.
+bool addListed(Program &p, const QString &name, const QVariantMap &changes = {});
 // Clicks the entry as the analyst does; true when it is then selected.
 bool clickEntry(QWidget *w, const QString &name);
 // Opens the sets list's pop-up menu ("popupmsg2") with a Shift+click on the

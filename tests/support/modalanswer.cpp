@@ -99,4 +99,17 @@ void ModalAnswerer::poll()
     }
 }
 
+QString oneMessage(const std::function<void()> &act)
+{
+    ModalAnswerer a;
+    a.button(QMessageBox::Ok);
+    act();
+    if (a.seen().size() == 1 && a.seen().at(0).kind == QLatin1String("message") && a.unexpected() == 0)
+        return a.seen().at(0).text;
+    QStringList shown;
+    for (const SeenBox &b : a.seen())
+        shown << b.kind + QStringLiteral(": ") + b.text;
+    return QStringLiteral("not one message box but %1: %2").arg(a.seen().size()).arg(shown.join(QStringLiteral("; ")));
+}
+
 } // namespace vt

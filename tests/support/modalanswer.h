@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace vt {
 
@@ -48,5 +49,10 @@ private:
     int unexpected_ = 0;
     class QTimer *timer_;
 };
+
+// Runs act and answers the one message box it is to show with OK: that box's
+// text. When act shows no box, more boxes or another kind of box, a text that
+// says what it showed instead, for the caller's check to fail on.
+QString oneMessage(const std::function<void()> &act);
 
 } // namespace vt

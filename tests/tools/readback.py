@@ -3,6 +3,7 @@
 
 readback.py csv FILE   -> {"crlf": bool, "records": [[field, ...], ...]}
 readback.py xlsx FILE  -> {"sheets": [{"name": str, "cells": {"A1": ["n"|"s", value]}}]}
+                          (a number with a format of its own: ["n", value, format code])
 """
 import csv
 import io
@@ -30,6 +31,14 @@ def read_xlsx(path):
     if "xl/sharedStrings.xml" in z.namelist():
         for si in ET.fromstring(z.read("xl/sharedStrings.xml")).findall("m:si", NS):
             shared.append("".join(t.text or "" for t in si.iter("{%s}t" % NS["m"])))
+    # The number format of each cell style, where it is one of the workbook's own.
+    formats = []
+    if "xl/styles.xml" in z.namelist():
+        styles = ET.fromstring(z.read("xl/styles.xml"))
+        codes = {f.get("numFmtId"): f.get("formatCode") for f in styles.iter("{%s}numFmt" % NS["m"])}
+        xfs = styles.find("m:cellXfs", NS)
+        if xfs is not None:
+            formats = [codes.get(xf.get("numFmtId")) for xf in xfs.findall("m:xf", NS)]
     rels = {r.get("Id"): r.get("Target")
             for r in ET.fromstring(z.read("xl/_rels/workbook.xml.rels"))}
     sheets = []
@@ -45,6 +54,9 @@ def read_xlsx(path):
                 cells[c.get("r")] = ["s", "".join(t.text or "" for t in c.iter("{%s}t" % NS["m"]))]
             elif v is not None:
                 cells[c.get("r")] = ["n", float(v.text)]
+                style = int(c.get("s", "0"))
+                if style < len(formats) and formats[style]:
+                    cells[c.get("r")].append(formats[style])
         sheets.append({"name": s.get("name"), "cells": cells})
     return {"sheets": sheets}
 

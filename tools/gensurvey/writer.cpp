@@ -142,6 +142,20 @@ private:
     std::vector<sqlite3_stmt *> statements_;
 };
 
+// The fuel and end-use columns of one household's energy or expenses row, in
+// the tables' order, from v[k] on; the position after the last.
+int putUses(double *v, int k, const double (&fuel)[NFUEL], const double (&use)[NCELL])
+{
+    for (Fuel x : {EL, NG, FO, KR, LP})
+        v[k++] = fuel[x];
+    for (Cell c : {EL_SPH, NG_SPH, LP_SPH, FO_SPH, KR_SPH, EL_COL, NG_COL, EL_WHT, NG_WHT, FO_WHT, KR_WHT})
+        v[k++] = use[c];
+    v[k++] = use[EL_APL] + use[EL_DWH];
+    for (Cell c : {NG_APL, LP_APL, FO_APL, KR_APL, EL_RFG, EL_DWH})
+        v[k++] = use[c];
+    return k;
+}
+
 bool writeAll(const Survey &s, Writer &w)
 {
     const std::vector<std::string> rfCols = repwtsColumns();
@@ -198,32 +212,14 @@ bool writeAll(const Survey &s, Writer &w)
         int k = 0;
         v[k++] = h.weight;
         v[k++] = 1.0;
-        v[k++] = f.btuFuel[EL];
-        v[k++] = f.btuFuel[NG];
-        v[k++] = f.btuFuel[FO];
-        v[k++] = f.btuFuel[KR];
-        v[k++] = f.btuFuel[LP];
-        for (Cell c : {EL_SPH, NG_SPH, LP_SPH, FO_SPH, KR_SPH, EL_COL, NG_COL, EL_WHT, NG_WHT, FO_WHT, KR_WHT})
-            v[k++] = f.btu[c];
-        v[k++] = f.btu[EL_APL] + f.btu[EL_DWH];
-        for (Cell c : {NG_APL, LP_APL, FO_APL, KR_APL, EL_RFG, EL_DWH})
-            v[k++] = f.btu[c];
+        k = putUses(v, k, f.btuFuel, f.btu);
         if (!w.insert(eng, h.hhid, v, k))
             return false;
     }
     for (const Household &h : s.households) {
         householdFigures(s, h, f);
         int k = 0;
-        v[k++] = f.dolFuel[EL];
-        v[k++] = f.dolFuel[NG];
-        v[k++] = f.dolFuel[FO];
-        v[k++] = f.dolFuel[KR];
-        v[k++] = f.dolFuel[LP];
-        for (Cell c : {EL_SPH, NG_SPH, LP_SPH, FO_SPH, KR_SPH, EL_COL, NG_COL, EL_WHT, NG_WHT, FO_WHT, KR_WHT})
-            v[k++] = f.dol[c];
-        v[k++] = f.dol[EL_APL] + f.dol[EL_DWH];
-        for (Cell c : {NG_APL, LP_APL, FO_APL, KR_APL, EL_RFG, EL_DWH})
-            v[k++] = f.dol[c];
+        k = putUses(v, k, f.dolFuel, f.dol);
         if (!w.insert(exp, h.hhid, v, k))
             return false;
     }
