@@ -117,7 +117,7 @@ private:
     QPushButton *showButton_ = nullptr;          // objectName showblds
     QPushButton *storeButton_ = nullptr;         // objectName store
     QPushButton *showSqlButton_ = nullptr;       // objectName Command1
-    veska::LiveCountLabel *liveCount_ = nullptr; // objectName liveCount, on the status line
+    veska::LiveCountLabel *liveCount_ = nullptr; // objectName liveCount, on the status bar
     veska::StandardErrors *errors_ = nullptr;
     // The row the latest "Show New Set" stored as "Untitled": its errors are stored with it.
     std::optional<veska::SetRow> untitledRow_;

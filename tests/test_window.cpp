@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyleOptionComboBox>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QtTest>
@@ -167,6 +168,45 @@ private slots:
         for (const char *n : {"Image1", "trash", "Command3", "showblds", "store", "Graph1"})
             QVERIFY2(!control(w(), n)->toolTip().isEmpty(), n);
         QCOMPARE(control(w(), "nblds")->accessibleName(), QStringLiteral("Estimated number of households (thousands)"));
+    }
+
+    // Texts shown whole at the window's fonts: every entry of the chart selectors
+    // fits the field a closed selector draws its text in, and the live count gets
+    // the width its text needs.
+    void textsShownWhole()
+    {
+        QVERIFY(showAt(w(), design()));
+        auto *kinds = static_cast<QComboBox *>(control(w(), "Combo1"));
+        auto *measures = static_cast<QComboBox *>(control(w(), "Combo3"));
+        auto fits = [](QComboBox *box) {
+            QStyleOptionComboBox option;
+            option.initFrom(box);
+            option.frame = box->hasFrame();
+            option.subControls = QStyle::SC_All;
+            // The closed selector draws its text in the edit field less a pixel at each side.
+            const int field =
+                box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box).width() -
+                2;
+            for (int i = 0; i < box->count(); ++i)
+                if (box->fontMetrics().horizontalAdvance(box->itemText(i)) > field)
+                    return box->objectName() + QStringLiteral(": ") + box->itemText(i);
+            return QString();
+        };
+        QCOMPARE(fits(kinds), QString());
+        for (int k = 0; k < kinds->count(); ++k) {
+            kinds->setCurrentIndex(k);
+            QCOMPARE(fits(measures), QString());
+        }
+        QVERIFY(kinds->geometry().right() < measures->geometry().left());
+        kinds->setCurrentIndex(0);
+
+        auto *count = static_cast<QLabel *>(control(w(), "liveCount"));
+        QTRY_VERIFY(!count->text().isEmpty());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QVERIFY(count->isVisible());
+        QVERIFY2(count->width() >= count->sizeHint().width(),
+                 qPrintable(QStringLiteral("%1 < %2").arg(count->width()).arg(count->sizeHint().width())));
+        QVERIFY(w()->rect().contains(QRect(count->mapTo(w(), QPoint(0, 0)), count->size())));
     }
 
     // The pictures are drawn at the screen's pixel density.
