@@ -22,6 +22,7 @@
 #include "sets/store.h"
 #include "survey/datafiles.h"
 #include "survey/resultspanel_ui.h"
+#include "values/modulevalues.h"
 #include "values/twips.h"
 
 using namespace veska;
@@ -96,8 +97,12 @@ void MainWindow::storeComputedErrors()
 
 QString MainWindow::errorsNoteShown() const
 {
-    const SetErrors *e = errors_->errors();
-    return errors_->view().show && e ? errorsNote(*e) : QString();
+    if (!errors_->view().show)
+        return QString();
+    if (const SetErrors *e = errors_->errors())
+        return errorsNote(*e);
+    // Shown but none for the set: the copy says why rather than leaving them out silently.
+    return exportErrors(true, nullptr, false, errors_->absentReason()).absent + newline;
 }
 
 void MainWindow::exportRScript()

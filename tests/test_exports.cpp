@@ -527,7 +527,9 @@ private slots:
             vt::find<QAction>(w, QStringLiteral("sortsub1"), 0)->trigger();
             QVERIFY(vt::clickEntry(w, QStringLiteral("Old Set")));
         } else {
-            QVERIFY(vt::tick(w, QStringLiteral("Building(1)")));
+            // Mobile homes of the Northeast: few enough for some figures not to be reliable.
+            QVERIFY(vt::tick(w, QStringLiteral("Building(3)")));
+            QVERIFY(vt::tick(w, QStringLiteral("theRegion(1)")));
             vt::clickShow(w);
             waitForErrors(w);
         }
@@ -597,7 +599,7 @@ private slots:
                     return row;
             return QStringList();
         };
-        // Site electricity of detached houses: its four figures, then their errors
+        // Site electricity: its four figures, then their errors
         // as the grid's items hold them.
         const QStringList site = rowOf(QStringLiteral("Site Electricity"));
         QCOMPARE(site.size(), 9);
@@ -615,6 +617,27 @@ private slots:
             stated = stated || row.value(0).startsWith(method);
         QVERIFY(stated);
         QCOMPARE(onRows.at(noteRow(onRows)), offRows.at(noteRow(offRows)));
+
+        // Withholding: exactly the figures whose error is marked not reliable read "withheld".
+        vt::trigger(w, QStringLiteral("withholdUnreliable"));
+        const QString held = dir.filePath("held." + suffix);
+        QVERIFY(exportAll(w, held));
+        const QList<QStringList> heldRows = exportRows(held);
+        QCOMPARE(heldRows.size(), onRows.size());
+        int withheld = 0;
+        for (int i = 0; i < onRows.size(); ++i) {
+            const QStringList &row = onRows.at(i);
+            QCOMPARE(heldRows.at(i).size(), row.size());
+            // A grid row's errors stand four cells after its figures, a summary estimate's one.
+            const int shift = row.size() > 5 ? 4 : row.size() == 3 ? 1 : 0;
+            for (int c = 0; c < row.size(); ++c) {
+                const bool notReliable = shift && c >= 1 && c <= shift && !row.at(c).isEmpty() &&
+                                         row.value(c + shift).endsWith(QStringLiteral("**"));
+                QCOMPARE(heldRows.at(i).at(c), notReliable ? QStringLiteral("withheld") : row.at(c));
+                withheld += notReliable;
+            }
+        }
+        QVERIFY(withheld > 0);
     }
 
     void saveBoxStartsInDocuments()
