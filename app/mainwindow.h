@@ -101,7 +101,7 @@ public slots:
 private:
     void buildMenus();
     // The standard errors: their actions, status line and wiring (app/errorcommands.cpp).
-    void buildErrors(QWidget *area);
+    void buildErrors();
     void applyErrors();
     // The closing note of a copy or export with the errors shown; empty otherwise.
     QString errorsNoteShown() const;
