@@ -410,6 +410,15 @@ private slots:
         QVERIFY(html.indexOf("End-Use Expenditures") < html.indexOf("<img"));
         QVERIFY(html.indexOf("<img") < html.indexOf("Census Region: Northeast"));
         QVERIFY(!setHtml(knownBook(), QString()).contains("<img"));
+
+        // With the errors: each figure's beside it, the method after the criteria.
+        const SetErrors errors = knownErrors();
+        const QString with = setHtml(knownBook(ErrorText(&errors, false)), QStringLiteral("chart.png"));
+        for (const char *part : {"<th>SE Per Household</th>", "<td align=\"right\">3.50 *</td>",
+                                 "96,601</td><td align=\"right\">530.00</td>", "<h3>Standard Errors</h3>"})
+            QVERIFY2(with.contains(QString::fromUtf8(part)), part);
+        QVERIFY(with.indexOf("Census Region: Northeast") < with.indexOf("Standard errors: a method"));
+        QVERIFY(!with.section("<h3>Criteria</h3>", 1).section("<h3>Standard Errors", 0, 0).contains("a method"));
     }
 
     // The chart of the running program as PNG and SVG, and the set as PDF, through the File menu.

@@ -241,6 +241,8 @@ private slots:
             vt::ModalAnswerer a;
             QTest::keyClick(w(), Qt::Key_F5);
             QCOMPARE(list->currentItem()->text(), QStringLiteral("Untitled"));
+            // The window keeps (or gets back from the gauge) the keyboard.
+            QVERIFY(QTest::qWaitForWindowActive(w()));
             a.text(QStringLiteral("By keys"));
             QTest::keyClick(w(), Qt::Key_S, Qt::ControlModifier);
             QCOMPARE(a.seen().size(), 1);
