@@ -101,7 +101,7 @@ public slots:
 private:
     void buildMenus();
     // The standard errors: their actions, status line and wiring (app/errorcommands.cpp).
-    void buildErrors(QWidget *area);
+    void buildErrors();
     void applyErrors();
     // The closing note of a copy with the errors shown (the method, or why the
     // set has none); empty otherwise.
