@@ -98,9 +98,10 @@ public slots:
 private:
     void buildMenus();
     // The standard errors: their actions, status line and wiring (app/errorcommands.cpp).
-    void buildErrors(QWidget *area);
+    void buildErrors();
     void applyErrors();
-    // The closing note of a copy or export with the errors shown; empty otherwise.
+    // The closing note of a copy with the errors shown (the method, or why the
+    // set has none); empty otherwise.
     QString errorsNoteShown() const;
     void addSetOutputCommands(QMenu *file, QAction *exit);
     // Hands the cross-tabulation window, when on show, the criteria as ticked now.
@@ -113,7 +114,7 @@ private:
     QPushButton *showButton_ = nullptr;          // objectName showblds
     QPushButton *storeButton_ = nullptr;         // objectName store
     QPushButton *showSqlButton_ = nullptr;       // objectName Command1
-    veska::LiveCountLabel *liveCount_ = nullptr; // objectName liveCount, on the status line
+    veska::LiveCountLabel *liveCount_ = nullptr; // objectName liveCount, on the status bar
     veska::StandardErrors *errors_ = nullptr;
 
     // Secondary windows, created on first use.
