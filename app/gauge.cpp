@@ -1,5 +1,6 @@
 #include "app/gauge.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QPointer>
 
@@ -7,6 +8,9 @@
 
 namespace {
 QPointer<ProgressGauge> current;
+// The window active when the gauge opened: active again when it closes, should
+// the window system have made the gauge active all the same.
+QPointer<QWidget> activeBefore;
 std::function<void(const QString &, int)> observer;
 // The gauge's places are whole pixels, any part of one dropped.
 constexpr int px(int twips)
@@ -16,8 +20,10 @@ constexpr int px(int twips)
 } // namespace
 
 ProgressGauge::ProgressGauge(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowDoesNotAcceptFocus)
 {
+    // It only shows the progress: the keyboard stays with the window the user works in.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setObjectName(QStringLiteral("gage"));
     setWindowTitle(QStringLiteral("Form2"));
     setModal(false);
@@ -61,22 +67,25 @@ void setGaugeObserver(std::function<void(const QString &, int)> o)
 
 void gauge(const QString &text, int percent)
 {
+    if (!current) {
+        activeBefore = QApplication::activeWindow();
+        current = new ProgressGauge;
+    }
     if (text == QLatin1String("start")) {
-        if (!current)
-            current = new ProgressGauge;
         current->show();
         return;
     }
-    if (!current)
-        current = new ProgressGauge;
     ProgressGauge *g = current.data();
     if (text == QLatin1String("end")) {
         g->setWindowTitle(QStringLiteral("Fininshing setup..."));
         g->showBar(3800);
         if (observer)
             observer(g->windowTitle(), g->barTwips());
+        const bool wasActive = g->isActiveWindow();
         g->close();
         delete g;
+        if (wasActive && activeBefore && activeBefore->isVisible())
+            activeBefore->activateWindow();
         return;
     }
     if (text.size() > 2)

@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStatusBar>
 
 #include "app/about.h"
 #include "app/dialogs.h"
@@ -103,16 +104,17 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     connect(chart_, &ChartPanel::chartWanted, this, &MainWindow::drawgraph);
 
     // The live count: the households the criteria as ticked now select,
-    // counted again at each change of the criteria, at the right of the menu
-    // line (where it takes nothing from the area the controls are laid on).
+    // counted again at each change of the criteria, at the right of the status
+    // bar under the controls' area, where its whole text has room (the menu
+    // line has too little beside the menus).
     liveCount_ = new LiveCountLabel(this);
-    liveCount_->setContentsMargins(0, 0, 8, 0);
+    liveCount_->setContentsMargins(0, 0, 4, 0);
     connect(criteria_, &CriteriaPanel::criteriaChanged, this,
             [this] { liveCount_->setClause(surveyPath(), criteria_->clause()); });
 
     buildMenus();
-    menuBar()->setCornerWidget(liveCount_, Qt::TopRightCorner);
-    buildErrors(area);
+    statusBar()->addPermanentWidget(liveCount_);
+    buildErrors();
 
     auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     f1->setObjectName(QStringLiteral("helpKey"));

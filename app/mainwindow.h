@@ -101,9 +101,10 @@ public slots:
 private:
     void buildMenus();
     // The standard errors: their actions, status line and wiring (app/errorcommands.cpp).
-    void buildErrors(QWidget *area);
+    void buildErrors();
     void applyErrors();
-    // The closing note of a copy or export with the errors shown; empty otherwise.
+    // The closing note of a copy with the errors shown (the method, or why the
+    // set has none); empty otherwise.
     QString errorsNoteShown() const;
     void storeComputedErrors();
     void addSetOutputCommands(QMenu *file, QAction *exit);
@@ -117,7 +118,7 @@ private:
     QPushButton *showButton_ = nullptr;          // objectName showblds
     QPushButton *storeButton_ = nullptr;         // objectName store
     QPushButton *showSqlButton_ = nullptr;       // objectName Command1
-    veska::LiveCountLabel *liveCount_ = nullptr; // objectName liveCount, on the status line
+    veska::LiveCountLabel *liveCount_ = nullptr; // objectName liveCount, on the status bar
     veska::StandardErrors *errors_ = nullptr;
     // The row the latest "Show New Set" stored as "Untitled": its errors are stored with it.
     std::optional<veska::SetRow> untitledRow_;

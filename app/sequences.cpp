@@ -2,12 +2,11 @@
 // its recall.
 #include <QPushButton>
 #include <QDir>
-#include <QEventLoop>
-#include <QThread>
 #include <QTimer>
 
 #include "app/dialogs.h"
 #include "app/gauge.h"
+#include "app/longaction.h"
 #include "app/mainwindow.h"
 #include "app/pointer.h"
 #include "app/standarderrors.h"
@@ -46,14 +45,26 @@ void MainWindow::showNewSet()
     ShowResult result;
     {
         const Hourglass busy; // the default pointer comes back on every way out
-        result = runShowNewSet(
-            surveyPath(), criteria_->clause(), [](int percent, const QString &caption) { gauge(caption, percent); },
-            [this](double surveyed) {
-                const auto answer =
-                    messageBox(this, fewHouseholdsMessage(surveyed), QStringLiteral("Insufficient Buildings"),
-                               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Warning);
-                return answer == QMessageBox::Yes;
-            });
+        // The runs go on a thread of their own while this one keeps the window
+        // and the gauge painted; the gauge's steps and the question on too few
+        // households come back here, in their order.
+        const QString survey = surveyPath();
+        const QString clause = criteria_->clause();
+        runLongAction([&] {
+            result = runShowNewSet(
+                survey, clause,
+                [](int percent, const QString &caption) { postToWindow([=] { gauge(caption, percent); }); },
+                [this](double surveyed) {
+                    bool yes = false;
+                    runOnWindow([&] {
+                        const auto answer =
+                            messageBox(this, fewHouseholdsMessage(surveyed), QStringLiteral("Insufficient Buildings"),
+                                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Warning);
+                        yes = answer == QMessageBox::Yes;
+                    });
+                    return yes;
+                });
+        });
     }
     switch (result.outcome) {
     case ShowResult::Outcome::Failed:

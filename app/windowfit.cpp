@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QScrollArea>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <cmath>
 
@@ -64,8 +65,11 @@ WindowFit::WindowFit(QMainWindow *window) : QObject(window), window_(window), ar
 
 QSize WindowFit::designWindowSize() const
 {
-    const int bar = window_->menuBar() ? window_->menuBar()->sizeHint().height() : 0;
-    return QSize(design_.width(), design_.height() + bar);
+    int bars = window_->menuBar() ? window_->menuBar()->sizeHint().height() : 0;
+    if (auto *status = window_->findChild<QStatusBar *>(QString(), Qt::FindDirectChildrenOnly);
+        status && !status->isHidden())
+        bars += status->sizeHint().height();
+    return QSize(design_.width(), design_.height() + bars);
 }
 
 void WindowFit::start()

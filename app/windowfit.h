@@ -23,7 +23,8 @@ public:
     // and gives the window the size that shows the whole area.
     explicit WindowFit(QMainWindow *window);
 
-    // The area that holds every control at its designed place, and the window around it.
+    // The area that holds every control at its designed place, and the window
+    // around it (with its menu line and status bar).
     QSize designAreaSize() const { return design_; }
     QSize designWindowSize() const;
     // Records the grids' rows and columns as laid out and fits the controls to the area's size.

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QSignalBlocker>
+#include <algorithm>
 
 #include "app/dialogs.h"
 #include "app/pointer.h"
@@ -49,16 +50,54 @@ QVector<QVariantList> surveyRows(QWidget *parent, const QString &statement, cons
     return rs->rows;
 }
 
+// The width at which the selector shows each of the texts whole, at its font
+// and style (measured on a hidden selector holding them all).
+int widthShowingAll(const QComboBox *selector, const QStringList &texts)
+{
+    QComboBox probe;
+    probe.setStyle(selector->style());
+    probe.setFont(selector->font());
+    probe.setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    probe.addItems(texts);
+    return probe.sizeHint().width();
+}
+
+// A selector's designed place, widened where its texts need it: to the left
+// for one that keeps its right edge, to the right otherwise, never past the
+// limit on that side.
+QRect placeShowingAll(const QComboBox *selector, const QRect &designed, const QStringList &texts, bool keepRight,
+                      int limit)
+{
+    QRect place = designed;
+    const int wanted = widthShowingAll(selector, texts);
+    if (wanted <= designed.width())
+        return place;
+    if (keepRight)
+        place.setLeft(std::max(limit, designed.right() + 1 - wanted));
+    else
+        place.setRight(std::min(limit, designed.left() + wanted - 1));
+    return place;
+}
+
 } // namespace
 
 ChartPanel::ChartPanel(QWidget *area, QObject *parent) : QObject(parent)
 {
     kindSelector_ = new QComboBox(area);
     kindSelector_->setObjectName(QStringLiteral("Combo1"));
-    kindSelector_->setGeometry(pixels(kindSelectorTwips));
     measureSelector_ = new QComboBox(area);
     measureSelector_->setObjectName(QStringLiteral("Combo3"));
-    measureSelector_->setGeometry(pixels(measureSelectorTwips));
+    // Each at its designed place unless its longest entry needs more room: the
+    // kind selector then widens to the right, the measure selector to the left,
+    // each at most to a small gap before the other.
+    constexpr int gap = 8;
+    const QRect kinds = pixels(kindSelectorTwips), measures = pixels(measureSelectorTwips);
+    const QRect kindPlace =
+        placeShowingAll(kindSelector_, kinds, chartKinds(), false, (kinds.right() + measures.left()) / 2 - gap / 2);
+    kindSelector_->setGeometry(kindPlace);
+    measureSelector_->setGeometry(placeShowingAll(measureSelector_, measures,
+                                                  comparisonMeasures() + distributionMeasureTexts(ByRegion), true,
+                                                  kindPlace.right() + 1 + gap));
 
     chart_ = new Graph(area);
     chart_->setObjectName(QStringLiteral("Graph1"));

@@ -9,6 +9,7 @@
 #include <QFontMetricsF>
 #include <QGraphicsLayout>
 #include <QGraphicsPathItem>
+#include <QPainter>
 #include <QPainterPath>
 #include <QToolTip>
 #include <QGraphicsSimpleTextItem>
@@ -135,6 +136,27 @@ Ticks niceTicks(double low, double high)
     t.decimals = decimals;
     return t;
 }
+
+// A bar's value: drawn on a patch of the chart's background above the grid
+// lines, so that a line running through the value's height never strikes it.
+class ValueText : public QGraphicsSimpleTextItem {
+public:
+    ValueText(const QString &text, QChart *chart) : QGraphicsSimpleTextItem(text, chart), chart_(chart)
+    {
+        setZValue(valueZ);
+    }
+    QRectF boundingRect() const override { return QGraphicsSimpleTextItem::boundingRect().adjusted(-2, 0, 2, 0); }
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override
+    {
+        painter->fillRect(boundingRect(), chart_->backgroundBrush());
+        QGraphicsSimpleTextItem::paint(painter, option, widget);
+    }
+
+private:
+    // Over the chart's grid, shades and axes; below the error bars and marks.
+    static constexpr double valueZ = 9;
+    QChart *chart_;
+};
 
 } // namespace
 
@@ -332,7 +354,7 @@ void Graph::buildSingleSeries()
     chart_->addSeries(series);
     for (int p = 1; p <= n; ++p)
         if (const std::optional<double> v = content_.value(1, p))
-            barLabels_.append({new QGraphicsSimpleTextItem(barValueText(*v), chart_), double(p - 1), *v, series});
+            barLabels_.append({new ValueText(barValueText(*v), chart_), double(p - 1), *v, series});
     addErrorBars(series, 1, 0.0, 1.0);
     // A bar's note (the comparison with the base) is its tooltip.
     connect(series, &QAbstractBarSeries::hovered, this, [this](bool on, int index, QBarSet *) {
@@ -372,7 +394,7 @@ void Graph::buildRegionZone()
         for (int p = 1; p <= n; ++p)
             if (const std::optional<double> v = content_.value(s, p)) {
                 const double x = (p - 1) - groupBarWidth / 2 + (s - 0.5) * bar;
-                barLabels_.append({new QGraphicsSimpleTextItem(barValueText(*v), chart_), x, *v, series});
+                barLabels_.append({new ValueText(barValueText(*v), chart_), x, *v, series});
             }
     for (int s = 1; s <= m; ++s)
         addErrorBars(series, s, -groupBarWidth / 2 + (s - 0.5) * bar, 1.0);
@@ -519,7 +541,7 @@ void Graph::layoutTexts()
         const QPointF top = chart_->mapToPosition(QPointF(l.x, over), l.series);
         const QRectF box = l.item->boundingRect();
         const double y = l.value >= 0 ? top.y() - box.height() - 1 : top.y() + 1;
-        l.item->setPos(top.x() - box.width() / 2, y);
+        l.item->setPos(top.x() - box.center().x(), y - box.top());
     }
     layoutErrorBars(slot * slotFraction_ * 0.15);
     layingOut_ = false;

@@ -2,9 +2,11 @@
 // content draws, the double click is reported, the large view's texts grow.
 #include <QBarCategoryAxis>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QDir>
+#include <QGraphicsSimpleTextItem>
 #include <QLabel>
 #include <QLegend>
 #include <QRegularExpression>
@@ -96,6 +98,7 @@ private slots:
     void pointWithoutValueDrawsNothing();
     void manyLabelsStandUpright();
     void largeViewEnlargesTexts();
+    void valuesClearOfGridLines();
     void doubleClick_data();
     void doubleClick();
 };
@@ -377,6 +380,53 @@ void TestGraph::largeViewEnlargesTexts()
     g.setTextGroupSize(2, 100);
     QCOMPARE(chart->axes(Qt::Horizontal).first()->labelsFont().pointSizeF(), before);
     QVERIFY(!g.setTextGroupSize(3, 200));
+}
+
+// A grid line through a bar's value stops at the value: no row of the value's
+// box is mostly the grid's colour. The tallest value here crosses the 40,000,000 line.
+void TestGraph::valuesClearOfGridLines()
+{
+    Graph g;
+    g.resize(403, 270);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    g.setPointCount(4);
+    g.setValue(1, 1, 37846000);
+    g.setValue(1, 2, 21411000);
+    g.redraw();
+    QCoreApplication::processEvents();
+    QChart *chart = g.chartView()->chart();
+    auto *axis = qobject_cast<QCategoryAxis *>(chart->axes(Qt::Vertical).first());
+    QVERIFY(axis);
+    const QColor grid = axis->gridLineColor();
+    const QImage shot = g.chartView()->grab().toImage();
+    auto gridColoured = [&](int x, int y) {
+        const QColor c = shot.pixelColor(x, y);
+        return std::abs(c.red() - grid.red()) < 16 && std::abs(c.green() - grid.green()) < 16 &&
+               std::abs(c.blue() - grid.blue()) < 16;
+    };
+    int crossed = 0;
+    for (QGraphicsItem *item : chart->childItems()) {
+        auto *value = dynamic_cast<QGraphicsSimpleTextItem *>(item);
+        if (!value || !value->isVisible() || value->text() == QLatin1String("*"))
+            continue;
+        // The pixels wholly inside the value's box.
+        const QRectF scene = value->sceneBoundingRect();
+        const QPoint at = g.chartView()->mapFromScene(scene.topLeft());
+        const QRect box(at.x() + 1, at.y() + 1, int(scene.width()) - 1, int(scene.height()) - 1);
+        for (const QString &tick : axis->categoriesLabels()) {
+            const double y = g.chartView()->mapFromScene(chart->mapToPosition(QPointF(0, axis->endValue(tick)))).y();
+            if (y > box.top() && y < box.bottom())
+                ++crossed;
+        }
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            int lined = 0;
+            for (int x = box.left(); x <= box.right(); ++x)
+                lined += gridColoured(x, y);
+            QVERIFY2(lined * 2 < box.width(), qPrintable(QString("%1 struck at row %2").arg(value->text()).arg(y)));
+        }
+    }
+    QVERIFY(crossed > 0);
 }
 
 void TestGraph::doubleClick_data()

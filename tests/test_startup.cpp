@@ -234,9 +234,20 @@ private slots:
         auto *c = w->findChild<QWidget *>(name);
         QVERIFY(c);
         QCOMPARE(c->parentWidget(), vt::find<QWidget>(w, QStringLiteral("centralArea")));
-        QCOMPARE(c->pos(), QPoint(px(twips.x()), px(twips.y())));
-        if (twips.width() > 0)
-            QCOMPARE(c->size(), QSize(px(twips.width()), px(twips.height())));
+        const QRect designed(px(twips.x()), px(twips.y()), px(twips.width()), px(twips.height()));
+        if (name == QLatin1String("Combo1") || name == QLatin1String("Combo3")) {
+            // The chart selectors widen where their longest entries need it, the kinds to
+            // the right and the measures to the left; the other edges stay.
+            QCOMPARE(c->y(), designed.y());
+            QCOMPARE(c->height(), designed.height());
+            QVERIFY(c->width() >= designed.width());
+            QCOMPARE(name == QLatin1String("Combo1") ? c->x() : c->geometry().right(),
+                     name == QLatin1String("Combo1") ? designed.x() : designed.right());
+        } else {
+            QCOMPARE(c->pos(), designed.topLeft());
+            if (twips.width() > 0)
+                QCOMPARE(c->size(), designed.size());
+        }
         if (auto *label = qobject_cast<QLabel *>(c); label && !caption.isEmpty())
             QCOMPARE(label->text(), caption);
         if (auto *button = qobject_cast<QPushButton *>(c))

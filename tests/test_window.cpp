@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyleOptionComboBox>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QtTest>
@@ -169,6 +170,48 @@ private slots:
         QCOMPARE(control(w(), "nblds")->accessibleName(), QStringLiteral("Estimated number of households (thousands)"));
     }
 
+    // Texts shown whole at the window's fonts: every entry of the chart selectors
+    // fits the field a closed selector draws its text in, the live count gets the
+    // width its text needs, and no status text lies over the chart.
+    void textsShownWhole()
+    {
+        QVERIFY(showAt(w(), design()));
+        auto *kinds = static_cast<QComboBox *>(control(w(), "Combo1"));
+        auto *measures = static_cast<QComboBox *>(control(w(), "Combo3"));
+        auto fits = [](QComboBox *box) {
+            QStyleOptionComboBox option;
+            option.initFrom(box);
+            option.frame = box->hasFrame();
+            option.subControls = QStyle::SC_All;
+            // The closed selector draws its text in the edit field less a pixel at each side.
+            const int field =
+                box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box).width() -
+                2;
+            for (int i = 0; i < box->count(); ++i)
+                if (box->fontMetrics().horizontalAdvance(box->itemText(i)) > field)
+                    return box->objectName() + QStringLiteral(": ") + box->itemText(i);
+            return QString();
+        };
+        QCOMPARE(fits(kinds), QString());
+        for (int k = 0; k < kinds->count(); ++k) {
+            kinds->setCurrentIndex(k);
+            QCOMPARE(fits(measures), QString());
+        }
+        QVERIFY(kinds->geometry().right() < measures->geometry().left());
+        kinds->setCurrentIndex(0);
+
+        auto *count = static_cast<QLabel *>(control(w(), "liveCount"));
+        QTRY_VERIFY(!count->text().isEmpty());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QVERIFY(count->isVisible());
+        QVERIFY2(count->width() >= count->sizeHint().width(),
+                 qPrintable(QStringLiteral("%1 < %2").arg(count->width()).arg(count->sizeHint().width())));
+        QVERIFY(w()->rect().contains(QRect(count->mapTo(w(), QPoint(0, 0)), count->size())));
+        // The errors' status line lies clear of the chart's point labels and legend.
+        auto inWindow = [this](QWidget *c) { return QRect(c->mapTo(w(), QPoint(0, 0)), c->size()); };
+        QVERIFY(!inWindow(control(w(), "errorsStatus")).intersects(inWindow(control(w(), "Graph1"))));
+    }
+
     // The pictures are drawn at the screen's pixel density.
     void crispIcons()
     {
@@ -198,6 +241,8 @@ private slots:
             vt::ModalAnswerer a;
             QTest::keyClick(w(), Qt::Key_F5);
             QCOMPARE(list->currentItem()->text(), QStringLiteral("Untitled"));
+            // The window keeps (or gets back from the gauge) the keyboard.
+            QVERIFY(QTest::qWaitForWindowActive(w()));
             a.text(QStringLiteral("By keys"));
             QTest::keyClick(w(), Qt::Key_S, Qt::ControlModifier);
             QCOMPARE(a.seen().size(), 1);

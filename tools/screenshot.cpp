@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QTabWidget>
+#include <QThread>
 #include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
@@ -39,7 +40,13 @@ int main(int argc, char *argv[])
     if (!w)
         return 1;
     w->showNormal();
-    w->resize(800, 600);
+    QApplication::processEvents();
+    // The live count comes from a thread of its own: its text, when it is there within 2 s.
+    if (auto *count = w->findChild<QLabel *>(QStringLiteral("liveCount")))
+        for (int i = 0; i < 100 && count->text().isEmpty(); ++i) {
+            QThread::msleep(20);
+            QApplication::processEvents();
+        }
     QApplication::processEvents();
     w->grab().save(QDir(out).filePath(QStringLiteral("mainwindow.png")));
     auto *tabs = w->findChild<QTabWidget *>(QStringLiteral("SSTab1"));

@@ -1,0 +1,153 @@
+#include "app/longaction.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QThread>
+#include <QWidget>
+#include <QWindow>
+#include <exception>
+#include <memory>
+
+namespace veska {
+
+namespace {
+
+bool onWindowThread()
+{
+    return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+// Whether the object belongs to the modal box on show (a question of the work).
+bool inModalBox(QObject *receiver)
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal)
+        return false;
+    if (auto *w = qobject_cast<QWidget *>(receiver))
+        return w->window() == modal;
+    if (auto *window = qobject_cast<QWindow *>(receiver))
+        return window == modal->windowHandle();
+    return false;
+}
+
+// Drops the user's input to every window but a modal box while an action runs.
+class InputHold : public QObject {
+public:
+    bool eventFilter(QObject *receiver, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Shortcut:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+            return !inModalBox(receiver);
+        case QEvent::Close:
+            // A window closed by the user (the window system's close) stays open.
+            if (event->spontaneous() && !inModalBox(receiver)) {
+                event->ignore();
+                return true;
+            }
+            return false;
+        default:
+            return false;
+        }
+    }
+};
+
+int depth = 0; // long actions running, one inside another's question at most
+InputHold *hold = nullptr;
+
+// Holds the input for a scope.
+class Held {
+public:
+    Held()
+    {
+        if (depth++ == 0) {
+            hold = new InputHold;
+            QCoreApplication::instance()->installEventFilter(hold);
+        }
+    }
+    ~Held()
+    {
+        if (--depth == 0) {
+            delete hold; // removes the filter
+            hold = nullptr;
+        }
+    }
+    Held(const Held &) = delete;
+    Held &operator=(const Held &) = delete;
+};
+
+} // namespace
+
+bool longActionRunning()
+{
+    return depth > 0;
+}
+
+void runLongAction(const std::function<void()> &work)
+{
+    if (!onWindowThread()) {
+        work();
+        return;
+    }
+    const Held held;
+    std::exception_ptr thrown;
+    bool ended = false;
+    QEventLoop loop;
+    std::unique_ptr<QThread> thread(QThread::create([&] {
+        try {
+            work();
+        } catch (...) {
+            thrown = std::current_exception();
+        }
+        // Queued behind the steps the work handed over, so that all of them
+        // have run on the window's thread when this returns.
+        QMetaObject::invokeMethod(
+            &loop,
+            [&] {
+                ended = true;
+                loop.quit();
+            },
+            Qt::QueuedConnection);
+    }));
+    thread->start();
+    loop.exec();
+    // A loop left early (the application quitting) still waits for the end,
+    // handling events, since the work may be asking the window something.
+    while (!ended)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    thread->wait();
+    if (thrown)
+        std::rethrow_exception(thrown);
+}
+
+void postToWindow(std::function<void()> step)
+{
+    if (onWindowThread()) {
+        step();
+        return;
+    }
+    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(step), Qt::QueuedConnection);
+}
+
+void runOnWindow(const std::function<void()> &call)
+{
+    if (onWindowThread()) {
+        call();
+        return;
+    }
+    QMetaObject::invokeMethod(QCoreApplication::instance(), call, Qt::BlockingQueuedConnection);
+}
+
+} // namespace veska
