@@ -136,14 +136,14 @@ QList<QStringList> exportRows(const QString &path)
         for (const QString &line : text.split(newline))
             add(line.split(tabchar));
     } else if (suffix == QLatin1String("csv")) {
-        for (const QJsonValue &rec : readBack("csv", path).value("records").toArray()) {
+        for (const QJsonValue rec : readBack("csv", path).value("records").toArray()) {
             QStringList row;
-            for (const QJsonValue &f : rec.toArray())
+            for (const QJsonValue f : rec.toArray())
                 row << f.toString();
             add(row);
         }
     } else {
-        for (const QJsonValue &sheetValue : readBack("xlsx", path).value("sheets").toArray()) {
+        for (const QJsonValue sheetValue : readBack("xlsx", path).value("sheets").toArray()) {
             const QJsonObject sheet = sheetValue.toObject();
             add({sheet.value("name").toString()});
             QMap<int, QStringList> byRow;
@@ -304,9 +304,9 @@ private slots:
         const QJsonObject r = readBack("csv", path);
         QVERIFY(r.value("crlf").toBool());
         QList<QStringList> records;
-        for (const QJsonValue &rec : r.value("records").toArray()) {
+        for (const QJsonValue rec : r.value("records").toArray()) {
             QStringList fields;
-            for (const QJsonValue &f : rec.toArray())
+            for (const QJsonValue f : rec.toArray())
                 fields << f.toString();
             records << fields;
         }
