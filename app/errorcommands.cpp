@@ -62,10 +62,13 @@ void MainWindow::buildErrors()
         applyErrors();
         drawgraph();
     });
-    connect(errors_, &StandardErrors::baseChanged, this, [this] {
+    // Errors that arrive from a worker are drawn onto the chart on show.
+    const auto arrived = [this] {
         applyErrors();
-        drawgraph();
-    });
+        chart_->refreshErrors();
+    };
+    connect(errors_, &StandardErrors::arrived, this, arrived);
+    connect(errors_, &StandardErrors::baseChanged, this, arrived);
 }
 
 void MainWindow::applyErrors()

@@ -3,6 +3,7 @@
 
 #include "app/gauge.h"
 #include "app/mainwindow.h"
+#include "app/standarderrors.h"
 #include "charts/chartpanel_ui.h"
 #include "criteria/criteriapanel_ui.h"
 #include "criteria/livecount_ui.h"
@@ -56,6 +57,8 @@ bool MainWindow::load(QString *error)
     chart_->fillunits(QStringLiteral("energy"));
     chart_->copybase(results_->gridTexts());
     chart_->setBaseCaption(QStringLiteral("Base = All Houses"));
+    // The set on show is the base case: its intervals now, its replicates from a worker.
+    errors_->makeBase(veska::surveyPath(), criteria_->clause());
     gauge(QStringLiteral("Scanning Tables"), 70);
     chart_->preparePoints();
     gauge(QStringLiteral("Creating Graphs"), 80);

@@ -113,6 +113,7 @@ void StandardErrors::finished(const ErrorRun &run)
     bars_ = bars;
     setStatus(run.errors ? QString() : run.note);
     emit changed();
+    emit arrived();
 }
 
 void StandardErrors::recalled(const QString &surveyPath, const QString &name)

@@ -74,6 +74,8 @@ public:
 signals:
     // The errors on show changed.
     void changed();
+    // The errors of the run on show arrived from its worker (after changed).
+    void arrived();
     // Show Standard Errors or Withhold Unreliable Figures was switched.
     void viewChanged();
     // The base case's errors arrived from its worker: the chart is drawn again.

@@ -14,6 +14,15 @@ void ChartPanel::setErrors(const ChartErrors &errors)
     errors_ = errors;
 }
 
+void ChartPanel::refreshErrors()
+{
+    if (!drawn_)
+        return;
+    chart_->setContent(drawn_->chart);
+    addErrors(drawn_->kind, drawn_->measure, drawn_->clause);
+    chart_->redrawErrors();
+}
+
 void ChartPanel::addErrors(int kind, int measure, const QString &clause)
 {
     if (!errors_.design)

@@ -214,6 +214,7 @@ void ChartPanel::drawgraph(const GridTexts &grids, const QString &clause)
         break;
     }
     }
+    drawn_ = Drawn{chart_->content(), kind, measure, clause};
     addErrors(kind, measure, clause);
     chart_->redraw();
     defaultPointer();

@@ -4,8 +4,10 @@
 // built from values the window hands over: the grids on show and the
 // selection clause.
 #include <QObject>
+#include <optional>
 
 #include "charts/basecase.h"
+#include "charts/chartcontent.h"
 #include "survey/gridlayout.h"
 
 class QComboBox;
@@ -62,6 +64,9 @@ public:
 
     // The errors the next drawgraph draws.
     void setErrors(const ChartErrors &errors);
+    // Draws the chart on show again with the errors set since it was drawn
+    // (they arrived from a worker); its figures are not fetched again.
+    void refreshErrors();
 
 signals:
     // A selector asks for the chart again: the window answers with drawgraph.
@@ -80,6 +85,14 @@ private:
     bool loading_ = false;
     bool skipMeasureChange_ = false; // the measure list is refilled for a new kind
     ChartErrors errors_;
+    // The last chart drawn, before its errors were added, and what it showed.
+    struct Drawn {
+        ChartContent chart;
+        int kind = 0;
+        int measure = 0;
+        QString clause;
+    };
+    std::optional<Drawn> drawn_;
 };
 
 } // namespace veska

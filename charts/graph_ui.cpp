@@ -314,6 +314,18 @@ void Graph::clearScene()
 
 void Graph::redraw()
 {
+    rebuild();
+    emit redrawn();
+}
+
+void Graph::redrawErrors()
+{
+    rebuild();
+    emit errorsRedrawn();
+}
+
+void Graph::rebuild()
+{
     clearScene();
     updateTitle();
     if (content_.pointCount > 0 && content_.seriesCount > 0) {
@@ -323,7 +335,6 @@ void Graph::redraw()
             buildSingleSeries();
     }
     applyFonts();
-    emit redrawn();
 }
 
 // One stacked set per colour: each point has its value in the set of its

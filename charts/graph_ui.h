@@ -50,6 +50,8 @@ public:
     void setCaptionStyle(int percent, int styleFlags);
     // Rebuilds the drawing from the description.
     void redraw();
+    // Rebuilds it for new errors over the same chart (errorsRedrawn, not redrawn).
+    void redrawErrors();
 
     // The colour of a palette number (1 dark blue, 9 orange, ...).
     static QColor paletteColour(int paletteNumber);
@@ -63,6 +65,8 @@ signals:
     void doubleClicked();
     // The drawing has been rebuilt from the description.
     void redrawn();
+    // The drawing has been rebuilt for errors that arrived after it was drawn.
+    void errorsRedrawn();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -91,6 +95,7 @@ private:
     };
     void addErrorBars(QAbstractBarSeries *series, int seriesNumber, double x0, double step);
     void layoutErrorBars(double halfWidth);
+    void rebuild();
     void clearScene();
     void buildSingleSeries();
     void buildRegionZone();

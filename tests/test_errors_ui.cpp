@@ -300,6 +300,22 @@ private slots:
         QCOMPARE(vt::chart(w).note(2), QStringLiteral("Case is the same as base, not significant at the 5% level"));
     }
 
+    // The base case the program starts with has its intervals and its
+    // replicates, as one set with "Set Base Case" does; the chart of a run
+    // takes its errors when they arrive.
+    void startUpBase()
+    {
+        vt::Program p;
+        vt::trigger(p.w, QStringLiteral("showErrors"));
+        QVERIFY(vt::chart(p.w).interval(1, 1));
+        static_cast<MainWindow *>(p.w)->standardErrors()->wait();
+        vt::clickShow(p.w);
+        waitForErrors(p.w);
+        // The chart takes the run's errors as they arrive.
+        QVERIFY(vt::chart(p.w).interval(1, 2));
+        QCOMPARE(vt::chart(p.w).note(2), QStringLiteral("Case is the same as base, not significant at the 5% level"));
+    }
+
     void surveyWithoutDesign()
     {
         vt::Program p;

@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <QFile>
 
+#include "app/mainwindow.h"
+#include "app/standarderrors.h"
 #include "app/startup.h"
 
 namespace vt {
@@ -47,7 +49,15 @@ QWidget *windowAt(const void *made)
 
 QWidget *start(const QString &programDir)
 {
-    return windowAt(startup(programDir));
+    QWidget *w = windowAt(startup(programDir));
+    // The base case's replicates are computed aside at start-up: a test
+    // begins once they are in, whatever the machine's load.
+    if (auto *main = qobject_cast<MainWindow *>(w)) {
+        veska::StandardErrors *errors = main->standardErrors();
+        errors->wait();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    }
+    return w;
 }
 
 Program::Program(bool withSurvey, bool withLocal) : dir(withSurvey, withLocal)
