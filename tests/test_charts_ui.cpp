@@ -251,6 +251,8 @@ void TestChartsUi::zoomToggles()
 {
     QFETCH(bool, byDoubleClick);
     vt::Program p;
+    // The window's pending resizes handled first, as on a screen before the user zooms.
+    QCoreApplication::processEvents();
     QWidget *g = vt::find<QWidget>(p.w, QStringLiteral("Graph1"));
     auto toggle = [&] {
         if (byDoubleClick)
