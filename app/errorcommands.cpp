@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 
 #include "app/dialogs.h"
 #include "app/mainwindow.h"
@@ -22,22 +23,19 @@
 #include "sets/store.h"
 #include "survey/datafiles.h"
 #include "survey/resultspanel_ui.h"
-#include "values/twips.h"
+#include "values/modulevalues.h"
 
 using namespace veska;
 
-void MainWindow::buildErrors(QWidget *area)
+void MainWindow::buildErrors()
 {
     errors_ = new StandardErrors(this);
-    // The status line lies under the chart, above the criteria tabs.
+    // The status line takes the status bar left of the live count, clear of the
+    // chart's point labels and legend.
+    // A long text is cut there (its tooltip holds it whole) rather than widening the window.
     QLabel *status = errors_->statusLine();
-    status->setParent(area);
-    status->setGeometry(twipsRect(5925, 5475, 5925, 195));
-    QFont small = status->font();
-    small.setBold(false);
-    small.setPointSizeF(7.5);
-    status->setFont(small);
-    status->raise();
+    status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    statusBar()->addWidget(status, 1);
 
     // View, beside the other menus, before Help.
     QMenuBar *bar = menuBar();
@@ -96,8 +94,12 @@ void MainWindow::storeComputedErrors()
 
 QString MainWindow::errorsNoteShown() const
 {
-    const SetErrors *e = errors_->errors();
-    return errors_->view().show && e ? errorsNote(*e) : QString();
+    if (!errors_->view().show)
+        return QString();
+    if (const SetErrors *e = errors_->errors())
+        return errorsNote(*e);
+    // Shown but none for the set: the copy says why rather than leaving them out silently.
+    return exportErrors(true, nullptr, false, errors_->absentReason()).absent + newline;
 }
 
 void MainWindow::exportRScript()

@@ -114,7 +114,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 
     buildMenus();
     statusBar()->addPermanentWidget(liveCount_);
-    buildErrors(area);
+    buildErrors();
 
     auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     f1->setObjectName(QStringLiteral("helpKey"));

@@ -101,9 +101,10 @@ public slots:
 private:
     void buildMenus();
     // The standard errors: their actions, status line and wiring (app/errorcommands.cpp).
-    void buildErrors(QWidget *area);
+    void buildErrors();
     void applyErrors();
-    // The closing note of a copy or export with the errors shown; empty otherwise.
+    // The closing note of a copy with the errors shown (the method, or why the
+    // set has none); empty otherwise.
     QString errorsNoteShown() const;
     void storeComputedErrors();
     void addSetOutputCommands(QMenu *file, QAction *exit);

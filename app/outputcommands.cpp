@@ -1,12 +1,14 @@
-// The File menu's outputs of the set on show: printed, written as PDF, and the
-// chart as a PNG or SVG picture.
+// The File menu's outputs of the set on show: printed, written as PDF (with
+// the standard errors when they are shown), and the chart as a PNG or SVG picture.
 #include <QAction>
 #include <QMenu>
 #include <QPrinter>
 
 #include "app/dialogs.h"
 #include "app/mainwindow.h"
+#include "app/standarderrors.h"
 #include "charts/chartpanel_ui.h"
+#include "export/errortext.h"
 #include "export/exportbook.h"
 #include "export/setpictures_ui.h"
 #include "sets/setspanel_ui.h"
@@ -72,10 +74,11 @@ void MainWindow::printShownSet()
     printer.setDocName(sets_->currentName());
     if (!printBox(this, &printer))
         return;
-    printSet(
-        &printer,
-        exportBook(sets_->currentName(), QString(), describeset(), results_->summaryTexts(), results_->gridTexts()),
-        chartImage(chart_->chartWidget()));
+    const ErrorView view = errors_->view();
+    printSet(&printer,
+             exportBook(sets_->currentName(), QString(), describeset(), results_->summaryTexts(), results_->gridTexts(),
+                        {}, exportErrors(view.show, errors_->errors(), view.withhold, errors_->absentReason())),
+             chartImage(chart_->chartWidget()));
 }
 
 void MainWindow::printShownSetToPdf()
@@ -89,6 +92,9 @@ void MainWindow::printShownSetToPdf()
         return;
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
-    printSet(&printer, exportBook(name, QString(), describeset(), results_->summaryTexts(), results_->gridTexts()),
+    const ErrorView view = errors_->view();
+    printSet(&printer,
+             exportBook(name, QString(), describeset(), results_->summaryTexts(), results_->gridTexts(), {},
+                        exportErrors(view.show, errors_->errors(), view.withhold, errors_->absentReason())),
              chartImage(chart_->chartWidget()));
 }

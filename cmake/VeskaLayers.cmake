@@ -21,7 +21,9 @@ function(veska_check_core_links)
 endfunction()
 
 # veska_layers_test(): the ctest check "layers" over every file of veska_core,
-# and "layers_check" that the check itself reports each kind of wrong include.
+# and "layers_check" that the check itself reports each kind of wrong include;
+# "cycles" that the core's folders include each other in one direction only,
+# and "cycles_check" that the check finds the cycles of its sample folders.
 function(veska_layers_test)
   set(list ${veska95_BINARY_DIR}/veska_core_sources.txt)
   file(GENERATE OUTPUT ${list} CONTENT "$<JOIN:$<TARGET_PROPERTY:veska_core,SOURCES>,\n>\n")
@@ -43,4 +45,15 @@ function(veska_layers_test)
   add_test(NAME layers_check COMMAND ${CMAKE_COMMAND}
     -DROOT=${fixture} "-DSOURCES=${fixture}/core/rules.cpp|${fixture}/core/rules.h"
     "-DQT_DIRS=${qt_dirs}" -DEXPECT=6 -P ${script})
+
+  # Left out: survey/shownewset.cpp asks the estimation's one pass for the rows
+  # of Show New Set, while the estimation reads the survey through survey/'s
+  # access layer (database, raw file, grid layout).
+  set(cycles ${VESKA_ROOT}/cmake/CheckFolderCycles.cmake)
+  add_test(NAME cycles COMMAND ${CMAKE_COMMAND}
+    -DROOT=${VESKA_ROOT} -DBUILD=${veska95_BINARY_DIR} -DSOURCES_FILE=${list} "-DALLOW=survey>estimation" -P ${cycles})
+  set(sample ${fixture}/cycles)
+  set(sample_files "${sample}/alpha/a.h|${sample}/beta/b.h|${sample}/beta/b2.h|${sample}/gamma/c.h|${sample}/delta/d.cpp")
+  add_test(NAME cycles_check COMMAND ${CMAKE_COMMAND}
+    -DROOT=${sample} "-DSOURCES=${sample_files}" -DEXPECT=4 -P ${cycles})
 endfunction()

@@ -92,6 +92,7 @@ private:
 std::vector<int> ticks(const std::vector<QCheckBox *> &boxes)
 {
     std::vector<int> values;
+    values.reserve(boxes.size());
     for (const QCheckBox *b : boxes)
         values.push_back(b->isChecked() ? 1 : 0);
     return values;

@@ -43,7 +43,7 @@ bool markCategories(const SurveyStore &store, const CrossGroup &g, std::vector<s
 } // namespace
 
 std::shared_ptr<const CrossFactors> groupFactors(const SurveyStore &store,
-                                                 std::shared_ptr<const ReplicateFactors> factors)
+                                                 const std::shared_ptr<const ReplicateFactors> &factors)
 {
     auto out = std::make_shared<CrossFactors>();
     const int R = factors->replicates();

@@ -27,7 +27,7 @@ struct CrossFactors {
     std::vector<double> unitFactors;   // units x replicates
 };
 std::shared_ptr<const CrossFactors> groupFactors(const SurveyStore &store,
-                                                 std::shared_ptr<const ReplicateFactors> factors);
+                                                 const std::shared_ptr<const ReplicateFactors> &factors);
 
 // None when the copy does not take the set's clause or a category's
 // predicate, or lacks a field the measure sums: the caller then runs the statement.

@@ -87,6 +87,7 @@ CrossTable makeTable(const CrossRequest &request, const TableSums &sums, const V
             cell.value = figure(r, c, -1);
             if (cell.value && t.withErrors) {
                 std::vector<std::optional<double>> replicates;
+                replicates.reserve(size_t(sums.replicates));
                 for (int k = 0; k < sums.replicates; ++k)
                     replicates.push_back(figure(r, c, k));
                 if (const auto spread = replicateSpread(*design, *cell.value, replicates)) {

@@ -329,7 +329,7 @@ int rank(Criterion::Type t)
 }
 
 // A column's pieces, one per range, joined at the widest type among them.
-void joinPieces(std::vector<ColumnBuilder *> pieces, ColumnBuilder *out)
+void joinPieces(const std::vector<ColumnBuilder *> &pieces, ColumnBuilder *out)
 {
     Criterion::Type type = Criterion::Type::Int8;
     bool hasNull = false;

@@ -217,6 +217,11 @@ private slots:
                  QStringLiteral("no standard errors: the survey file holds no variance design (table vardesign)"));
         QVERIFY(!vt::grid(p.w, 0)->item(2, 1)->data(Qt::UserRole + 1).isValid());
         QVERIFY(!vt::cell(p.w, 0, 2, 1).isEmpty());
+        // With them shown, a copy ends with the reason instead of leaving them out silently.
+        vt::trigger(p.w, QStringLiteral("showErrors"));
+        vt::trigger(p.w, QStringLiteral("copy2sub1(1)"));
+        QVERIFY(QGuiApplication::clipboard()->text().endsWith(
+            QStringLiteral("no standard errors: the survey file holds no variance design (table vardesign)\n\r")));
     }
 };
 

@@ -5,6 +5,7 @@
 // count against SQL written here.
 #include <QtTest>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "charts/chartbuild.h"
@@ -28,6 +29,15 @@ using Builder = QString (*)(const QString &);
 const Builder builders[4] = {&mfusesql, &mfcostsql, &euusesql, &eucostsql};
 const Statement statements[4] = {Statement::MainFuelUse, Statement::MainFuelCost, Statement::EndUseUse,
                                  Statement::EndUseCost};
+
+// The same double to the bit: a sum added in another order differs in its last places.
+bool sameBits(double x, double y)
+{
+    std::uint64_t a = 0, b = 0;
+    std::memcpy(&a, &x, sizeof a);
+    std::memcpy(&b, &y, sizeof b);
+    return a == b;
+}
 
 Recordset run(const QString &path, const QString &sql)
 {
@@ -62,7 +72,7 @@ QString difference(const Recordset &expected, const Recordset &actual)
             if (e[f].isNull())
                 continue;
             const double x = e[f].toDouble(), y = a[f].toDouble();
-            if (std::memcmp(&x, &y, sizeof x) != 0)
+            if (!sameBits(x, y))
                 return QStringLiteral("row %1 field %2: %3 instead of %4")
                     .arg(r)
                     .arg(f)
@@ -376,7 +386,8 @@ private slots:
         }
         QCOMPARE(int(one.size()), 96);
         for (int r : {0, 41, 95}) {
-            QVERIFY(std::memcmp(&one[size_t(r)].sum, &many[size_t(r)].sum, sizeof one[0].sum) == 0);
+            QVERIFY(std::equal(one[size_t(r)].sum.begin(), one[size_t(r)].sum.end(), many[size_t(r)].sum.begin(),
+                               sameBits));
             const Recordset rs =
                 run(survey_, QStringLiteral("SELECT sum(energy.BTUEL * repwts.rf%1), sum(expenses.DOLELSPH * "
                                             "repwts.rf%1), sum(bldchar.NWEIGHT * repwts.rf%1) "

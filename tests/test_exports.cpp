@@ -136,14 +136,14 @@ QList<QStringList> exportRows(const QString &path)
         for (const QString &line : text.split(newline))
             add(line.split(tabchar));
     } else if (suffix == QLatin1String("csv")) {
-        for (const QJsonValue &rec : readBack("csv", path).value("records").toArray()) {
+        for (const QJsonValue rec : readBack("csv", path).value("records").toArray()) {
             QStringList row;
-            for (const QJsonValue &f : rec.toArray())
+            for (const QJsonValue f : rec.toArray())
                 row << f.toString();
             add(row);
         }
     } else {
-        for (const QJsonValue &sheetValue : readBack("xlsx", path).value("sheets").toArray()) {
+        for (const QJsonValue sheetValue : readBack("xlsx", path).value("sheets").toArray()) {
             const QJsonObject sheet = sheetValue.toObject();
             add({sheet.value("name").toString()});
             QMap<int, QStringList> byRow;
@@ -304,9 +304,9 @@ private slots:
         const QJsonObject r = readBack("csv", path);
         QVERIFY(r.value("crlf").toBool());
         QList<QStringList> records;
-        for (const QJsonValue &rec : r.value("records").toArray()) {
+        for (const QJsonValue rec : r.value("records").toArray()) {
             QStringList fields;
-            for (const QJsonValue &f : rec.toArray())
+            for (const QJsonValue f : rec.toArray())
                 fields << f.toString();
             records << fields;
         }
@@ -410,6 +410,15 @@ private slots:
         QVERIFY(html.indexOf("End-Use Expenditures") < html.indexOf("<img"));
         QVERIFY(html.indexOf("<img") < html.indexOf("Census Region: Northeast"));
         QVERIFY(!setHtml(knownBook(), QString()).contains("<img"));
+
+        // With the errors: each figure's beside it, the method after the criteria.
+        const SetErrors errors = knownErrors();
+        const QString with = setHtml(knownBook(ErrorText(&errors, false)), QStringLiteral("chart.png"));
+        for (const char *part : {"<th>SE Per Household</th>", "<td align=\"right\">3.50 *</td>",
+                                 "96,601</td><td align=\"right\">530.00</td>", "<h3>Standard Errors</h3>"})
+            QVERIFY2(with.contains(QString::fromUtf8(part)), part);
+        QVERIFY(with.indexOf("Census Region: Northeast") < with.indexOf("Standard errors: a method"));
+        QVERIFY(!with.section("<h3>Criteria</h3>", 1).section("<h3>Standard Errors", 0, 0).contains("a method"));
     }
 
     // The chart of the running program as PNG and SVG, and the set as PDF, through the File menu.
@@ -518,7 +527,9 @@ private slots:
             vt::find<QAction>(w, QStringLiteral("sortsub1"), 0)->trigger();
             QVERIFY(vt::clickEntry(w, QStringLiteral("Old Set")));
         } else {
-            QVERIFY(vt::tick(w, QStringLiteral("Building(1)")));
+            // Mobile homes of the Northeast: few enough for some figures not to be reliable.
+            QVERIFY(vt::tick(w, QStringLiteral("Building(3)")));
+            QVERIFY(vt::tick(w, QStringLiteral("theRegion(1)")));
             vt::clickShow(w);
             waitForErrors(w);
         }
@@ -588,7 +599,7 @@ private slots:
                     return row;
             return QStringList();
         };
-        // Site electricity of detached houses: its four figures, then their errors
+        // Site electricity: its four figures, then their errors
         // as the grid's items hold them.
         const QStringList site = rowOf(QStringLiteral("Site Electricity"));
         QCOMPARE(site.size(), 9);
@@ -606,6 +617,27 @@ private slots:
             stated = stated || row.value(0).startsWith(method);
         QVERIFY(stated);
         QCOMPARE(onRows.at(noteRow(onRows)), offRows.at(noteRow(offRows)));
+
+        // Withholding: exactly the figures whose error is marked not reliable read "withheld".
+        vt::trigger(w, QStringLiteral("withholdUnreliable"));
+        const QString held = dir.filePath("held." + suffix);
+        QVERIFY(exportAll(w, held));
+        const QList<QStringList> heldRows = exportRows(held);
+        QCOMPARE(heldRows.size(), onRows.size());
+        int withheld = 0;
+        for (int i = 0; i < onRows.size(); ++i) {
+            const QStringList &row = onRows.at(i);
+            QCOMPARE(heldRows.at(i).size(), row.size());
+            // A grid row's errors stand four cells after its figures, a summary estimate's one.
+            const int shift = row.size() > 5 ? 4 : row.size() == 3 ? 1 : 0;
+            for (int c = 0; c < row.size(); ++c) {
+                const bool notReliable = shift && c >= 1 && c <= shift && !row.at(c).isEmpty() &&
+                                         row.value(c + shift).endsWith(QStringLiteral("**"));
+                QCOMPARE(heldRows.at(i).at(c), notReliable ? QStringLiteral("withheld") : row.at(c));
+                withheld += notReliable;
+            }
+        }
+        QVERIFY(withheld > 0);
     }
 
     void saveBoxStartsInDocuments()

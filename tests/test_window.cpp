@@ -171,8 +171,8 @@ private slots:
     }
 
     // Texts shown whole at the window's fonts: every entry of the chart selectors
-    // fits the field a closed selector draws its text in, and the live count gets
-    // the width its text needs.
+    // fits the field a closed selector draws its text in, the live count gets the
+    // width its text needs, and no status text lies over the chart.
     void textsShownWhole()
     {
         QVERIFY(showAt(w(), design()));
@@ -207,6 +207,9 @@ private slots:
         QVERIFY2(count->width() >= count->sizeHint().width(),
                  qPrintable(QStringLiteral("%1 < %2").arg(count->width()).arg(count->sizeHint().width())));
         QVERIFY(w()->rect().contains(QRect(count->mapTo(w(), QPoint(0, 0)), count->size())));
+        // The errors' status line lies clear of the chart's point labels and legend.
+        auto inWindow = [this](QWidget *c) { return QRect(c->mapTo(w(), QPoint(0, 0)), c->size()); };
+        QVERIFY(!inWindow(control(w(), "errorsStatus")).intersects(inWindow(control(w(), "Graph1"))));
     }
 
     // The pictures are drawn at the screen's pixel density.

@@ -11,11 +11,17 @@ build="$root/build/dev"
 # The generated moc and resource files are the build's; the checks cover ours.
 cmake --build --preset dev --target veska_core_autogen veska_autogen >/dev/null
 log="$build/clang-tidy.log"
+# The tests are built with g++'s precompiled headers, which clang cannot read: it
+# would stop at each test's first line and check nothing. The checks read a copy
+# of the compile commands without them (every test includes what it uses).
+db="$build/tidy"
+mkdir -p "$db"
+sed -E 's# -Winvalid-pch -include [^ "]*cmake_pch\.hxx##g' "$build/compile_commands.json" >"$db/compile_commands.json"
 # g++ 12 builds C++17 without naming it; clang-tidy's own default is older. -w: the
 # compiler's warnings are g++'s to give (the builds have -Werror); these are the checks'.
-run-clang-tidy-14 -p "$build" -j "${VESKA_JOBS:-$(nproc)}" -quiet -extra-arg=-std=gnu++17 -extra-arg=-w \
+run-clang-tidy-14 -p "$db" -j "${VESKA_JOBS:-$(nproc)}" -quiet -extra-arg=-std=gnu++17 -extra-arg=-w \
   "^$root/(?!build/)${1:-}" 2>/dev/null | sed 's/\x1b\[[0-9;]*m//g' >"$log" || true
-if grep -E ': (warning|error): ' "$log"; then
+if grep -E ': (warning|error): |^error: ' "$log"; then
   echo "tidy: findings above (whole output in $log)" >&2
   exit 1
 fi

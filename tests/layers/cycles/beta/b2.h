@@ -1,0 +1,3 @@
+#pragma once
+#include "gamma/c.h"
+#include "../alpha/a.h"
