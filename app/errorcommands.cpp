@@ -1,6 +1,5 @@
 // The standard errors in the main window: the View menu's actions, the status
-// line, the errors shown on the grids, boxes and chart, their store with the
-// "Untitled" row when they arrive, and the R script export.
+// line, the errors shown on the grids, boxes and chart, and the R script export.
 #include <QAction>
 #include <QFileInfo>
 #include <QLabel>
@@ -20,7 +19,6 @@
 #include "sets/seterrorstable.h"
 #include "sets/setspanel_ui.h"
 #include "sets/setstable.h"
-#include "sets/store.h"
 #include "survey/datafiles.h"
 #include "survey/resultspanel_ui.h"
 #include "values/modulevalues.h"
@@ -64,7 +62,6 @@ void MainWindow::buildErrors()
         applyErrors();
         drawgraph();
     });
-    connect(errors_, &StandardErrors::computed, this, &MainWindow::storeComputedErrors);
     connect(errors_, &StandardErrors::baseChanged, this, [this] {
         applyErrors();
         drawgraph();
@@ -77,19 +74,6 @@ void MainWindow::applyErrors()
     const auto &design = errors_->design();
     chart_->setErrors(
         {errors_->view().show, design ? &*design : nullptr, errors_->bars(), errors_->baseBars(), surveyPath()});
-}
-
-void MainWindow::storeComputedErrors()
-{
-    // The errors of a run come after its figures were stored as "Untitled":
-    // while the set on show is still that run's, its row is written again with
-    // them in one transaction, so that another program's "Untitled" stored
-    // meanwhile never stands with this run's errors.
-    if (results_->shownSetName() != untitledName || !errors_->errors() || !untitledRow_)
-        return;
-    QString error;
-    if (auto db = openLocal(&error))
-        storeWithErrors(*db, *untitledRow_, *errors_->errors(), *errors_->bars(), &error);
 }
 
 QString MainWindow::errorsNoteShown() const

@@ -6,9 +6,6 @@
 // the load (app/mainwindow_load.cpp).
 #include <QMainWindow>
 #include <QPointer>
-#include <optional>
-
-#include "sets/setstable.h"
 
 class QAction;
 class QMenu;
@@ -106,7 +103,6 @@ private:
     // The closing note of a copy with the errors shown (the method, or why the
     // set has none); empty otherwise.
     QString errorsNoteShown() const;
-    void storeComputedErrors();
     void addSetOutputCommands(QMenu *file, QAction *exit);
     // Hands the cross-tabulation window, when on show, the criteria as ticked now.
     void updateCrossTab();
@@ -120,8 +116,6 @@ private:
     QPushButton *showSqlButton_ = nullptr;       // objectName Command1
     veska::LiveCountLabel *liveCount_ = nullptr; // objectName liveCount, on the status bar
     veska::StandardErrors *errors_ = nullptr;
-    // The row the latest "Show New Set" stored as "Untitled": its errors are stored with it.
-    std::optional<veska::SetRow> untitledRow_;
 
     // Secondary windows, created on first use.
     QPointer<ExportDialog> exportDialog_;

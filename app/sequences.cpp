@@ -161,8 +161,6 @@ void MainWindow::storeNewSet()
 StoreResult MainWindow::dostore(const QString &name, bool replace)
 {
     hourglass();
-    if (name == untitledName)
-        untitledRow_.reset();
     const SetRow row =
         rowFromScreen(name, results_->summaryTexts(), results_->gridTexts(), encodeCriteria(criteria_->criteria()));
     // The set's standard errors go in the transaction of its row (none: its old ones go).
@@ -183,9 +181,10 @@ StoreResult MainWindow::dostore(const QString &name, bool replace)
                                       QStringLiteral(" data set was not stored; the stored sets are as they were.")));
         return stored.result;
     }
-    // The run's errors, when they arrive, are stored with this row.
-    if (name == untitledName)
-        untitledRow_ = row;
+    // The errors of the run on show, still being computed, are stored with
+    // this row when they arrive ("Untitled" is stored before its run starts).
+    if (name == untitledName || errors_->awaitingErrors())
+        errors_->storedWithRun(row);
     sets_->showList(stored.entries);
     sets_->selectSet(name);
     sets_->showSortTitle(0);

@@ -4,9 +4,11 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QStringList>
+#include <algorithm>
 
 #include "sets/seterrorstable.h"
 #include "sets/setstable.h"
+#include "sets/store.h"
 
 namespace veska {
 
@@ -65,6 +67,8 @@ void StandardErrors::showStatus()
 void StandardErrors::clear()
 {
     worker_.cancel();
+    runRows_.clear();
+    runOnShow_ = true;
     errors_.reset();
     setStatus(QString());
     emit changed();
@@ -72,27 +76,65 @@ void StandardErrors::clear()
 
 void StandardErrors::compute(const QString &surveyPath, const QString &clause)
 {
+    runOnShow_ = true;
     errors_.reset();
     setStatus(computingText);
     worker_.start(surveyPath, clause);
     emit changed();
 }
 
+void StandardErrors::storedWithRun(const SetRow &row)
+{
+    // A name stored again keeps only its latest row.
+    const QString name = row[0].toString();
+    runRows_.erase(
+        std::remove_if(runRows_.begin(), runRows_.end(), [&](const SetRow &r) { return r[0].toString() == name; }),
+        runRows_.end());
+    runRows_.push_back(row);
+}
+
 void StandardErrors::finished(const ErrorRun &run)
 {
+    const std::vector<SetRow> rows = std::move(runRows_);
+    runRows_.clear();
+    const BarErrors bars = run.errors && run.design ? barErrors(*run.design, *run.errors) : BarErrors{};
+    // Each row gets the errors in a transaction of its own: one that fails or
+    // was replaced meanwhile leaves the others written.
+    if (run.errors && !rows.empty()) {
+        QString error;
+        if (auto db = openLocal(&error))
+            for (const SetRow &row : rows)
+                storeErrorsOfRow(*db, row, *run.errors, bars, &error);
+    }
+    if (!runOnShow_)
+        return;
     design_ = run.design;
     errors_ = run.errors;
-    bars_ = errors_ && design_ ? barErrors(*design_, *errors_) : BarErrors{};
+    bars_ = bars;
     setStatus(run.errors ? QString() : run.note);
     emit changed();
-    if (errors_)
-        emit computed();
 }
 
 void StandardErrors::recalled(const QString &surveyPath, const QString &name)
 {
-    worker_.cancel();
     errors_.reset();
+    if (worker_.busy()) {
+        const auto ofRun =
+            std::find_if(runRows_.begin(), runRows_.end(), [&](const SetRow &r) { return r[0].toString() == name; });
+        QString error;
+        if (ofRun != runRows_.end())
+            if (auto db = openLocal(&error))
+                if (rowStillStored(*db, *ofRun, &error).value_or(false)) {
+                    runOnShow_ = true;
+                    setStatus(computingText);
+                    emit changed();
+                    return;
+                }
+    }
+    // The run goes on while rows stored from it wait for its errors.
+    runOnShow_ = false;
+    if (runRows_.empty())
+        worker_.cancel();
     if (!design_)
         design_ = readDesignOf(surveyPath).design;
     QString error;

@@ -1,14 +1,16 @@
 #pragma once
 // The standard errors of the set on show, for the window: the worker that
-// computes them after "Show New Set", the ones kept with a stored set, the base
-// case's (with its replicate estimates, for the comparison charts), the view
-// actions and the status line. The window applies them to its panels when
-// changed() comes.
+// computes them after "Show New Set" and stores them with the rows stored from
+// that run, the ones kept with a stored set, the base case's (with its
+// replicate estimates, for the comparison charts), the view actions and the
+// status line. The window applies them to its panels when changed() comes.
 #include <QObject>
 #include <optional>
+#include <vector>
 
 #include "charts/charterrors.h"
 #include "estimation/errorworker.h"
+#include "sets/setstable.h"
 #include "survey/errorcells_ui.h"
 
 class QAction;
@@ -39,11 +41,24 @@ public:
     // Why the set on show has no errors, as an export states it; empty when it has them.
     QString absentReason() const;
 
-    // Drops the errors on show (a new run's figures are coming).
+    // Drops the errors on show and the run under way, which stores its errors
+    // nowhere now (a new run's figures are coming).
     void clear();
     // A new run: the errors of the set shown before are dropped and these computed.
     void compute(const QString &surveyPath, const QString &clause);
-    // The errors kept with a recalled set (none for a set stored without them).
+    // A row stored with the figures of the run under way (or of the one that
+    // compute() starts next): the run's errors are written with it when they
+    // arrive, if it still stands as stored then.
+    void storedWithRun(const SetRow &row);
+    // Whether a run's errors are being computed, for the set on show or for
+    // the rows stored from it alone.
+    bool computing() const { return worker_.busy(); }
+    // Whether the set on show is a run's whose errors are still being computed.
+    bool awaitingErrors() const { return runOnShow_ && worker_.busy(); }
+    // The errors kept with a recalled set (none for a set stored without
+    // them). A row stored from the run under way, as it was stored, shows the
+    // run's errors when they arrive; another set leaves the run to finish for
+    // its stored rows alone.
     void recalled(const QString &surveyPath, const QString &name);
     // The errors of the set on show become the base case's. A set on show
     // without replicate estimates (a recalled one) lends its stored errors to
@@ -61,8 +76,6 @@ signals:
     void changed();
     // Show Standard Errors or Withhold Unreliable Figures was switched.
     void viewChanged();
-    // A run's errors arrived: the window stores them with its "Untitled" row.
-    void computed();
     // The base case's errors arrived from its worker: the chart is drawn again.
     void baseChanged();
 
@@ -84,6 +97,8 @@ private:
     BarErrors bars_;
     std::optional<BarErrors> baseBars_;
     std::optional<VarianceDesign> design_;
+    std::vector<SetRow> runRows_; // the rows stored from the run under way
+    bool runOnShow_ = true;       // whether the set on show is that run's
 };
 
 } // namespace veska

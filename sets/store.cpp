@@ -32,4 +32,42 @@ bool storeWithErrors(Database &db, const SetRow &row, const SetErrors &set, cons
            }) == StoreResult::Stored;
 }
 
+std::optional<bool> rowStillStored(Database &db, const SetRow &row, QString *error)
+{
+    // Only the program's own column names become statement text. Each value
+    // is bound as the store binds it, so that IS compares it as stored (an
+    // empty value with an empty column).
+    if (!checkSetsLayout(db, error))
+        return std::nullopt;
+    QStringList same{QStringLiteral("[setname] = ? COLLATE BINARY")};
+    QVariantList values{row[0]};
+    for (int i = 1; i < setsColumnCount; ++i) {
+        same << QStringLiteral("[%1] IS ?").arg(setsColumns().at(i));
+        values << (row[size_t(i)].isNull() ? QVariant(QMetaType::fromType<QString>()) : row[size_t(i)]);
+    }
+    auto rs = db.snapshot(QStringLiteral("SELECT count(*) FROM sets WHERE ") + same.join(QStringLiteral(" AND ")),
+                          values, error);
+    if (!rs)
+        return std::nullopt;
+    rs->moveFirst();
+    return rs->field(0).toInt() > 0;
+}
+
+ErrorsWrite storeErrorsOfRow(Database &db, const SetRow &row, const SetErrors &set, const BarErrors &bars,
+                             QString *error)
+{
+    if (!db.begin(error))
+        return ErrorsWrite::Failed;
+    const auto still = rowStillStored(db, row, error);
+    if (!still || !*still) {
+        db.rollback();
+        return still ? ErrorsWrite::LeftAlone : ErrorsWrite::Failed;
+    }
+    if (!writeSetErrors(db, row[0].toString(), set, bars, error)) {
+        db.rollback();
+        return ErrorsWrite::Failed;
+    }
+    return db.commit(error) ? ErrorsWrite::Written : ErrorsWrite::Failed;
+}
+
 } // namespace veska

@@ -27,4 +27,18 @@ StoreReport storeShownSet(const SetRow &row, bool replace, const AlongsideWrite 
 // so that a row never stands with the errors of another set.
 bool storeWithErrors(Database &db, const SetRow &row, const SetErrors &set, const BarErrors &bars, QString *error);
 
+// Whether the row of exactly that name (letter case too) still holds every
+// value as this program wrote it; nothing when it cannot be read.
+std::optional<bool> rowStillStored(Database &db, const SetRow &row, QString *error);
+
+enum class ErrorsWrite { Written, LeftAlone, Failed };
+
+// Writes the standard errors of a row this program stored earlier, in one
+// transaction with the check that the row still stands as stored: a row that
+// another program replaced or deleted meanwhile, or that was renamed, is left
+// alone with whatever errors it has, so that no row stands with the errors of
+// another set.
+ErrorsWrite storeErrorsOfRow(Database &db, const SetRow &row, const SetErrors &set, const BarErrors &bars,
+                             QString *error);
+
 } // namespace veska

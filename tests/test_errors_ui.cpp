@@ -27,8 +27,15 @@ void waitForErrors(QWidget *w)
 {
     auto *errors = static_cast<MainWindow *>(w)->standardErrors();
     errors->wait();
-    QTRY_VERIFY(vt::find<QLabel>(w, QStringLiteral("errorsStatus"))->text() !=
-                QStringLiteral("Computing standard errors..."));
+    QTRY_VERIFY(!errors->computing());
+    QVERIFY(vt::find<QLabel>(w, QStringLiteral("errorsStatus"))->text() !=
+            QStringLiteral("Computing standard errors..."));
+}
+
+// The column of site electricity, grid 1 row 2.
+QString siteElectricity()
+{
+    return veska::setsColumns().at(veska::firstTotalColumn + 1);
 }
 
 } // namespace
@@ -127,28 +134,122 @@ private slots:
         QSqlDatabase::removeDatabase(QStringLiteral("local"));
     }
 
-    // The errors of a run come after its "Untitled" row: they are stored with
-    // that run's row, never beside one another program stored meanwhile.
-    void untitledErrorsGoWithTheirRow()
+    // The errors of a run come after its rows are stored: "Untitled" at once,
+    // and a name the analyst gives the set before they arrive. Each such row
+    // gets them with its own figure; the set on show keeps computing through
+    // the store, and a set recalled meanwhile keeps its own errors on show.
+    void rowsStoredBeforeTheErrorsGetThem_data()
+    {
+        QTest::addColumn<bool>("recallAnother");
+        QTest::newRow("run on show") << false;
+        QTest::newRow("All Houses recalled meanwhile") << true;
+    }
+    void rowsStoredBeforeTheErrorsGetThem()
+    {
+        QFETCH(bool, recallAnother);
+        vt::Program p;
+        QWidget *w = p.w;
+        QVERIFY(vt::clickEntry(w, QStringLiteral("All Houses")));
+        const double allHouses = vt::grid(w, 0)->item(2, 1)->data(Qt::UserRole + 1).toDouble();
+        QVERIFY(vt::tick(w, QStringLiteral("Building(1)")));
+        vt::clickShow(w);
+        auto *status = vt::find<QLabel>(w, QStringLiteral("errorsStatus"));
+        QCOMPARE(status->text(), QStringLiteral("Computing standard errors..."));
+        QVERIFY(static_cast<MainWindow *>(w)->dostore(QStringLiteral("Mobile")) == veska::StoreResult::Stored);
+        QCOMPARE(status->text(), QStringLiteral("Computing standard errors..."));
+        if (recallAnother)
+            QVERIFY(vt::clickEntry(w, QStringLiteral("All Houses")));
+        waitForErrors(w);
+        const double shown = vt::grid(w, 0)->item(2, 1)->data(Qt::UserRole + 1).toDouble();
+        QVERIFY(shown > 0);
+        QCOMPARE(shown == allHouses, recallAnother);
+        auto db = vt::local(p.dir);
+        for (const QString &name : {veska::untitledName, QStringLiteral("Mobile")}) {
+            QString error;
+            const auto stored = veska::readSetErrors(*db, name, &error);
+            QVERIFY2(stored, qPrintable(name + QLatin1Char(' ') + error));
+            const double figure = vt::value(p.dir, name, siteElectricity()).toDouble();
+            const double withError = stored->set.cell(0, 2, 1)->spread->value;
+            QVERIFY2(std::abs(figure - withError) <= 0.01 * std::abs(withError),
+                     qPrintable(QStringLiteral("%1: %2 beside %3").arg(name).arg(figure).arg(withError)));
+        }
+        QVERIFY(vt::clickEntry(w, QStringLiteral("Mobile")));
+        QVERIFY(vt::grid(w, 0)->item(2, 1)->data(Qt::UserRole + 1).toDouble() > 0);
+    }
+
+    // A row another program replaced, deleted or renamed before the errors
+    // arrived is left as that program left it, without this run's errors; the
+    // other row stored from the run still gets them.
+    void rowsChangedMeanwhileAreLeftAlone_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("changed"); // the name the changed row has afterwards
+        QTest::addColumn<QString>("other");
+        const QString figure = QStringLiteral("update sets set [%1] = -1 where setname = '%2'");
+        const QString mobile = QStringLiteral("Mobile");
+        QTest::newRow("Untitled replaced")
+            << figure.arg(siteElectricity(), veska::untitledName) << veska::untitledName << mobile;
+        QTest::newRow("named replaced") << figure.arg(siteElectricity(), mobile) << mobile << veska::untitledName;
+        QTest::newRow("named deleted") << QStringLiteral("delete from sets where setname = 'Mobile'") << mobile
+                                       << veska::untitledName;
+        QTest::newRow("named renamed") << QStringLiteral(
+                                              "update sets set setname = 'Trailers' where setname = 'Mobile'")
+                                       << QStringLiteral("Trailers") << veska::untitledName;
+        QTest::newRow("letter case changed")
+            << QStringLiteral("update sets set setname = 'MOBILE' where setname = 'Mobile'") << QStringLiteral("MOBILE")
+            << veska::untitledName;
+    }
+    void rowsChangedMeanwhileAreLeftAlone()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QString, changed);
+        QFETCH(QString, other);
+        vt::Program p;
+        QWidget *w = p.w;
+        QVERIFY(vt::tick(w, QStringLiteral("Building(1)")));
+        vt::clickShow(w);
+        QVERIFY(static_cast<MainWindow *>(w)->dostore(QStringLiteral("Mobile")) == veska::StoreResult::Stored);
+        QCOMPARE(vt::find<QLabel>(w, QStringLiteral("errorsStatus"))->text(),
+                 QStringLiteral("Computing standard errors..."));
+        const QStringList before = vt::dump(p.dir);
+        QVERIFY(vt::sql(p.dir, statement));
+        const QStringList left = vt::dump(p.dir);
+        QVERIFY(left != before);
+        waitForErrors(w);
+        QCOMPARE(vt::dump(p.dir), left);
+        auto db = vt::local(p.dir);
+        QString error;
+        QVERIFY2(veska::readSetErrors(*db, other, &error), qPrintable(error));
+        // The errors' table compares names without regard to case: "MOBILE" finds "Mobile"'s too.
+        QVERIFY2(!veska::readSetErrors(*db, changed, &error), qPrintable(changed));
+        if (changed != veska::untitledName)
+            QVERIFY(!veska::readSetErrors(*db, QStringLiteral("Mobile"), &error));
+    }
+
+    // A run replaced by a new one before its errors arrived stores them
+    // nowhere: the rows stored from it never stand with the new run's errors.
+    // (Errors that arrive while the new run's figures are computed are still
+    // the old run's, and go with its rows.)
+    void cancelledRunStoresNoErrors()
     {
         vt::Program p;
         QWidget *w = p.w;
         QVERIFY(vt::tick(w, QStringLiteral("Building(1)")));
         vt::clickShow(w);
-        QCOMPARE(vt::find<QLabel>(w, QStringLiteral("errorsStatus"))->text(),
-                 QStringLiteral("Computing standard errors..."));
-        // Site electricity, grid 1 row 2: another program's "Untitled" has another figure.
-        const QString column = veska::setsColumns().at(veska::firstTotalColumn + 1);
-        QVERIFY(vt::sql(p.dir, QStringLiteral("update sets set [%1] = -1 where setname = 'Untitled'").arg(column)));
+        QVERIFY(static_cast<MainWindow *>(w)->dostore(QStringLiteral("Mobile")) == veska::StoreResult::Stored);
+        QVERIFY(vt::tick(w, QStringLiteral("Building(2)")));
+        vt::clickShow(w);
         waitForErrors(w);
         auto db = vt::local(p.dir);
-        QString error;
-        const auto stored = veska::readSetErrors(*db, veska::untitledName, &error);
-        QVERIFY2(stored, qPrintable(error));
-        const double figure = vt::value(p.dir, veska::untitledName, column).toDouble();
-        const double withError = stored->set.cell(0, 2, 1)->spread->value;
-        QVERIFY2(std::abs(figure - withError) <= 0.01 * std::abs(withError),
-                 qPrintable(QStringLiteral("%1 beside %2").arg(figure).arg(withError)));
+        for (const QString &name : {veska::untitledName, QStringLiteral("Mobile")}) {
+            QString error;
+            const auto stored = veska::readSetErrors(*db, name, &error);
+            QVERIFY(stored || name != veska::untitledName);
+            if (stored) {
+                const double figure = vt::value(p.dir, name, siteElectricity()).toDouble();
+                QVERIFY(std::abs(figure - stored->set.cell(0, 2, 1)->spread->value) <= 0.01 * std::abs(figure));
+            }
+        }
     }
 
     // The seed's "All Houses" keeps its errors from the first recall on: those
