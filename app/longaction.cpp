@@ -3,11 +3,15 @@
 #include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QPointer>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <exception>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace veska {
 
@@ -36,6 +40,7 @@ class InputHold : public QObject {
 public:
     bool eventFilter(QObject *receiver, QEvent *event) override
     {
+        // Releases too: a list takes a release over the entry last pressed for a click.
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
@@ -66,6 +71,8 @@ public:
 
 int depth = 0; // long actions running, one inside another's question at most
 InputHold *hold = nullptr;
+// Calls that came while an action ran: queued again when the last one ends.
+std::vector<std::pair<QPointer<QObject>, std::function<void()>>> waiting;
 
 // Holds the input for a scope.
 class Held {
@@ -82,6 +89,9 @@ public:
         if (--depth == 0) {
             delete hold; // removes the filter
             hold = nullptr;
+            for (auto &[context, call] : std::exchange(waiting, {}))
+                if (context)
+                    afterAction(context, std::move(call));
         }
     }
     Held(const Held &) = delete;
@@ -93,6 +103,16 @@ public:
 bool longActionRunning()
 {
     return depth > 0;
+}
+
+void afterAction(QObject *context, std::function<void()> call)
+{
+    QTimer::singleShot(0, context, [context = QPointer<QObject>(context), call = std::move(call)]() mutable {
+        if (depth > 0)
+            waiting.emplace_back(context, std::move(call));
+        else
+            call();
+    });
 }
 
 void runLongAction(const std::function<void()> &work)

@@ -9,6 +9,8 @@
 // the thread that made it.
 #include <functional>
 
+class QObject;
+
 namespace veska {
 
 // Runs work on a thread of its own; an exception it throws is thrown again here.
@@ -25,5 +27,10 @@ void runOnWindow(const std::function<void()> &call);
 
 // True while a long action runs (the window's input is held).
 bool longActionRunning();
+
+// Runs the call once the event being handled has ended and no long action is
+// under way (a long action's loop would otherwise run it in the middle of the
+// action); not at all once context is gone.
+void afterAction(QObject *context, std::function<void()> call);
 
 } // namespace veska

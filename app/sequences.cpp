@@ -2,7 +2,6 @@
 // its recall.
 #include <QPushButton>
 #include <QDir>
-#include <QTimer>
 
 #include "app/dialogs.h"
 #include "app/gauge.h"
@@ -164,9 +163,14 @@ StoreResult MainWindow::dostore(const QString &name, bool replace)
     const SetRow row =
         rowFromScreen(name, results_->summaryTexts(), results_->gridTexts(), encodeCriteria(criteria_->criteria()));
     // The set's standard errors go in the transaction of its row (none: its old ones go).
-    const SetErrors *errors = errors_->errors();
-    const StoreReport stored = storeShownSet(row, replace, [&](Database &db, QString *error) {
-        return writeSetErrors(db, name, errors ? *errors : SetErrors{}, errors ? *errors_->bars() : BarErrors{}, error);
+    const SetErrors errors = errors_->errors() ? *errors_->errors() : SetErrors{};
+    const BarErrors bars = errors_->errors() ? *errors_->bars() : BarErrors{};
+    // Off the window's thread: another program holding the local database
+    // makes the store wait for it, and the window stays painted meanwhile.
+    StoreReport stored;
+    runLongAction([&] {
+        stored = storeShownSet(
+            row, replace, [&](Database &db, QString *error) { return writeSetErrors(db, name, errors, bars, error); });
     });
     if (stored.result == StoreResult::Exists) {
         defaultPointer();
@@ -205,7 +209,7 @@ bool MainWindow::refreshAfterGone(const QString &name)
     static bool refilling = false;
     if (refilling)
         return false;
-    QTimer::singleShot(0, this, [this, name] {
+    afterAction(this, [this, name] {
         defaultPointer();
         messageBox(this, QStringLiteral("The ") + name +
                              QStringLiteral(" data set is no longer in the local database ") +
@@ -222,7 +226,9 @@ bool MainWindow::refreshAfterGone(const QString &name)
 void MainWindow::showset()
 {
     const QString name = sets_->currentName();
-    const RecalledSet recalled = recallSet(name);
+    // Off the window's thread, as the store.
+    RecalledSet recalled;
+    runLongAction([&] { recalled = recallSet(name); });
     if (!recalled.failed && !recalled.found && refreshAfterGone(name))
         return;
     // With no row (or no database) every box and grid cell is emptied: the

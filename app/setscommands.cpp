@@ -1,5 +1,6 @@
 // The sets list's commands: filling it in an order, Rename and Delete.
 #include "app/dialogs.h"
+#include "app/longaction.h"
 #include "survey/database.h"
 #include "survey/datafiles.h"
 #include "app/mainwindow.h"
@@ -59,8 +60,12 @@ void MainWindow::fillsets(const QString &expression, const QString &direction)
     const QString remembered = sets_->selectedName();
     QString error;
     std::optional<QStringList> names;
-    if (auto db = openLocal(&error))
-        names = readSetNames(*db, expression, direction, &error);
+    // The local database's work goes off the window's thread here as in the
+    // recall: another program holding the file makes it wait.
+    runLongAction([&] {
+        if (auto db = openLocal(&error))
+            names = readSetNames(*db, expression, direction, &error);
+    });
     if (!names) {
         messageBox(this, failureMessage(error, localPath(), QStringLiteral("The list of sets is shown as it was.")));
         return;
@@ -100,8 +105,10 @@ void MainWindow::renameSelectedSet()
 
     QString error, clash;
     ChangeResult result = ChangeResult::Failed;
-    if (auto db = openLocal(&error))
-        result = renameSet(*db, name, newName, &clash, &error);
+    runLongAction([&] {
+        if (auto db = openLocal(&error))
+            result = renameSet(*db, name, newName, &clash, &error);
+    });
     if (result == ChangeResult::Clash) {
         messageBox(this, QStringLiteral("The ") + clash + QStringLiteral(" data set already exists.  The ") + name +
                              QStringLiteral(" data set keeps its name."));
@@ -131,8 +138,10 @@ void MainWindow::deleteSelectedSet()
 
     QString error;
     ChangeResult result = ChangeResult::Failed;
-    if (auto db = openLocal(&error))
-        result = deleteSet(*db, name, &error);
+    runLongAction([&] {
+        if (auto db = openLocal(&error))
+            result = deleteSet(*db, name, &error);
+    });
     if (changeSettled(this, result, name, error, QStringLiteral(" data set was not deleted.")))
         sortsets(sets_->sortKey());
 }

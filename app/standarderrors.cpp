@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "app/longaction.h"
 #include "sets/seterrorstable.h"
 #include "sets/setstable.h"
 #include "sets/store.h"
@@ -138,12 +139,17 @@ void StandardErrors::recalled(const QString &surveyPath, const QString &name)
         worker_.cancel();
     if (!design_)
         design_ = readDesignOf(surveyPath).design;
-    QString error;
-    if (auto db = openLocal(&error))
-        if (auto stored = readSetErrors(*db, name, &error)) {
-            errors_ = stored->set;
-            bars_ = stored->bars;
-        }
+    // Off the window's thread, as the recall of the set's figures.
+    std::optional<StoredErrors> stored;
+    runLongAction([&] {
+        QString error;
+        if (auto db = openLocal(&error))
+            stored = readSetErrors(*db, name, &error);
+    });
+    if (stored) {
+        errors_ = stored->set;
+        bars_ = stored->bars;
+    }
     setStatus(errors_ ? QString()
                       : QStringLiteral("no standard errors: the set was stored without them; show it again"));
     emit changed();

@@ -48,7 +48,7 @@ WindowFit::WindowFit(QMainWindow *window) : QObject(window), window_(window), ar
     design_ = QSize(used.right() + 1 + margin, used.bottom() + 1 + margin);
     for (const Share &s : shares)
         if (auto *w = area_->findChild<QWidget *>(QString::fromLatin1(s.name), Qt::FindDirectChildrenOnly))
-            placed_.append({w, w->geometry(), s.moveX, s.moveY, s.growX, s.growY});
+            placed_.append({w, w->geometry(), s.moveX, s.moveY, s.growX, s.growY, QRect()});
 
     window_->takeCentralWidget();
     scroll_ = new QScrollArea(window_);
@@ -110,12 +110,17 @@ void WindowFit::fitArea()
 {
     const int dx = std::max(0, area_->width() - design_.width());
     const int dy = std::max(0, area_->height() - design_.height());
-    for (const Placed &p : placed_) {
+    for (Placed &p : placed_) {
         if (!p.widget)
             continue;
+        // A control the program placed itself since (the chart's large view)
+        // keeps that place, at the design's size, as its own.
+        if (p.fitted.isValid() && p.widget->geometry() != p.fitted)
+            p.base = p.widget->geometry();
         const int mx = int(dx * p.moveX), my = int(dy * p.moveY);
-        p.widget->setGeometry(p.base.x() + mx, p.base.y() + my, p.base.width() + int(dx * p.growX),
-                              p.base.height() + int(dy * p.growY));
+        p.fitted = QRect(p.base.x() + mx, p.base.y() + my, p.base.width() + int(dx * p.growX),
+                         p.base.height() + int(dy * p.growY));
+        p.widget->setGeometry(p.fitted);
     }
 }
 

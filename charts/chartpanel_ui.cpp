@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "app/dialogs.h"
+#include "app/longaction.h"
 #include "app/pointer.h"
 #include "charts/chartbuild.h"
 #include "charts/chartgeometry.h"
@@ -27,26 +28,25 @@ QRect pixels(const QRect &twips)
 }
 
 // The rows of a grouped statement: from one pass over the copy of the survey
-// when one is held, else from the statement on the survey database; no rows
-// when it fails.
+// when one is held, else from the statement on the survey database (on a
+// thread of its own: over a large survey it takes seconds, and the window
+// stays painted meanwhile); no rows when it fails.
 QVector<QVariantList> surveyRows(QWidget *parent, const QString &statement, const QString &clause, int kind,
                                  int measure)
 {
-    if (auto rows = chartRows(surveyPath(), clause, kind, measure))
+    const QString survey = surveyPath();
+    if (auto rows = chartRows(survey, clause, kind, measure))
         return *rows;
     QString reason;
-    auto db = Database::open(surveyPath(), Database::Mode::ReadOnly, &reason);
-    if (!db) {
-        messageBox(parent, reason);
-        return {};
-    }
-    std::optional<Recordset> rs = db->snapshot(statement, &reason);
+    std::optional<Recordset> rs;
+    runLongAction([&] {
+        if (auto db = Database::open(survey, Database::Mode::ReadOnly, &reason))
+            rs = db->snapshot(statement, &reason);
+    });
     if (!rs) {
         messageBox(parent, reason);
         return {};
     }
-    rs->moveLast();
-    rs->moveFirst();
     return rs->rows;
 }
 

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "app/dialogs.h"
+#include "app/longaction.h"
 #include "app/pointer.h"
 #include "charts/graph_ui.h"
 #include "crosstab/crossbook.h"
@@ -165,8 +166,12 @@ void CrossTabWindow::rebuild()
     setWindowTitle(QStringLiteral("Cross-Tabulation - ") + which);
     CrossOutcome out;
     {
+        // Off the window's thread: reading the survey's copy and summing take
+        // seconds over a large survey, and the windows stay painted meanwhile.
         const Hourglass busy;
-        out = runCrossTab(request(), surveyPath_);
+        const CrossRequest asked = request();
+        const QString survey = surveyPath_;
+        runLongAction([&] { out = runCrossTab(asked, survey); });
     }
     table_ = out.table;
     if (!table_) {

@@ -267,6 +267,11 @@ void TestChartsUi::zoomToggles()
     if (!shots.isEmpty())
         p.w->grab().save(shots + "/window-large.png");
     QCOMPARE(g->geometry(), QRect(px(1), px(1635), px(12000), px(6800)));
+    // The window's next turns (its scroll bars, the fit to its size) keep the
+    // large view, grown with the window as the normal one.
+    QCoreApplication::processEvents();
+    QCOMPARE(g->pos(), QPoint(px(1), px(1635)));
+    QVERIFY(g->width() >= px(12000) && g->height() >= px(6800));
     QCOMPARE(vt::chart(p.w).groupSize(2), 200);
     QVERIFY(g->isVisible());
     QCOMPARE(builds.count(), 0);

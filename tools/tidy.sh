@@ -9,7 +9,9 @@ cd "$root"
 build="$root/build/dev"
 [ -f "$build/compile_commands.json" ] || cmake --preset dev >/dev/null
 # The generated moc and resource files are the build's; the checks cover ours.
-cmake --build --preset dev --target veska_core_autogen veska_autogen >/dev/null
+# Every target's (the tests include their own moc files).
+mapfile -t autogen < <(ninja -C "$build" -t targets all | sed -n 's/^\([A-Za-z0-9_]*_autogen\): phony$/\1/p')
+cmake --build --preset dev --target "${autogen[@]}" >/dev/null
 log="$build/clang-tidy.log"
 # The tests are built with g++'s precompiled headers, which clang cannot read: it
 # would stop at each test's first line and check nothing. The checks read a copy
