@@ -165,6 +165,7 @@ StoreResult MainWindow::dostore(const QString &name, bool replace)
     // The set's standard errors go in the transaction of its row (none: its old ones go).
     const SetErrors errors = errors_->errors() ? *errors_->errors() : SetErrors{};
     const BarErrors bars = errors_->errors() ? *errors_->bars() : BarErrors{};
+    const bool awaiting = errors_->awaitingErrors();
     // Off the window's thread: another program holding the local database
     // makes the store wait for it, and the window stays painted meanwhile.
     StoreReport stored;
@@ -187,8 +188,10 @@ StoreResult MainWindow::dostore(const QString &name, bool replace)
     }
     // The errors of the run on show, still being computed, are stored with
     // this row when they arrive ("Untitled" is stored before its run starts).
-    if (name == untitledName || errors_->awaitingErrors())
+    if (name == untitledName || (awaiting && errors_->awaitingErrors()))
         errors_->storedWithRun(row);
+    else if (awaiting)
+        errors_->storedAfterArrival(row); // they arrived while the row was written
     sets_->showList(stored.entries);
     sets_->selectSet(name);
     sets_->showSortTitle(0);

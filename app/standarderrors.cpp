@@ -94,6 +94,15 @@ void StandardErrors::storedWithRun(const SetRow &row)
     runRows_.push_back(row);
 }
 
+void StandardErrors::storedAfterArrival(const SetRow &row)
+{
+    if (!runOnShow_ || !errors_)
+        return;
+    QString error;
+    if (auto db = openLocal(&error))
+        storeErrorsOfRow(*db, row, *errors_, bars_, &error);
+}
+
 void StandardErrors::finished(const ErrorRun &run)
 {
     const std::vector<SetRow> rows = std::move(runRows_);

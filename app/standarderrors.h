@@ -50,6 +50,9 @@ public:
     // compute() starts next): the run's errors are written with it when they
     // arrive, if it still stands as stored then.
     void storedWithRun(const SetRow &row);
+    // A row stored from the run on show whose errors arrived while it was
+    // written: they are written with it now, if it still stands as stored.
+    void storedAfterArrival(const SetRow &row);
     // Whether a run's errors are being computed, for the set on show or for
     // the rows stored from it alone.
     bool computing() const { return worker_.busy(); }

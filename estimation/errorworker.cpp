@@ -1,8 +1,31 @@
 #include "estimation/errorworker.h"
 
 #include <QPointer>
+#include <condition_variable>
+#include <mutex>
 
 namespace veska {
+
+namespace {
+std::mutex holdMutex;
+std::condition_variable holdReleased;
+bool runsHeld = false;
+
+void waitWhileHeld()
+{
+    std::unique_lock<std::mutex> lock(holdMutex);
+    holdReleased.wait(lock, [] { return !runsHeld; });
+}
+} // namespace
+
+void ErrorWorker::holdRuns(bool held)
+{
+    {
+        const std::lock_guard<std::mutex> lock(holdMutex);
+        runsHeld = held;
+    }
+    holdReleased.notify_all();
+}
 
 ErrorWorker::ErrorWorker(QObject *parent) : QObject(parent), generation_(std::make_shared<std::atomic<quint64>>(0))
 {
@@ -24,6 +47,7 @@ void ErrorWorker::start(const QString &surveyPath, const QString &clause)
     pool_.clear();
     auto generation = generation_;
     pool_.start([this, generation, mine, surveyPath, clause] {
+        waitWhileHeld();
         if (*generation != mine)
             return;
         ErrorRun run = runErrors(surveyPath, clause);

@@ -25,6 +25,9 @@ public:
     bool busy() const { return busy_; }
     // Waits until the thread is idle (tests).
     void wait();
+    // Tests: while held, every worker's runs wait to begin, so that a test
+    // acts while errors are being computed whatever the machine's speed.
+    static void holdRuns(bool held);
 
 signals:
     void finished(const veska::ErrorRun &run);

@@ -25,6 +25,7 @@ namespace {
 // The window's errors arrive from a worker: waits for them.
 void waitForErrors(QWidget *w)
 {
+    veska::ErrorWorker::holdRuns(false);
     auto *errors = static_cast<MainWindow *>(w)->standardErrors();
     errors->wait();
     QTRY_VERIFY(!errors->computing());
@@ -44,6 +45,8 @@ class TestErrorsUi : public QObject {
     Q_OBJECT
 
 private slots:
+    // A test that failed while holding the error runs lets them go.
+    void cleanup() { veska::ErrorWorker::holdRuns(false); }
     void cellsBoxesAndChart()
     {
         vt::Program p;
@@ -141,22 +144,30 @@ private slots:
     void rowsStoredBeforeTheErrorsGetThem_data()
     {
         QTest::addColumn<bool>("recallAnother");
-        QTest::newRow("run on show") << false;
-        QTest::newRow("All Houses recalled meanwhile") << true;
+        QTest::addColumn<bool>("arriveInStore"); // the errors come while the named row is written
+        QTest::newRow("run on show") << false << false;
+        QTest::newRow("All Houses recalled meanwhile") << true << false;
+        QTest::newRow("errors arriving during the store") << false << true;
     }
     void rowsStoredBeforeTheErrorsGetThem()
     {
         QFETCH(bool, recallAnother);
+        QFETCH(bool, arriveInStore);
         vt::Program p;
         QWidget *w = p.w;
         QVERIFY(vt::clickEntry(w, QStringLiteral("All Houses")));
         const double allHouses = vt::grid(w, 0)->item(2, 1)->data(Qt::UserRole + 1).toDouble();
         QVERIFY(vt::tick(w, QStringLiteral("Building(1)")));
+        veska::ErrorWorker::holdRuns(true); // until waitForErrors
         vt::clickShow(w);
         auto *status = vt::find<QLabel>(w, QStringLiteral("errorsStatus"));
         QCOMPARE(status->text(), QStringLiteral("Computing standard errors..."));
+        if (arriveInStore) { // computed, their result not yet taken in
+            veska::ErrorWorker::holdRuns(false);
+            static_cast<MainWindow *>(w)->standardErrors()->wait();
+        }
         QVERIFY(static_cast<MainWindow *>(w)->dostore(QStringLiteral("Mobile")) == veska::StoreResult::Stored);
-        QCOMPARE(status->text(), QStringLiteral("Computing standard errors..."));
+        QCOMPARE(status->text(), arriveInStore ? QString() : QStringLiteral("Computing standard errors..."));
         if (recallAnother)
             QVERIFY(vt::clickEntry(w, QStringLiteral("All Houses")));
         waitForErrors(w);
@@ -207,6 +218,7 @@ private slots:
         vt::Program p;
         QWidget *w = p.w;
         QVERIFY(vt::tick(w, QStringLiteral("Building(1)")));
+        veska::ErrorWorker::holdRuns(true); // until waitForErrors
         vt::clickShow(w);
         QVERIFY(static_cast<MainWindow *>(w)->dostore(QStringLiteral("Mobile")) == veska::StoreResult::Stored);
         QCOMPARE(vt::find<QLabel>(w, QStringLiteral("errorsStatus"))->text(),
