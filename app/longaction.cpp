@@ -69,7 +69,7 @@ public:
     }
 };
 
-int depth = 0; // long actions running, one inside another's question at most
+int depth = 0; // long actions running (one may start inside another's loop)
 InputHold *hold = nullptr;
 // Calls that came while an action ran: queued again when the last one ends.
 std::vector<std::pair<QPointer<QObject>, std::function<void()>>> waiting;

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <cmath>
 
 #include "app/gauge.h"
@@ -179,6 +180,53 @@ private slots:
                 QVERIFY2(!row.at(c).isNull(), qPrintable(setsColumns().at(c)));
         for (int g = 0; g < gridCount; ++g)
             QVERIFY(!vt::cell(p.w, g, 7, 1).isEmpty());
+    }
+
+    // The question on too few households comes while the run waits off the
+    // window's thread, whose other controls take no input meanwhile: the box
+    // itself takes the user's own click and key.
+    void questionTakesTheUsersInput_data()
+    {
+        QTest::addColumn<bool>("byKey"); // Escape (Cancel), else a click on Yes
+        QTest::newRow("click on Yes") << false;
+        QTest::newRow("Escape") << true;
+    }
+    void questionTakesTheUsersInput()
+    {
+        QFETCH(bool, byKey);
+        vt::Program p;
+        QVERIFY(p.w);
+        QVERIFY(vt::tickCaption(p.w, QStringLiteral("equip"), QStringLiteral("Cooking Stove"))); // 9 households
+        const QStringList before = vt::screenState(p.w);
+        int asked = 0, ignored = 0;
+        QTimer answer;
+        answer.setInterval(5);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || box->property("answered").toBool())
+                return;
+            box->setProperty("answered", true);
+            ++asked;
+            if (byKey)
+                QTest::keyClick(box, Qt::Key_Escape);
+            else
+                QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+            // A box that did not take the input is closed, so that the run ends.
+            if (box->isVisible()) {
+                ++ignored;
+                box->done(QMessageBox::No);
+            }
+        });
+        answer.start();
+        QTest::mouseClick(vt::find<QPushButton>(p.w, QStringLiteral("showblds")), Qt::LeftButton);
+        answer.stop();
+        QCOMPARE(asked, 1);
+        QCOMPARE(ignored, 0);
+        if (byKey)
+            QCOMPARE(vt::screenState(p.w), before);
+        else
+            QCOMPARE(vt::text(p.w, QStringLiteral("nsurvey")), QStringLiteral("9"));
+        QVERIFY(!QApplication::overrideCursor());
     }
 
     // With every group ignored the new set is the whole survey again.
