@@ -224,7 +224,10 @@ void ChartPanel::drawgraph(const GridTexts &grids, const QString &clause)
 void ChartPanel::zoom()
 {
     chart_->hide();
-    if (chart_->width() == pixels(normalChartTwips).width()) {
+    // The view is kept apart from the size: a window larger than designed
+    // grows the normal view too.
+    large_ = !large_;
+    if (large_) {
         chart_->setGeometry(pixels(largeChartTwips));
         // The large view lies over the result grids and the criteria tabs.
         chart_->raise();

@@ -83,6 +83,7 @@ private:
     Graph *chart_ = nullptr;               // objectName Graph1
     BaseCase basecase_;
     bool loading_ = false;
+    bool large_ = false;             // the chart's large view is on show
     bool skipMeasureChange_ = false; // the measure list is refilled for a new kind
     ChartErrors errors_;
     // The last chart drawn, before its errors were added, and what it showed.

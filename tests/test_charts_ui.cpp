@@ -242,16 +242,26 @@ void TestChartsUi::setBaseCase()
 void TestChartsUi::zoomToggles_data()
 {
     QTest::addColumn<bool>("byDoubleClick");
-    QTest::newRow("menu") << false;
-    QTest::newRow("double click") << true;
+    QTest::addColumn<bool>("grownWindow"); // the window larger than designed
+    QTest::newRow("menu") << false << false;
+    QTest::newRow("double click") << true << false;
+    QTest::newRow("menu, grown window") << false << true;
 }
 
 // Large view and back; the content is not rebuilt and survives rebuilds.
 void TestChartsUi::zoomToggles()
 {
     QFETCH(bool, byDoubleClick);
+    QFETCH(bool, grownWindow);
     vt::Program p;
     QWidget *g = vt::find<QWidget>(p.w, QStringLiteral("Graph1"));
+    if (grownWindow) {
+        p.w->showNormal();
+        p.w->resize(p.w->size() + QSize(300, 200));
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QVERIFY(g->width() > px(6045));
+    }
     auto toggle = [&] {
         if (byDoubleClick)
             QTest::mouseDClick(vt::find<QGraphicsView>(g, QStringLiteral("graphView"))->viewport(), Qt::LeftButton, {},
