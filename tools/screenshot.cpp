@@ -41,12 +41,16 @@ int main(int argc, char *argv[])
         return 1;
     w->showNormal();
     QApplication::processEvents();
-    // The live count comes from a thread of its own: its text, when it is there within 2 s.
-    if (auto *count = w->findChild<QLabel *>(QStringLiteral("liveCount")))
-        for (int i = 0; i < 100 && count->text().isEmpty(); ++i) {
+    // The live count and the base case's standard errors come from threads of
+    // their own: the picture waits for them, up to 2 s each.
+    const auto waitFor = [](const QLabel *label, bool empty) {
+        for (int i = 0; label && i < 100 && label->text().isEmpty() != empty; ++i) {
             QThread::msleep(20);
             QApplication::processEvents();
         }
+    };
+    waitFor(w->findChild<QLabel *>(QStringLiteral("liveCount")), false);
+    waitFor(w->findChild<QLabel *>(QStringLiteral("errorsStatus")), true);
     QApplication::processEvents();
     w->grab().save(QDir(out).filePath(QStringLiteral("mainwindow.png")));
     auto *tabs = w->findChild<QTabWidget *>(QStringLiteral("SSTab1"));
