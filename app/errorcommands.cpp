@@ -62,13 +62,15 @@ void MainWindow::buildErrors()
         applyErrors();
         drawgraph();
     });
-    // Errors that arrive from a worker are drawn onto the chart on show.
+    // Errors that arrive from a worker are drawn onto the chart on show, as
+    // errors over the same figures (not a new chart).
     const auto arrived = [this] {
         applyErrors();
         chart_->refreshErrors();
     };
     connect(errors_, &StandardErrors::arrived, this, arrived);
     connect(errors_, &StandardErrors::baseChanged, this, arrived);
+    connect(errors_, &StandardErrors::caseChanged, this, arrived);
 }
 
 void MainWindow::applyErrors()

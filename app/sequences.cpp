@@ -245,7 +245,7 @@ void MainWindow::showset()
     }
     defaultPointer();
     results_->showSetName(name);
-    errors_->recalled(surveyPath(), name);
+    errors_->recalled(surveyPath(), name, criteria_->clause());
     if (recalled.failed)
         messageBox(this, failureMessage(recalled.error, localPath(),
                                         QStringLiteral("The ") + name +

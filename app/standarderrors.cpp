@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QStringList>
 #include <algorithm>
+#include <utility>
 
 #include "app/longaction.h"
 #include "sets/seterrorstable.h"
@@ -16,6 +17,7 @@ namespace veska {
 namespace {
 const QString computingText = QStringLiteral("Computing standard errors...");
 const QString computingBaseText = QStringLiteral("Computing the base case's standard errors...");
+const QString computingCaseText = QStringLiteral("Computing the differences from the base case...");
 } // namespace
 
 StandardErrors::StandardErrors(QWidget *window) : QObject(window)
@@ -40,6 +42,7 @@ StandardErrors::StandardErrors(QWidget *window) : QObject(window)
     connect(withhold_, &QAction::toggled, this, &StandardErrors::viewChanged);
     connect(&worker_, &ErrorWorker::finished, this, &StandardErrors::finished);
     connect(&baseWorker_, &ErrorWorker::finished, this, &StandardErrors::baseFinished);
+    connect(&caseWorker_, &ErrorWorker::finished, this, &StandardErrors::caseFinished);
 }
 
 ErrorView StandardErrors::view() const
@@ -58,8 +61,10 @@ void StandardErrors::showStatus()
     QStringList parts;
     if (!note_.isEmpty())
         parts << note_;
-    if (baseWorker_.busy())
-        parts << (parts.isEmpty() ? computingBaseText : computingBaseText.toLower());
+    for (const auto &[busy, text] :
+         {std::make_pair(baseWorker_.busy(), computingBaseText), std::make_pair(caseWorker_.busy(), computingCaseText)})
+        if (busy)
+            parts << (parts.isEmpty() ? text : text.toLower());
     const QString text = parts.join(QStringLiteral("; "));
     status_->setText(text);
     status_->setToolTip(text);
@@ -68,9 +73,11 @@ void StandardErrors::showStatus()
 void StandardErrors::clear()
 {
     worker_.cancel();
+    caseWorker_.cancel();
     runRows_.clear();
     runOnShow_ = true;
     errors_.reset();
+    replicatesOf_.reset();
     setStatus(QString());
     emit changed();
 }
@@ -79,6 +86,9 @@ void StandardErrors::compute(const QString &surveyPath, const QString &clause)
 {
     runOnShow_ = true;
     errors_.reset();
+    replicatesOf_.reset();
+    runSource_ = {surveyPath, clause};
+    caseWorker_.cancel();
     setStatus(computingText);
     worker_.start(surveyPath, clause);
     emit changed();
@@ -121,14 +131,21 @@ void StandardErrors::finished(const ErrorRun &run)
     design_ = run.design;
     errors_ = run.errors;
     bars_ = bars;
+    replicatesOf_ = runSource_;
     setStatus(run.errors ? QString() : run.note);
     emit changed();
     emit arrived();
 }
 
-void StandardErrors::recalled(const QString &surveyPath, const QString &name)
+void StandardErrors::recalled(const QString &surveyPath, const QString &name, const QString &clause)
 {
+    const Source source{surveyPath, clause};
+    std::optional<BarErrors> replicates;
+    if (errors_ && replicatesOf_ == source && hasReplicates(bars_))
+        replicates = bars_;
     errors_.reset();
+    replicatesOf_.reset();
+    caseWorker_.cancel();
     if (worker_.busy()) {
         const auto ofRun =
             std::find_if(runRows_.begin(), runRows_.end(), [&](const SetRow &r) { return r[0].toString() == name; });
@@ -137,6 +154,7 @@ void StandardErrors::recalled(const QString &surveyPath, const QString &name)
             if (auto db = openLocal(&error))
                 if (rowStillStored(*db, *ofRun, &error).value_or(false)) {
                     runOnShow_ = true;
+                    replicatesOf_ = runSource_;
                     setStatus(computingText);
                     emit changed();
                     return;
@@ -158,6 +176,16 @@ void StandardErrors::recalled(const QString &surveyPath, const QString &name)
     if (stored) {
         errors_ = stored->set;
         bars_ = stored->bars;
+        // The stored intervals are drawn now; the differences from the base
+        // need the set's replicate estimates, computed again from its clause
+        // unless those on show are the same set's.
+        if (replicates) {
+            bars_ = withReplicates(bars_, *replicates);
+            replicatesOf_ = source;
+        } else if (design_ && !hasReplicates(bars_)) {
+            caseSource_ = source;
+            caseWorker_.start(surveyPath, clause);
+        }
     }
     setStatus(errors_ ? QString()
                       : QStringLiteral("no standard errors: the set was stored without them; show it again"));
@@ -168,8 +196,7 @@ void StandardErrors::makeBase(const QString &surveyPath, const QString &clause)
 {
     baseWorker_.cancel();
     baseBars_.reset();
-    const FigureError *any = errors_ ? errors_->cell(0, 2, 1) : nullptr;
-    if (design_ && any && !any->replicates.empty()) {
+    if (design_ && errors_ && hasReplicates(bars_)) {
         baseBars_ = bars_;
     } else {
         // The stored errors draw the base's intervals now; the replicate
@@ -192,6 +219,17 @@ void StandardErrors::baseFinished(const ErrorRun &run)
     emit baseChanged();
 }
 
+void StandardErrors::caseFinished(const ErrorRun &run)
+{
+    // Only the replicates are taken: the errors on show stay as stored.
+    if (errors_ && run.errors && run.design) {
+        bars_ = withReplicates(bars_, barErrors(*run.design, *run.errors));
+        replicatesOf_ = caseSource_;
+    }
+    showStatus();
+    emit caseChanged();
+}
+
 QString StandardErrors::absentReason() const
 {
     if (errors_)
@@ -203,6 +241,7 @@ void StandardErrors::wait()
 {
     worker_.wait();
     baseWorker_.wait();
+    caseWorker_.wait();
 }
 
 } // namespace veska

@@ -6,6 +6,7 @@
 // status line. The window applies them to its panels when changed() comes.
 #include <QObject>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "charts/charterrors.h"
@@ -59,10 +60,13 @@ public:
     // Whether the set on show is a run's whose errors are still being computed.
     bool awaitingErrors() const { return runOnShow_ && worker_.busy(); }
     // The errors kept with a recalled set (none for a set stored without
-    // them). A row stored from the run under way, as it was stored, shows the
+    // them), which the grids and the chart's intervals show as stored. The
+    // replicate estimates behind its differences from the base follow from a
+    // worker over its clause (caseChanged), off the window's thread; another
+    // recall or a new run drops that computation. A row stored from the run under way, as it was stored, shows the
     // run's errors when they arrive; another set leaves the run to finish for
     // its stored rows alone.
-    void recalled(const QString &surveyPath, const QString &name);
+    void recalled(const QString &surveyPath, const QString &name, const QString &clause);
     // The errors of the set on show become the base case's. A set on show
     // without replicate estimates (a recalled one) lends its stored errors to
     // the base's error bars at once; its replicate estimates, which the
@@ -71,6 +75,8 @@ public:
     void makeBase(const QString &surveyPath, const QString &clause);
     // Whether the base's replicate estimates are being computed.
     bool baseBusy() const { return baseWorker_.busy(); }
+    // Whether the recalled set's replicate estimates are being computed.
+    bool caseBusy() const { return caseWorker_.busy(); }
     // Waits for the workers (tests).
     void wait();
 
@@ -83,11 +89,15 @@ signals:
     void viewChanged();
     // The base case's errors arrived from its worker: the chart is drawn again.
     void baseChanged();
+    // The recalled set's replicate estimates arrived: the chart is drawn again.
+    void caseChanged();
 
 private:
     void finished(const ErrorRun &run);
     void baseFinished(const ErrorRun &run);
-    // The status line: the set's own note, and the base's computation while it runs.
+    void caseFinished(const ErrorRun &run);
+    // The status line: the set's own note, and the base's and the recalled
+    // set's computations while they run.
     void setStatus(const QString &text);
     void showStatus();
 
@@ -97,13 +107,22 @@ private:
     QLabel *status_ = nullptr;
     ErrorWorker worker_;
     ErrorWorker baseWorker_;
-    QString note_; // the set's part of the status line
+    ErrorWorker caseWorker_; // the recalled set's replicate estimates
+    QString note_;           // the set's part of the status line
     std::optional<SetErrors> errors_;
     BarErrors bars_;
     std::optional<BarErrors> baseBars_;
     std::optional<VarianceDesign> design_;
     std::vector<SetRow> runRows_; // the rows stored from the run under way
     bool runOnShow_ = true;       // whether the set on show is that run's
+    // The survey and clause of the run under way and of the recalled set's
+    // computation, and those whose replicate estimates bars_ holds: a set
+    // recalled with the same (the row just stored from the run on show) takes
+    // them rather than computing them again.
+    using Source = std::pair<QString, QString>;
+    Source runSource_;
+    Source caseSource_;
+    std::optional<Source> replicatesOf_;
 };
 
 } // namespace veska

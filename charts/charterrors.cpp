@@ -66,6 +66,30 @@ BarErrors barErrors(const VarianceDesign &design, const SetErrors &set)
     return b;
 }
 
+bool hasReplicates(const BarErrors &bars)
+{
+    for (const auto &kind : bars.bars)
+        for (const auto &measure : kind)
+            for (const auto &bar : measure)
+                if (bar && !bar->replicates.empty())
+                    return true;
+    return false;
+}
+
+BarErrors withReplicates(const BarErrors &stored, const BarErrors &computed)
+{
+    BarErrors b = stored;
+    for (size_t kind = 0; kind < b.bars.size(); ++kind)
+        for (size_t m = 0; m < b.bars[kind].size(); ++m)
+            for (size_t i = 0; i < b.bars[kind][m].size(); ++i) {
+                auto &bar = b.bars[kind][m][i];
+                const auto &again = computed.bars[kind][m][i];
+                if (bar && again)
+                    bar->replicates = again->replicates;
+            }
+    return b;
+}
+
 void addComparisonErrors(ChartContent &chart, int kind, int measure, const VarianceDesign &design,
                          const BarErrors *caseErrors, const BarErrors *baseErrors)
 {

@@ -22,6 +22,15 @@ struct BarErrors {
 // estimates (a stored set) has none.
 BarErrors barErrors(const VarianceDesign &design, const SetErrors &set);
 
+// Whether the bars keep the replicate estimates the differences need.
+bool hasReplicates(const BarErrors &bars);
+
+// The stored bars with the replicate estimates of the same figures computed
+// again: each bar keeps its stored value, error and mark, and takes the
+// replicates that the differences from the base need. A bar absent from
+// either stays as stored.
+BarErrors withReplicates(const BarErrors &stored, const BarErrors &computed);
+
 // Puts the 95% intervals of the comparison chart's bars (base bars from the
 // base's errors, case bars from the set's, either may be absent), and for each
 // pair the difference as the case bar's note, marked when significant at 5%.

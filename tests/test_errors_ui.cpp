@@ -291,6 +291,7 @@ private slots:
         waitForErrors(w);
         QVERIFY(static_cast<MainWindow *>(w)->dostore(QStringLiteral("Mobile")) == veska::StoreResult::Stored);
         QVERIFY(vt::clickEntry(w, QStringLiteral("All Houses")));
+        veska::ErrorWorker::holdRuns(true); // until the workers are waited for
         QVERIFY(vt::clickEntry(w, QStringLiteral("Mobile")));
         vt::trigger(w, QStringLiteral("showErrors"));
         {
@@ -300,8 +301,9 @@ private slots:
             QCOMPARE(answers.pending(), 0);
         }
         auto *status = vt::find<QLabel>(w, QStringLiteral("errorsStatus"));
-        QCOMPARE(status->text(), QStringLiteral("Computing the base case's standard errors..."));
+        QVERIFY(status->text().startsWith(QStringLiteral("Computing the base case's standard errors...")));
         QVERIFY(vt::chart(w).value(1, 1) && vt::chart(w).interval(1, 1));
+        veska::ErrorWorker::holdRuns(false);
         static_cast<MainWindow *>(w)->standardErrors()->wait();
         QTRY_COMPARE(status->text(), QString());
         // A run of the same set is compared with the base's replicates.
@@ -310,6 +312,48 @@ private slots:
         vt::trigger(w, QStringLiteral("showErrors"));
         vt::trigger(w, QStringLiteral("showErrors"));
         QCOMPARE(vt::chart(w).note(2), QStringLiteral("Case is the same as base, not significant at the 5% level"));
+    }
+
+    // A recalled set on show against the base: its stored intervals are drawn
+    // at once, and its replicate estimates, computed again from its clause,
+    // bring each bar's difference from the base when they arrive, drawn over
+    // the same chart. The errors on show stay as stored.
+    void recalledCaseComparedWithBase()
+    {
+        vt::Program p;
+        QWidget *w = p.w;
+        QVERIFY(vt::tick(w, QStringLiteral("Building(1)")));
+        vt::clickShow(w);
+        waitForErrors(w);
+        // Stored and so recalled, the run keeps its differences: the same clause's replicates.
+        QVERIFY(static_cast<MainWindow *>(w)->dostore(QStringLiteral("Mobile")) == veska::StoreResult::Stored);
+        QVERIFY(vt::chart(w).note(2).contains(QStringLiteral("lower than base, significant")));
+        QVERIFY(vt::clickEntry(w, QStringLiteral("All Houses")));
+        waitForErrors(w);
+        veska::ErrorWorker::holdRuns(true); // until waitForErrors
+        QVERIFY(vt::clickEntry(w, QStringLiteral("Mobile")));
+        vt::trigger(w, QStringLiteral("showErrors"));
+        QVERIFY(vt::chart(w).interval(1, 2));
+        QCOMPARE(vt::chart(w).note(2), QString());
+        auto *status = vt::find<QLabel>(w, QStringLiteral("errorsStatus"));
+        QCOMPARE(status->text(), QStringLiteral("Computing the differences from the base case..."));
+        const QTableWidgetItem *item = vt::grid(w, 0)->item(2, 1);
+        const double se = item->data(Qt::UserRole + 1).toDouble();
+        QSignalSpy builds(vt::find<QWidget>(w, QStringLiteral("Graph1")), SIGNAL(redrawn()));
+        QSignalSpy errorsDrawn(vt::find<QWidget>(w, QStringLiteral("Graph1")), SIGNAL(errorsRedrawn()));
+        waitForErrors(w);
+        QTRY_COMPARE(status->text(), QString());
+        QCOMPARE(builds.count(), 0);
+        QVERIFY(errorsDrawn.count() > 0);
+        // Mobile homes against every house: each pair differs, in words.
+        const QRegularExpression words(
+            QStringLiteral("^Case is [0-9.]+% (higher|lower) than base, (not )?significant at the 5% level$"));
+        const veska::ChartContent &chart = vt::chart(w);
+        for (int pair = 1; pair <= 4; ++pair)
+            if (chart.value(1, 2 * pair))
+                QVERIFY2(words.match(chart.note(2 * pair)).hasMatch(), qPrintable(chart.note(2 * pair)));
+        QVERIFY(chart.note(2).contains(QStringLiteral("lower than base, significant")));
+        QCOMPARE(vt::grid(w, 0)->item(2, 1)->data(Qt::UserRole + 1).toDouble(), se);
     }
 
     // The base case the program starts with has its intervals and its
