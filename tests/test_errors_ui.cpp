@@ -345,7 +345,7 @@ private slots:
         QTRY_COMPARE(status->text(), QString());
         QCOMPARE(builds.count(), 0);
         QVERIFY(errorsDrawn.count() > 0);
-        // Mobile homes against every house: each pair differs, in words.
+        // Detached houses against every house: each pair differs, in words.
         const QRegularExpression words(
             QStringLiteral("^Case is [0-9.]+% (higher|lower) than base, (not )?significant at the 5% level$"));
         const veska::ChartContent &chart = vt::chart(w);
