@@ -1,8 +1,28 @@
 #include "charts/chartcontent.h"
 
+#include <QLocale>
 #include <algorithm>
+#include <cmath>
 
 namespace veska {
+
+QString shownNumber(double v, int decimals)
+{
+    if (v == 0)
+        return QStringLiteral("0");
+    QString s = QLocale(QLocale::English, QLocale::UnitedStates).toString(v, 'f', decimals);
+    if (s.startsWith(QLatin1String("0.")))
+        s.remove(0, 1);
+    else if (s.startsWith(QLatin1String("-0.")))
+        s.remove(1, 1);
+    return s;
+}
+
+QString barValueText(double v)
+{
+    const double a = std::fabs(v);
+    return shownNumber(v, a >= 100 ? 0 : a >= 1 ? 1 : 2);
+}
 
 void ChartContent::reset()
 {
@@ -12,6 +32,8 @@ void ChartContent::reset()
     pointCount = 0;
     values.assign(1, {});
     intervals.assign(1, {});
+    reliabilities.assign(1, {});
+    withhold = false;
     notes.clear();
     marked.clear();
     labels.clear();
@@ -25,6 +47,7 @@ void ChartContent::setSeriesCount(int n)
     seriesCount = std::max(n, 0);
     values.resize(size_t(seriesCount), std::vector<std::optional<double>>(size_t(pointCount)));
     intervals.resize(size_t(seriesCount), std::vector<std::optional<ErrorBar>>(size_t(pointCount)));
+    reliabilities.resize(size_t(seriesCount), std::vector<std::optional<Reliability>>(size_t(pointCount)));
     while (legends.size() < seriesCount)
         legends.append(QString());
     while (legends.size() > seriesCount)
@@ -37,6 +60,8 @@ void ChartContent::setPointCount(int n)
     for (auto &row : values)
         row.resize(size_t(pointCount));
     for (auto &row : intervals)
+        row.resize(size_t(pointCount));
+    for (auto &row : reliabilities)
         row.resize(size_t(pointCount));
     colours.resize(size_t(pointCount), 0);
     marked.resize(size_t(pointCount), false);
@@ -106,6 +131,14 @@ bool ChartContent::setMarked(int point, bool mark)
     return true;
 }
 
+bool ChartContent::setReliability(int series, int point, std::optional<Reliability> r)
+{
+    if (!validSeries(series) || !validPoint(point))
+        return false;
+    reliabilities[size_t(series - 1)][size_t(point - 1)] = r;
+    return true;
+}
+
 bool ChartContent::setTextGroupSize(int group, int percent)
 {
     if (!validGroup(group) || percent <= 0)
@@ -159,6 +192,41 @@ QString ChartContent::note(int point) const
 bool ChartContent::isMarked(int point) const
 {
     return validPoint(point) && marked[size_t(point - 1)];
+}
+
+std::optional<Reliability> ChartContent::reliabilityOf(int series, int point) const
+{
+    if (!validSeries(series) || !validPoint(point))
+        return std::nullopt;
+    return reliabilities[size_t(series - 1)][size_t(point - 1)];
+}
+
+bool ChartContent::isWithheld(int series, int point) const
+{
+    return withhold && value(series, point) && reliabilityOf(series, point) == Reliability::NotReliable;
+}
+
+std::optional<double> ChartContent::shownValue(int series, int point) const
+{
+    const auto v = value(series, point);
+    return v && isWithheld(series, point) ? std::optional<double>(0.0) : v;
+}
+
+std::optional<ErrorBar> ChartContent::shownInterval(int series, int point) const
+{
+    return isWithheld(series, point) ? std::nullopt : interval(series, point);
+}
+
+QString ChartContent::valueLabel(int series, int point) const
+{
+    const auto v = value(series, point);
+    if (!v)
+        return QString();
+    if (isWithheld(series, point))
+        return withheldText;
+    const auto r = reliabilityOf(series, point);
+    const QString mark = r ? reliabilityMark(*r) : QString();
+    return mark.isEmpty() ? barValueText(*v) : barValueText(*v) + QLatin1Char(' ') + mark;
 }
 
 bool ChartContent::hasIntervals() const

@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+#include "estimation/reliability.h"
+
 namespace veska {
 
 enum class ChartStyle {
@@ -29,6 +31,16 @@ struct ErrorBar {
     bool operator==(const ErrorBar &o) const { return low == o.low && high == o.high; }
 };
 
+// The sign beside a case bar that differs significantly from its base; apart
+// from the reliability marks ("*", "**") so that neither reads as the other.
+inline const QString significanceSign = QStringLiteral("\u2020");
+
+// A value as the chart writes it: comma groups, period decimal point, nothing
+// before the point when the whole part is 0.
+QString shownNumber(double v, int decimals);
+// A value written on its bar: no decimals from 100, one from 1, else two.
+QString barValueText(double v);
+
 struct ChartContent {
     QString title;
     QString secondTitle; // kept as given, trailing blanks included
@@ -46,12 +58,19 @@ struct ChartContent {
     // (a case that differs significantly from its base).
     QStringList notes;
     std::vector<bool> marked;
+    // Reliability of each bar, reliabilities[series - 1][point - 1]; a bar
+    // without one (no standard error computed) carries no mark.
+    std::vector<std::vector<std::optional<Reliability>>> reliabilities =
+        std::vector<std::vector<std::optional<Reliability>>>(1);
+    // A bar that is not reliable is withheld: no height, no error bar, and its
+    // value reads "withheld".
+    bool withhold = false;
     // Size in percent and style flags of each text group (index = group - 1).
     std::array<int, textGroupCount> textGroupSize{{100, 100}};
     std::array<int, textGroupCount> textGroupStyle{{TextPlain, TextPlain}};
 
     // Clears the content: titles, values, labels, legends, colours, error
-    // bars, notes and marks; one
+    // bars, notes, marks and reliabilities; one
     // series, no points, single-series style. Text sizes and styles stay.
     void reset();
     // Counts below 0 count as 0. Entries inside the new counts are kept.
@@ -70,6 +89,7 @@ struct ChartContent {
     bool setInterval(int series, int point, std::optional<ErrorBar> bar);
     bool setNote(int point, const QString &text);
     bool setMarked(int point, bool mark);
+    bool setReliability(int series, int point, std::optional<Reliability> r);
     bool setTextGroupSize(int group, int percent);
     bool setTextGroupStyle(int group, int style);
 
@@ -81,6 +101,14 @@ struct ChartContent {
     std::optional<ErrorBar> interval(int series, int point) const;
     QString note(int point) const;
     bool isMarked(int point) const;
+    std::optional<Reliability> reliabilityOf(int series, int point) const;
+    bool isWithheld(int series, int point) const;
+    // What the adapter draws: the value (0 for a withheld bar), the error bar
+    // (none for a withheld bar) and the text on the bar (its value and its
+    // reliability mark, or "withheld"; empty without a value).
+    std::optional<double> shownValue(int series, int point) const;
+    std::optional<ErrorBar> shownInterval(int series, int point) const;
+    QString valueLabel(int series, int point) const;
     // True when any bar has an error bar.
     bool hasIntervals() const;
     int groupSize(int group) const;

@@ -97,7 +97,10 @@ void addComparisonErrors(ChartContent &chart, int kind, int measure, const Varia
         return;
     auto interval = [&](int point, const FigureError *e) {
         const auto v = chart.value(1, point);
-        if (!v || !e || !e->spread)
+        if (!v || !e)
+            return;
+        chart.setReliability(1, point, e->mark);
+        if (!e->spread)
             return;
         const double half = confidenceQuantile * e->spread->se;
         chart.setInterval(1, point, ErrorBar{*v - half, *v + half});

@@ -34,6 +34,7 @@ BarErrors withReplicates(const BarErrors &stored, const BarErrors &computed);
 // Puts the 95% intervals of the comparison chart's bars (base bars from the
 // base's errors, case bars from the set's, either may be absent), and for each
 // pair the difference as the case bar's note, marked when significant at 5%.
+// Each bar with an error takes its reliability.
 // The intervals are centred on the bars as drawn.
 void addComparisonErrors(ChartContent &chart, int kindPosition, int measurePosition, const VarianceDesign &design,
                          const BarErrors *caseErrors, const BarErrors *baseErrors);

@@ -33,9 +33,11 @@ void ChartPanel::addErrors(int kind, int measure, const QString &clause)
         ChartContent with = chart;
         addComparisonErrors(with, kind, measure, *errors_.design, errors_.caseBars, errors_.baseBars);
         if (!errors_.show) {
-            // Only the tooltips: the picture stays as it is without the errors.
-            for (int p = 1; p <= chart.pointCount; ++p)
+            // Only the tooltips and the quiet reliability marks: no error bars.
+            for (int p = 1; p <= chart.pointCount; ++p) {
                 chart.setNote(p, with.note(p));
+                chart.setReliability(1, p, with.reliabilityOf(1, p));
+            }
         } else {
             chart = with;
         }
@@ -43,17 +45,24 @@ void ChartPanel::addErrors(int kind, int measure, const QString &clause)
     }
     case ChartFamily::SingleDistribution:
     case ChartFamily::RegionZone: {
-        if (!errors_.show)
+        // Computed while they are shown or withholding needs the marks.
+        if (!errors_.show && !errors_.withhold)
             return;
         QString note;
         const auto in = errorInputs(errors_.surveyPath, clause, &note);
         if (!in)
             return;
-        if (const auto d = distributionErrors(*in, kind, measure))
-            addDistributionErrors(chart, *d);
+        if (const auto d = distributionErrors(*in, kind, measure)) {
+            ChartContent with = chart;
+            addDistributionErrors(with, *d);
+            if (!errors_.show)
+                with.intervals = chart.intervals;
+            chart = with;
+        }
         break;
     }
     }
+    chart.withhold = errors_.withhold;
     chart_->setContent(chart);
 }
 

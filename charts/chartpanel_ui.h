@@ -23,6 +23,7 @@ struct VarianceDesign;
 // case's and the base's bar errors, the design, and whether they are shown.
 struct ChartErrors {
     bool show = false;
+    bool withhold = false; // a bar that is not reliable reads "withheld"
     const VarianceDesign *design = nullptr;
     const BarErrors *caseBars = nullptr;
     const BarErrors *baseBars = nullptr;

@@ -83,6 +83,8 @@ void addDistributionErrors(ChartContent &chart, const DistributionErrors &d)
         for (int p = 1; p <= chart.pointCount && p <= int(d.errors[size_t(s - 1)].size()); ++p) {
             const auto &e = d.errors[size_t(s - 1)][size_t(p - 1)];
             const auto v = chart.value(s, p);
+            if (e && v)
+                chart.setReliability(s, p, e->mark);
             if (e && e->spread && v) {
                 const double half = confidenceQuantile * e->spread->se;
                 chart.setInterval(s, p, ErrorBar{*v - half, *v + half});

@@ -24,7 +24,8 @@ struct DistributionErrors {
 };
 std::optional<DistributionErrors> distributionErrors(const ErrorInputs &in, int kindPosition, int measurePosition);
 
-// The 95% intervals of the bars that have a value, centred on them.
+// The 95% intervals of the bars that have a value, centred on them, and
+// their reliabilities.
 void addDistributionErrors(ChartContent &chart, const DistributionErrors &errors);
 
 } // namespace veska

@@ -24,6 +24,7 @@
 
 using veska::ChartContent;
 using veska::ChartStyle;
+using veska::shownNumber;
 
 namespace {
 
@@ -50,25 +51,6 @@ QFont groupFont(double basePt, int percent, int styleFlags, bool bold)
     f.setItalic(styleFlags & veska::TextItalic);
     f.setUnderline(styleFlags & veska::TextUnderline);
     return f;
-}
-
-// A shown number: comma groups, period decimal point, nothing before the point when the whole part is 0.
-QString shownNumber(double v, int decimals)
-{
-    if (v == 0)
-        return QStringLiteral("0");
-    QString s = QLocale(QLocale::English, QLocale::UnitedStates).toString(v, 'f', decimals);
-    if (s.startsWith(QLatin1String("0.")))
-        s.remove(0, 1);
-    else if (s.startsWith(QLatin1String("-0.")))
-        s.remove(1, 1);
-    return s;
-}
-
-QString barValueText(double v)
-{
-    const double a = std::fabs(v);
-    return shownNumber(v, a >= 100 ? 0 : a >= 1 ? 1 : 2);
 }
 
 // Category texts must be non-empty and differ from each other; blanks keep
@@ -355,7 +337,7 @@ void Graph::buildSingleSeries()
         auto *set = new QBarSet(baseAndCase ? (key == 1 ? QStringLiteral("Base") : QStringLiteral("Case")) : QString());
         for (int p = 1; p <= n; ++p) {
             const int c = content_.pointColour(p) > 0 ? content_.pointColour(p) : 1;
-            const std::optional<double> v = content_.value(1, p);
+            const std::optional<double> v = content_.shownValue(1, p);
             set->append(c == key && v ? *v : 0.0);
         }
         set->setColor(paletteColour(key));
@@ -364,8 +346,8 @@ void Graph::buildSingleSeries()
     }
     chart_->addSeries(series);
     for (int p = 1; p <= n; ++p)
-        if (const std::optional<double> v = content_.value(1, p))
-            barLabels_.append({new ValueText(barValueText(*v), chart_), double(p - 1), *v, series});
+        if (const std::optional<double> v = content_.shownValue(1, p))
+            barLabels_.append({new ValueText(content_.valueLabel(1, p), chart_), double(p - 1), *v, series});
     addErrorBars(series, 1, 0.0, 1.0);
     // A bar's note (the comparison with the base) is its tooltip.
     connect(series, &QAbstractBarSeries::hovered, this, [this](bool on, int index, QBarSet *) {
@@ -390,7 +372,7 @@ void Graph::buildRegionZone()
     for (int s = 1; s <= m; ++s) {
         auto *set = new QBarSet(content_.legend(s));
         for (int p = 1; p <= n; ++p) {
-            const std::optional<double> v = content_.value(s, p);
+            const std::optional<double> v = content_.shownValue(s, p);
             set->append(v ? *v : 0.0);
         }
         // The five zone colours; more series than that get hues spread round the wheel.
@@ -403,9 +385,9 @@ void Graph::buildRegionZone()
     const double bar = groupBarWidth / m;
     for (int s = 1; s <= m; ++s)
         for (int p = 1; p <= n; ++p)
-            if (const std::optional<double> v = content_.value(s, p)) {
+            if (const std::optional<double> v = content_.shownValue(s, p)) {
                 const double x = (p - 1) - groupBarWidth / 2 + (s - 0.5) * bar;
-                barLabels_.append({new ValueText(barValueText(*v), chart_), x, *v, series});
+                barLabels_.append({new ValueText(content_.valueLabel(s, p), chart_), x, *v, series});
             }
     for (int s = 1; s <= m; ++s)
         addErrorBars(series, s, -groupBarWidth / 2 + (s - 0.5) * bar, 1.0);
@@ -430,10 +412,10 @@ void Graph::attachAxes(QAbstractBarSeries *series)
     double low = 0, high = 0;
     for (int s = 1; s <= content_.seriesCount; ++s)
         for (int p = 1; p <= content_.pointCount; ++p)
-            if (const std::optional<double> v = content_.value(s, p)) {
+            if (const std::optional<double> v = content_.shownValue(s, p)) {
                 low = std::min(low, *v);
                 high = std::max(high, *v);
-                if (const auto e = content_.interval(s, p)) {
+                if (const auto e = content_.shownInterval(s, p)) {
                     low = std::min(low, e->low);
                     high = std::max(high, e->high);
                 }
@@ -564,16 +546,16 @@ void Graph::addErrorBars(QAbstractBarSeries *series, int seriesNumber, double x0
     const QPen pen(QColor(0x20, 0x20, 0x20), 1.2);
     for (int p = 1; p <= content_.pointCount; ++p) {
         const double x = x0 + (p - 1) * step;
-        if (const auto e = content_.interval(seriesNumber, p)) {
+        if (const auto e = content_.shownInterval(seriesNumber, p)) {
             auto *item = new QGraphicsPathItem(chart_);
             item->setPen(pen);
             item->setZValue(10);
             errorLines_.append({item, x, *e, series});
         }
         if (seriesNumber == 1 && content_.isMarked(p)) {
-            const auto v = content_.value(1, p);
-            const auto e = content_.interval(1, p);
-            auto *item = new QGraphicsSimpleTextItem(QStringLiteral("*"), chart_);
+            const auto v = content_.shownValue(1, p);
+            const auto e = content_.shownInterval(1, p);
+            auto *item = new QGraphicsSimpleTextItem(veska::significanceSign, chart_);
             item->setZValue(11);
             marks_.append({item, x, std::max(v.value_or(0.0), e ? e->high : 0.0), series});
         }

@@ -35,10 +35,14 @@ void ResultsPanel::showErrors(const SetErrors *errors, const ErrorView &view)
             frame = shown->mark == Reliability::Caution ? QStringLiteral("border: 2px solid #e09000;")
                                                         : QStringLiteral("border: 2px solid #d02020;");
         box->setStyleSheet(frame);
+        box->setMark(shown ? std::optional<Reliability>(shown->mark) : std::nullopt, view.show,
+                     view.withhold && shown && shown->mark == Reliability::NotReliable);
     }
     // The surveyed count and the income range are no estimates: empty properties.
-    for (TextBox *box : {surveyed_, income_})
+    for (TextBox *box : {surveyed_, income_}) {
         putBoxError(box, nullptr);
+        box->setMark(std::nullopt, view.show, false);
+    }
 }
 
 } // namespace veska

@@ -408,7 +408,7 @@ void TestGraph::valuesClearOfGridLines()
     int crossed = 0;
     for (QGraphicsItem *item : chart->childItems()) {
         auto *value = dynamic_cast<QGraphicsSimpleTextItem *>(item);
-        if (!value || !value->isVisible() || value->text() == QLatin1String("*"))
+        if (!value || !value->isVisible() || value->text() == veska::significanceSign)
             continue;
         // The pixels wholly inside the value's box.
         const QRectF scene = value->sceneBoundingRect();
