@@ -77,9 +77,8 @@ void MainWindow::applyErrors()
 {
     results_->showErrors(errors_->errors(), errors_->view());
     const auto &design = errors_->design();
-    chart_->setErrors(
-        {errors_->view().show, errors_->view().withhold, design ? &*design : nullptr, errors_->bars(),
-         errors_->baseBars(), surveyPath()});
+    chart_->setErrors({errors_->view().show, errors_->view().withhold, design ? &*design : nullptr, errors_->bars(),
+                       errors_->baseBars(), surveyPath()});
 }
 
 QString MainWindow::errorsNoteShown() const

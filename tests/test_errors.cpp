@@ -196,6 +196,75 @@ private slots:
         QCOMPARE(reliabilityMark(r), QString(r == Reliability::Reliable ? "" : r == Reliability::Caution ? "*" : "**"));
     }
 
+    // The marks on a chart's bars follow the same rule, written after the
+    // value; with withholding a bar that is not reliable reads "withheld" and
+    // draws neither height nor error bar. Significance has a sign of its own.
+    void barMarks_data()
+    {
+        QTest::addColumn<double>("rse");
+        QTest::addColumn<int>("households");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("30% exactly") << 0.30 << 10 << "12.5";
+        QTest::newRow("just above 30%") << 0.3001 << 10 << "12.5 *";
+        QTest::newRow("50% exactly") << 0.50 << 500 << "12.5 *";
+        QTest::newRow("just above 50%") << 0.5001 << 500 << "12.5 **";
+        QTest::newRow("10 households") << 0.05 << 10 << "12.5";
+        QTest::newRow("9 households") << 0.05 << 9 << "12.5 **";
+    }
+
+    void barMarks()
+    {
+        QFETCH(double, rse);
+        QFETCH(int, households);
+        QFETCH(QString, label);
+        const VarianceDesign d = designOf(ReplicateMethod::Fay, 4, 0.5);
+        const double value = 12.5, se = rse * value;
+        FigureError e{
+            Spread{value, se, rse, value - 1.96 * se, value + 1.96 * se}, households, reliability(rse, households), {}};
+        BarErrors caseBars;
+        caseBars.bars[0][1][0] = e;
+        ChartContent chart;
+        chart.setPointCount(8);
+        chart.setValue(1, 1, 20.0);
+        chart.setValue(1, 2, value);
+        addComparisonErrors(chart, FuelComparison, 1, d, &caseBars, nullptr);
+        // The base bar has no errors: no mark.
+        QCOMPARE(chart.valueLabel(1, 1), QStringLiteral("20.0"));
+        QCOMPARE(chart.valueLabel(1, 2), label);
+        QVERIFY(chart.shownInterval(1, 2));
+
+        chart.withhold = true;
+        const bool withheld = label.endsWith(QStringLiteral("**"));
+        QCOMPARE(chart.valueLabel(1, 2), withheld ? withheldText : label);
+        QCOMPARE(*chart.shownValue(1, 2), withheld ? 0.0 : value);
+        QCOMPARE(bool(chart.shownInterval(1, 2)), !withheld);
+        QCOMPARE(*chart.value(1, 2), value);
+        QCOMPARE(chart.valueLabel(1, 1), QStringLiteral("20.0"));
+
+        QVERIFY(!significanceSign.isEmpty());
+        for (Reliability r : {Reliability::Caution, Reliability::NotReliable})
+            QVERIFY(!reliabilityMark(r).contains(significanceSign) && !significanceSign.contains(reliabilityMark(r)));
+    }
+
+    // The distribution charts' bars take their marks in their series and points.
+    void distributionBarMarks()
+    {
+        ChartContent chart;
+        chart.setSeriesCount(2);
+        chart.setPointCount(1);
+        chart.setValue(1, 1, 3.0);
+        chart.setValue(2, 1, 4.0);
+        DistributionErrors d;
+        d.errors.assign(2, std::vector<std::optional<FigureError>>(1));
+        d.errors[0][0] = FigureError{Spread{3.0, 0.3, 0.1, 2.4, 3.6}, 40, Reliability::Reliable, {}};
+        d.errors[1][0] = FigureError{Spread{4.0, 0.4, 0.1, 3.2, 4.8}, 7, Reliability::NotReliable, {}};
+        addDistributionErrors(chart, d);
+        chart.withhold = true;
+        QCOMPARE(chart.valueLabel(1, 1), QStringLiteral("3.0"));
+        QCOMPARE(chart.valueLabel(2, 1), withheldText);
+        QVERIFY(chart.shownInterval(1, 1) && !chart.shownInterval(2, 1));
+    }
+
     // The difference's error from the replicate differences, against a direct computation.
     void differenceOfTwoSets()
     {

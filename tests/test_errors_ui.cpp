@@ -19,6 +19,8 @@
 #include "estimation/reliability.h"
 #include "sets/seterrorstable.h"
 #include "support/vt.h"
+#include "survey/resultspanel_ui.h"
+#include "survey/textbox_ui.h"
 
 namespace {
 
@@ -106,6 +108,48 @@ private slots:
         const auto without = copiedLine();
         QCOMPARE(without.first.size(), 6);
         QVERIFY(!without.second.contains(QStringLiteral("Standard errors")));
+    }
+
+    // A summary box marks its figure as a grid cell does; withheld, it reads
+    // "withheld" while its text, which Store New Set stores, stays the figure.
+    void boxWithheldStoresItsFigure()
+    {
+        QWidget area;
+        veska::ResultsPanel panel(&area);
+        panel.buildGrids();
+        panel.gridsetup();
+        veska::SummaryTexts texts;
+        texts.nblds = QStringLiteral("1,234");
+        texts.noccs = QStringLiteral("2,345");
+        panel.showSummary(texts);
+        veska::SetErrors errors;
+        errors.method = QStringLiteral("m");
+        errors.summary[veska::SumHouseholds] =
+            veska::FigureError{veska::Spread{1234, 700, 0.57, 0, 2600}, 50, veska::Reliability::NotReliable, {}};
+        errors.summary[veska::SumOccupants] =
+            veska::FigureError{veska::Spread{2345, 800, 0.34, 700, 4000}, 50, veska::Reliability::Caution, {}};
+        auto *households = area.findChild<TextBox *>(QStringLiteral("nblds"));
+        auto *occupants = area.findChild<TextBox *>(QStringLiteral("noccs"));
+        QVERIFY(households && occupants);
+
+        panel.showErrors(&errors, {false, false});
+        QCOMPARE(households->shownText(), QStringLiteral("1,234"));
+        QCOMPARE(households->mark(), veska::Reliability::NotReliable);
+        QCOMPARE(occupants->mark(), veska::Reliability::Caution);
+
+        panel.showErrors(&errors, {false, true});
+        QCOMPARE(households->shownText(), QStringLiteral("withheld"));
+        QCOMPARE(occupants->shownText(), QStringLiteral("2,345"));
+        QCOMPARE(panel.summaryTexts().nblds, QStringLiteral("1,234"));
+        const veska::SetRow row = veska::rowFromScreen(QStringLiteral("held"), panel.summaryTexts(), panel.gridTexts(),
+                                                       QStringList(16, QString()));
+        QCOMPARE(row[1].toDouble(), 1234.0);
+
+        panel.showErrors(&errors, {true, false});
+        QCOMPARE(households->shownText(), QStringLiteral("1,234"));
+        panel.showErrors(nullptr, {false, true});
+        QCOMPARE(households->shownText(), QStringLiteral("1,234"));
+        QVERIFY(!households->mark());
     }
 
     void storedSetKeepsItsErrors()
