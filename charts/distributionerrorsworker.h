@@ -51,9 +51,9 @@ private:
 
     QThreadPool pool_;
     std::shared_ptr<std::atomic<quint64>> generation_;
-    std::optional<Source> source_;                                  // of the errors kept
-    std::map<Chart, std::optional<DistributionErrors>> done_;       // the charts computed for it
-    std::optional<std::pair<Source, Chart>> pending_;               // the chart being computed
+    std::optional<Source> source_;                            // of the errors kept
+    std::map<Chart, std::optional<DistributionErrors>> done_; // the charts computed for it
+    std::optional<std::pair<Source, Chart>> pending_;         // the chart being computed
 };
 
 } // namespace veska
