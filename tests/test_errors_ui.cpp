@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QSqlDatabase>
@@ -15,7 +16,10 @@
 #include <cmath>
 
 #include "app/mainwindow.h"
+#include "criteria/criteriapanel_ui.h"
 #include "app/standarderrors.h"
+#include "charts/chartpanel_ui.h"
+#include "charts/measures.h"
 #include "estimation/reliability.h"
 #include "sets/seterrorstable.h"
 #include "support/vt.h"
@@ -400,6 +404,45 @@ private slots:
         QCOMPARE(vt::grid(w, 0)->item(2, 1)->data(Qt::UserRole + 1).toDouble(), se);
     }
 
+    // The distribution charts' intervals come from a worker: the chart is
+    // drawn at once without them and they are drawn over it when they arrive;
+    // a chart whose errors were computed for the selection has them at once.
+    void distributionErrorsComputedAside()
+    {
+        vt::Program p;
+        QWidget *w = p.w;
+        vt::trigger(w, QStringLiteral("showErrors"));
+        waitForErrors(w);
+        veska::ChartPanel *panel = static_cast<MainWindow *>(w)->chartPanel();
+        auto *kinds = vt::find<QComboBox>(w, QStringLiteral("Combo1"));
+        QSignalSpy builds(vt::find<QWidget>(w, QStringLiteral("Graph1")), SIGNAL(redrawn()));
+        QSignalSpy errorsDrawn(vt::find<QWidget>(w, QStringLiteral("Graph1")), SIGNAL(errorsRedrawn()));
+        auto everyBar = [&] {
+            const veska::ChartContent &chart = vt::chart(w);
+            int bars = 0;
+            for (int point = 1; point <= chart.pointCount; ++point)
+                if (chart.value(1, point)) {
+                    ++bars;
+                    if (!chart.interval(1, point))
+                        return false;
+                }
+            return bars == chart.pointCount;
+        };
+        veska::ErrorWorker::holdRuns(true);
+        kinds->setCurrentIndex(veska::ByRegion);
+        QCOMPARE(builds.count(), 1);
+        QVERIFY(vt::chart(w).value(1, 1) && !vt::chart(w).hasIntervals());
+        veska::ErrorWorker::holdRuns(false);
+        panel->waitForDistributionErrors();
+        QTRY_VERIFY(!panel->distributionErrorsBusy());
+        QCOMPARE(builds.count(), 1);
+        QCOMPARE(errorsDrawn.count(), 1);
+        QVERIFY(everyBar());
+        kinds->setCurrentIndex(veska::ByZone);
+        kinds->setCurrentIndex(veska::ByRegion);
+        QVERIFY(everyBar());
+    }
+
     // The base case the program starts with has its intervals and its
     // replicates, as one set with "Set Base Case" does; the chart of a run
     // takes its errors when they arrive.
@@ -414,6 +457,30 @@ private slots:
         // The chart takes the run's errors as they arrive.
         QVERIFY(vt::chart(p.w).interval(1, 2));
         QCOMPARE(vt::chart(p.w).note(2), QStringLiteral("Case is the same as base, not significant at the 5% level"));
+    }
+
+    // The R script stands for the set on show: the clause of its run, not
+    // the boxes ticked since.
+    void rScriptOfTheSetOnShow()
+    {
+        vt::Program p;
+        auto *main = static_cast<MainWindow *>(p.w);
+        QVERIFY(vt::tick(p.w, QStringLiteral("Building(1)")));
+        vt::clickShow(p.w);
+        const QString shown = main->criteriaPanel()->clause();
+        QVERIFY(vt::tick(p.w, QStringLiteral("Building(2)")));
+        QVERIFY(main->criteriaPanel()->clause() != shown);
+        const QString path = p.dir.file(QStringLiteral("set.R"));
+        {
+            vt::ModalAnswerer a;
+            a.file(path);
+            vt::trigger(p.w, QStringLiteral("exportRScript"));
+            QCOMPARE(a.unexpected(), 0);
+        }
+        const QString script = QString::fromUtf8(vt::readBytes(path));
+        const auto clauseLine = [](const QString &clause) { return QStringLiteral("clause <- \"%1\"").arg(clause); };
+        QVERIFY2(script.contains(clauseLine(shown)), qPrintable(script.left(2000)));
+        QVERIFY(!script.contains(clauseLine(main->criteriaPanel()->clause())));
     }
 
     void surveyWithoutDesign()
