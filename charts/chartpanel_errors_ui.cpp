@@ -1,9 +1,12 @@
 // The chart panel's standard errors: each comparison case bar's difference
 // from its base as its tooltip, and with the errors shown the 95% intervals as
-// error bars on every bar and a mark on a significant difference.
+// error bars on every bar and a mark on a significant difference. The
+// distribution charts' intervals come from a worker: the chart is drawn
+// without them and they are added when they arrive.
 #include "charts/chartpanel_ui.h"
 #include "charts/charterrors.h"
 #include "charts/distributionerrors.h"
+#include "charts/distributionerrorsworker.h"
 #include "charts/graph_ui.h"
 #include "charts/measures.h"
 
@@ -21,6 +24,17 @@ void ChartPanel::refreshErrors()
     chart_->setContent(drawn_->chart);
     addErrors(drawn_->kind, drawn_->measure, drawn_->clause);
     chart_->redrawErrors();
+}
+
+bool ChartPanel::distributionErrorsBusy() const
+{
+    return distributionErrors_ && distributionErrors_->busy();
+}
+
+void ChartPanel::waitForDistributionErrors()
+{
+    if (distributionErrors_)
+        distributionErrors_->wait();
 }
 
 void ChartPanel::addErrors(int kind, int measure, const QString &clause)
@@ -45,11 +59,11 @@ void ChartPanel::addErrors(int kind, int measure, const QString &clause)
     case ChartFamily::RegionZone: {
         if (!errors_.show)
             return;
-        QString note;
-        const auto in = errorInputs(errors_.surveyPath, clause, &note);
-        if (!in)
-            return;
-        if (const auto d = distributionErrors(*in, kind, measure))
+        if (!distributionErrors_) {
+            distributionErrors_ = new DistributionErrorsWorker(this);
+            connect(distributionErrors_, &DistributionErrorsWorker::arrived, this, &ChartPanel::refreshErrors);
+        }
+        if (const DistributionErrors *d = distributionErrors_->errorsFor(errors_.surveyPath, clause, kind, measure))
             addDistributionErrors(chart, *d);
         break;
     }

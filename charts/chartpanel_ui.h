@@ -18,6 +18,7 @@ namespace veska {
 
 struct BarErrors;
 struct VarianceDesign;
+class DistributionErrorsWorker;
 
 // The standard errors the chart draws (charts/chartpanel_errors_ui.cpp): the
 // case's and the base's bar errors, the design, and whether they are shown.
@@ -67,6 +68,10 @@ public:
     // Draws the chart on show again with the errors set since it was drawn
     // (they arrived from a worker); its figures are not fetched again.
     void refreshErrors();
+    // Whether a distribution chart's errors are being computed.
+    bool distributionErrorsBusy() const;
+    // Waits for the distribution charts' errors under way (tests).
+    void waitForDistributionErrors();
 
 signals:
     // A selector asks for the chart again: the window answers with drawgraph.
@@ -86,6 +91,8 @@ private:
     bool large_ = false;             // the chart's large view is on show
     bool skipMeasureChange_ = false; // the measure list is refilled for a new kind
     ChartErrors errors_;
+    // The distribution charts' errors, computed aside (made when first needed).
+    DistributionErrorsWorker *distributionErrors_ = nullptr;
     // The last chart drawn, before its errors were added, and what it showed.
     struct Drawn {
         ChartContent chart;

@@ -10,13 +10,13 @@ namespace {
 std::mutex holdMutex;
 std::condition_variable holdReleased;
 bool runsHeld = false;
+} // namespace
 
-void waitWhileHeld()
+void ErrorWorker::waitWhileHeld()
 {
     std::unique_lock<std::mutex> lock(holdMutex);
     holdReleased.wait(lock, [] { return !runsHeld; });
 }
-} // namespace
 
 void ErrorWorker::holdRuns(bool held)
 {

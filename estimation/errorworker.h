@@ -28,6 +28,8 @@ public:
     // Tests: while held, every worker's runs wait to begin, so that a test
     // acts while errors are being computed whatever the machine's speed.
     static void holdRuns(bool held);
+    // Where a run waits while they are held (other workers' runs too).
+    static void waitWhileHeld();
 
 signals:
     void finished(const veska::ErrorRun &run);

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QSqlDatabase>
@@ -16,6 +17,8 @@
 
 #include "app/mainwindow.h"
 #include "app/standarderrors.h"
+#include "charts/chartpanel_ui.h"
+#include "charts/measures.h"
 #include "estimation/reliability.h"
 #include "sets/seterrorstable.h"
 #include "support/vt.h"
@@ -354,6 +357,45 @@ private slots:
                 QVERIFY2(words.match(chart.note(2 * pair)).hasMatch(), qPrintable(chart.note(2 * pair)));
         QVERIFY(chart.note(2).contains(QStringLiteral("lower than base, significant")));
         QCOMPARE(vt::grid(w, 0)->item(2, 1)->data(Qt::UserRole + 1).toDouble(), se);
+    }
+
+    // The distribution charts' intervals come from a worker: the chart is
+    // drawn at once without them and they are drawn over it when they arrive;
+    // a chart whose errors were computed for the selection has them at once.
+    void distributionErrorsComputedAside()
+    {
+        vt::Program p;
+        QWidget *w = p.w;
+        vt::trigger(w, QStringLiteral("showErrors"));
+        waitForErrors(w);
+        veska::ChartPanel *panel = static_cast<MainWindow *>(w)->chartPanel();
+        auto *kinds = vt::find<QComboBox>(w, QStringLiteral("Combo1"));
+        QSignalSpy builds(vt::find<QWidget>(w, QStringLiteral("Graph1")), SIGNAL(redrawn()));
+        QSignalSpy errorsDrawn(vt::find<QWidget>(w, QStringLiteral("Graph1")), SIGNAL(errorsRedrawn()));
+        auto everyBar = [&] {
+            const veska::ChartContent &chart = vt::chart(w);
+            int bars = 0;
+            for (int point = 1; point <= chart.pointCount; ++point)
+                if (chart.value(1, point)) {
+                    ++bars;
+                    if (!chart.interval(1, point))
+                        return false;
+                }
+            return bars == chart.pointCount;
+        };
+        veska::ErrorWorker::holdRuns(true);
+        kinds->setCurrentIndex(veska::ByRegion);
+        QCOMPARE(builds.count(), 1);
+        QVERIFY(vt::chart(w).value(1, 1) && !vt::chart(w).hasIntervals());
+        veska::ErrorWorker::holdRuns(false);
+        panel->waitForDistributionErrors();
+        QTRY_VERIFY(!panel->distributionErrorsBusy());
+        QCOMPARE(builds.count(), 1);
+        QCOMPARE(errorsDrawn.count(), 1);
+        QVERIFY(everyBar());
+        kinds->setCurrentIndex(veska::ByZone);
+        kinds->setCurrentIndex(veska::ByRegion);
+        QVERIFY(everyBar());
     }
 
     // The base case the program starts with has its intervals and its
