@@ -103,8 +103,7 @@ void MainWindow::exportRScript()
                                      QStringLiteral("R"), suggestedFileName(name, QStringLiteral("R")));
     if (path.isEmpty())
         return;
-    const QString script =
-        rScript({name, criteria_->clause(), QFileInfo(surveyPath()).absoluteFilePath()}, *reading.design);
+    const QString script = rScript({name, shownClause_, QFileInfo(surveyPath()).absoluteFilePath()}, *reading.design);
     QString error;
     if (!writeExportFile(path, script, &error))
         messageBox(this, error, QStringLiteral("Export R Script"));

@@ -220,7 +220,8 @@ void MainWindow::setBaseCase()
         return;
     chart_->setBaseCaption(QStringLiteral("Base = ") + answer);
     chart_->copybase(results_->gridTexts());
-    errors_->makeBase(surveyPath(), criteria_->clause());
+    // The base is the set on show: its figures and the clause they came from.
+    errors_->makeBase(surveyPath(), shownClause_);
     drawgraph();
 }
 

@@ -116,6 +116,9 @@ private:
     QPushButton *showSqlButton_ = nullptr;       // objectName Command1
     veska::LiveCountLabel *liveCount_ = nullptr; // objectName liveCount, on the status bar
     veska::StandardErrors *errors_ = nullptr;
+    // The clause of the set on show (its run's, or the recalled set's): the
+    // ticks may have changed since, and what stands for the set uses this.
+    QString shownClause_;
 
     // Secondary windows, created on first use.
     QPointer<ExportDialog> exportDialog_;

@@ -58,7 +58,7 @@ bool MainWindow::load(QString *error)
     chart_->copybase(results_->gridTexts());
     chart_->setBaseCaption(QStringLiteral("Base = All Houses"));
     // The set on show is the base case: its intervals now, its replicates from a worker.
-    errors_->makeBase(veska::surveyPath(), criteria_->clause());
+    errors_->makeBase(veska::surveyPath(), shownClause_);
     gauge(QStringLiteral("Scanning Tables"), 70);
     chart_->preparePoints();
     gauge(QStringLiteral("Creating Graphs"), 80);

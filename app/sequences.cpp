@@ -99,7 +99,8 @@ void MainWindow::showNewSet()
             sets_->clearCurrent();
         }
         updateCrossTab();
-        errors_->compute(surveyPath(), criteria_->clause());
+        shownClause_ = criteria_->clause(); // the run's: no tick changes while it runs
+        errors_->compute(surveyPath(), shownClause_);
         break;
     }
     // A survey changed since the engine's copy was read is read again, for the next run.
@@ -245,7 +246,8 @@ void MainWindow::showset()
     }
     defaultPointer();
     results_->showSetName(name);
-    errors_->recalled(surveyPath(), name, criteria_->clause());
+    shownClause_ = criteria_->clause();
+    errors_->recalled(surveyPath(), name, shownClause_);
     if (recalled.failed)
         messageBox(this, failureMessage(recalled.error, localPath(),
                                         QStringLiteral("The ") + name +

@@ -16,6 +16,7 @@
 #include <cmath>
 
 #include "app/mainwindow.h"
+#include "criteria/criteriapanel_ui.h"
 #include "app/standarderrors.h"
 #include "charts/chartpanel_ui.h"
 #include "charts/measures.h"
@@ -412,6 +413,30 @@ private slots:
         // The chart takes the run's errors as they arrive.
         QVERIFY(vt::chart(p.w).interval(1, 2));
         QCOMPARE(vt::chart(p.w).note(2), QStringLiteral("Case is the same as base, not significant at the 5% level"));
+    }
+
+    // The R script stands for the set on show: the clause of its run, not
+    // the boxes ticked since.
+    void rScriptOfTheSetOnShow()
+    {
+        vt::Program p;
+        auto *main = static_cast<MainWindow *>(p.w);
+        QVERIFY(vt::tick(p.w, QStringLiteral("Building(1)")));
+        vt::clickShow(p.w);
+        const QString shown = main->criteriaPanel()->clause();
+        QVERIFY(vt::tick(p.w, QStringLiteral("Building(2)")));
+        QVERIFY(main->criteriaPanel()->clause() != shown);
+        const QString path = p.dir.file(QStringLiteral("set.R"));
+        {
+            vt::ModalAnswerer a;
+            a.file(path);
+            vt::trigger(p.w, QStringLiteral("exportRScript"));
+            QCOMPARE(a.unexpected(), 0);
+        }
+        const QString script = QString::fromUtf8(vt::readBytes(path));
+        const auto clauseLine = [](const QString &clause) { return QStringLiteral("clause <- \"%1\"").arg(clause); };
+        QVERIFY2(script.contains(clauseLine(shown)), qPrintable(script.left(2000)));
+        QVERIFY(!script.contains(clauseLine(main->criteriaPanel()->clause())));
     }
 
     void surveyWithoutDesign()
