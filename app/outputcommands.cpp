@@ -84,17 +84,15 @@ void MainWindow::printShownSet()
 void MainWindow::printShownSetToPdf()
 {
     const QString name = sets_->currentName();
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(name);
     const QString path = saveFileBox(this, QStringLiteral("Print to PDF"), {QStringLiteral("PDF (*.pdf)")},
                                      QStringLiteral("pdf"), suggestedFileName(name, QStringLiteral("pdf")));
     if (path.isEmpty())
         return;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
     const ErrorView view = errors_->view();
-    printSet(&printer,
-             exportBook(name, QString(), describeset(), results_->summaryTexts(), results_->gridTexts(), {},
-                        exportErrors(view.show, errors_->errors(), view.withhold, errors_->absentReason())),
-             chartImage(chart_->chartWidget()));
+    QString error;
+    if (!writeSetPdf(path, name,
+                     exportBook(name, QString(), describeset(), results_->summaryTexts(), results_->gridTexts(), {},
+                                exportErrors(view.show, errors_->errors(), view.withhold, errors_->absentReason())),
+                     chartImage(chart_->chartWidget()), &error))
+        messageBox(this, error, QStringLiteral("export"));
 }

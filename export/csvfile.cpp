@@ -3,6 +3,7 @@
 #include <QSaveFile>
 
 #include "export/errortext.h"
+#include "export/exportfile.h"
 
 namespace veska {
 
@@ -43,6 +44,8 @@ QByteArray csvText(const ExportBook &book)
 
 bool writeCsvFile(const QString &path, const ExportBook &book, QString *error)
 {
+    if (!exportTargetAllowed(path, error))
+        return false;
     QSaveFile f(path);
     const QByteArray bytes = csvText(book);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {

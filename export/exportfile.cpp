@@ -10,17 +10,23 @@
 
 namespace veska {
 
+bool exportTargetAllowed(const QString &path, QString *error)
+{
+    // Every writer either renames a new file over the target, which would
+    // replace a FIFO or a device node with a regular file, or writes into it,
+    // which would wait on a FIFO for ever: only a regular file (or none) is replaced.
+    if (isRegularOrAbsent(path))
+        return true;
+    if (error)
+        *error = QDir::toNativeSeparators(path) +
+                 QStringLiteral(" is not a regular file: it is left as it is and nothing was exported");
+    return false;
+}
+
 bool writeExportFile(const QString &path, const QString &text, QString *error)
 {
-    // The file is written beside the target and renamed over it: that would
-    // replace a FIFO or a device node with a regular file. Only a regular file
-    // (or none) is replaced.
-    if (!isRegularOrAbsent(path)) {
-        if (error)
-            *error = QDir::toNativeSeparators(path) +
-                     QStringLiteral(" is not a regular file: it is left as it is and nothing was exported");
+    if (!exportTargetAllowed(path, error))
         return false;
-    }
     QStringEncoder encoder(QStringConverter::System);
     const QByteArray bytes = encoder.encode(text);
     QSaveFile file(path);

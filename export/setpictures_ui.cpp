@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "export/exportbook.h"
+#include "export/exportfile.h"
 #include "export/sethtml.h"
 
 namespace veska {
@@ -24,6 +25,8 @@ QImage chartImage(QWidget *chart, qreal scale)
 
 bool writeChartPicture(QWidget *chart, const QString &path, QString *error)
 {
+    if (!exportTargetAllowed(path, error))
+        return false;
     if (QFileInfo(path).suffix().compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0) {
         const QString part = path + QStringLiteral(".part");
         {
@@ -66,6 +69,19 @@ void printSet(QPrinter *printer, const ExportBook &book, const QImage &chart)
         doc.addResource(QTextDocument::ImageResource, QUrl(name), chart);
     doc.setHtml(setHtml(book, chart.isNull() ? QString() : name));
     doc.print(printer);
+}
+
+bool writeSetPdf(const QString &path, const QString &docName, const ExportBook &book, const QImage &chart,
+                 QString *error)
+{
+    if (!exportTargetAllowed(path, error))
+        return false;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(docName);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printSet(&printer, book, chart);
+    return true;
 }
 
 } // namespace veska

@@ -17,5 +17,9 @@ QImage chartImage(QWidget *chart, qreal scale = 2.0);
 bool writeChartPicture(QWidget *chart, const QString &path, QString *error);
 // Lays the book and the chart's picture on the printer's pages.
 void printSet(QPrinter *printer, const ExportBook &book, const QImage &chart);
+// Prints the book and the chart as a PDF file at path, the document named docName.
+// False, with the reason, when path is not a file an export may replace.
+bool writeSetPdf(const QString &path, const QString &docName, const ExportBook &book, const QImage &chart,
+                 QString *error);
 
 } // namespace veska

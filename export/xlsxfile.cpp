@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <xlsxwriter.h>
 
+#include "export/exportfile.h"
+
 namespace veska {
 
 bool writeXlsxFile(const QString &path, const ExportBook &book, QString *error)
@@ -15,6 +17,8 @@ bool writeXlsxFile(const QString &path, const ExportBook &book, QString *error)
             *error = why;
         return false;
     };
+    if (!exportTargetAllowed(path, error))
+        return false;
     // Written beside the target under another name, then moved over it.
     const QString part = path + QStringLiteral(".part");
     QFile::remove(part);

@@ -12,6 +12,7 @@
 #include <QTextDocument>
 
 #include <atomic>
+#include <functional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <thread>
@@ -20,8 +21,12 @@
 #include "app/helpwindow.h"
 #include "charts/chartbuild.h"
 #include "charts/measures.h"
+#include "export/csvfile.h"
+#include "export/exportbook.h"
 #include "export/exportfile.h"
 #include "export/gridtext.h"
+#include "export/setpictures_ui.h"
+#include "export/xlsxfile.h"
 #include "support/actions.h"
 #include "support/find.h"
 #include "support/fixture.h"
@@ -69,6 +74,35 @@ public:
         });
     }
     ~FifoUnblocker()
+    {
+        stop_ = true;
+        thread_.join();
+    }
+
+private:
+    QByteArray path_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+// Reads and drops whatever is written into a FIFO until stopped, so that a
+// writer that writes into it instead of refusing it does not wait for ever.
+class FifoDrain {
+public:
+    explicit FifoDrain(const QString &path) : path_(QFile::encodeName(path))
+    {
+        thread_ = std::thread([this] {
+            const int fd = ::open(path_.constData(), O_RDONLY | O_NONBLOCK);
+            char buffer[4096];
+            while (!stop_) {
+                if (fd < 0 || ::read(fd, buffer, sizeof buffer) <= 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            if (fd >= 0)
+                ::close(fd);
+        });
+    }
+    ~FifoDrain()
     {
         stop_ = true;
         thread_.join();
@@ -198,16 +232,44 @@ private slots:
             QCOMPARE(error, fifo + QStringLiteral(" is not a regular file"));
             QVERIFY(!Database::open(fifo, Database::Mode::ReadWrite, &error));
         }
-        const QString device = dir.filePath(QStringLiteral("null.xls"));
-        QVERIFY(QFile::link(QStringLiteral("/dev/null"), device));
-        for (const QString &target : {fifo, device}) {
-            QString error;
-            QVERIFY(!writeExportFile(target, QStringLiteral("text"), &error));
-            QCOMPARE(error,
-                     target + QStringLiteral(" is not a regular file: it is left as it is and nothing was exported"));
+        // Every writer of a file the analyst names, each onto a FIFO and onto
+        // a link to a device: refused with the message, nothing written.
+        ExportBook book;
+        book.sheets.append({QStringLiteral("Set"), {{QStringLiteral("Houses"), QStringLiteral("12")}}});
+        QWidget chart;
+        chart.resize(40, 30);
+        const QList<QPair<QString, std::function<bool(const QString &, QString *)>>> writers = {
+            {QStringLiteral("txt"),
+             [](const QString &path, QString *error) { return writeExportFile(path, QStringLiteral("text"), error); }},
+            {QStringLiteral("csv"),
+             [&](const QString &path, QString *error) { return writeCsvFile(path, book, error); }},
+            {QStringLiteral("xlsx"),
+             [&](const QString &path, QString *error) { return writeXlsxFile(path, book, error); }},
+            {QStringLiteral("png"),
+             [&](const QString &path, QString *error) { return writeChartPicture(&chart, path, error); }},
+            {QStringLiteral("svg"),
+             [&](const QString &path, QString *error) { return writeChartPicture(&chart, path, error); }},
+            {QStringLiteral("pdf"), [&](const QString &path, QString *error) {
+                 return writeSetPdf(path, QStringLiteral("Set"), book, QImage(), error);
+             }}};
+        for (const auto &[suffix, write] : writers) {
+            QTemporaryDir targets;
+            const QString pipe = targets.filePath(QStringLiteral("pipe.") + suffix);
+            const QString device = targets.filePath(QStringLiteral("null.") + suffix);
+            QVERIFY(makeFifo(pipe));
+            QVERIFY(QFile::link(QStringLiteral("/dev/null"), device));
+            FifoDrain drain(pipe);
+            for (const QString &target : {pipe, device}) {
+                QString error;
+                QVERIFY2(!write(target, &error), qPrintable(target));
+                QCOMPARE(error, target + QStringLiteral(
+                                             " is not a regular file: it is left as it is and nothing was exported"));
+            }
+            QVERIFY2(isFifo(pipe), qPrintable(suffix));
+            QCOMPARE(QFileInfo(device).symLinkTarget(), QStringLiteral("/dev/null"));
+            QCOMPARE(QDir(targets.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+                     QStringList({QStringLiteral("null.") + suffix, QStringLiteral("pipe.") + suffix}));
         }
-        QVERIFY(isFifo(fifo));
-        QCOMPARE(QFileInfo(device).symLinkTarget(), QStringLiteral("/dev/null"));
     }
 
     // "Show New Set" on a survey file that became a FIFO: a message, no wait.
