@@ -10,6 +10,7 @@
 #include "charts/chartpanel_ui.h"
 #include "export/errortext.h"
 #include "export/exportbook.h"
+#include "export/exportfile.h"
 #include "export/setpictures_ui.h"
 #include "sets/setspanel_ui.h"
 #include "survey/resultspanel_ui.h"
@@ -74,6 +75,13 @@ void MainWindow::printShownSet()
     printer.setDocName(sets_->currentName());
     if (!printBox(this, &printer))
         return;
+    // The print box may send the pages to a file the analyst names: refused
+    // as an export is when it is not a regular file.
+    QString error;
+    if (!printer.outputFileName().isEmpty() && !exportTargetAllowed(printer.outputFileName(), &error)) {
+        messageBox(this, error, QStringLiteral("export"));
+        return;
+    }
     const ErrorView view = errors_->view();
     printSet(&printer,
              exportBook(sets_->currentName(), QString(), describeset(), results_->summaryTexts(), results_->gridTexts(),
