@@ -232,8 +232,17 @@ private slots:
             QCOMPARE(error, fifo + QStringLiteral(" is not a regular file"));
             QVERIFY(!Database::open(fifo, Database::Mode::ReadWrite, &error));
         }
+        // A device is refused by the check every writer makes; the writers
+        // themselves are tried on a FIFO and a link to one, never on a real
+        // device, which a writer that lost its check would replace.
+        {
+            QString error;
+            QVERIFY(!exportTargetAllowed(QStringLiteral("/dev/null"), &error));
+            QCOMPARE(error,
+                     QStringLiteral("/dev/null is not a regular file: it is left as it is and nothing was exported"));
+        }
         // Every writer of a file the analyst names, each onto a FIFO and onto
-        // a link to a device: refused with the message, nothing written.
+        // a link to it: refused with the message, nothing written.
         ExportBook book;
         book.sheets.append({QStringLiteral("Set"), {{QStringLiteral("Houses"), QStringLiteral("12")}}});
         QWidget chart;
@@ -255,20 +264,20 @@ private slots:
         for (const auto &[suffix, write] : writers) {
             QTemporaryDir targets;
             const QString pipe = targets.filePath(QStringLiteral("pipe.") + suffix);
-            const QString device = targets.filePath(QStringLiteral("null.") + suffix);
+            const QString link = targets.filePath(QStringLiteral("link.") + suffix);
             QVERIFY(makeFifo(pipe));
-            QVERIFY(QFile::link(QStringLiteral("/dev/null"), device));
+            QVERIFY(QFile::link(pipe, link));
             FifoDrain drain(pipe);
-            for (const QString &target : {pipe, device}) {
+            for (const QString &target : {pipe, link}) {
                 QString error;
                 QVERIFY2(!write(target, &error), qPrintable(target));
                 QCOMPARE(error, target + QStringLiteral(
                                              " is not a regular file: it is left as it is and nothing was exported"));
             }
             QVERIFY2(isFifo(pipe), qPrintable(suffix));
-            QCOMPARE(QFileInfo(device).symLinkTarget(), QStringLiteral("/dev/null"));
+            QCOMPARE(QFileInfo(link).symLinkTarget(), pipe);
             QCOMPARE(QDir(targets.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
-                     QStringList({QStringLiteral("null.") + suffix, QStringLiteral("pipe.") + suffix}));
+                     QStringList({QStringLiteral("link.") + suffix, QStringLiteral("pipe.") + suffix}));
         }
     }
 
