@@ -47,7 +47,7 @@ std::optional<FigureError> sumOfCells(const VarianceDesign &design, const SetErr
         }
     }
     sum.spread = replicateSpread(design, value, sum.replicates);
-    sum.mark = reliability(sum.spread ? sum.spread->rse : std::nullopt, sum.households);
+    sum.mark = sum.spread ? reliability(sum.spread->rse, sum.households) : Reliability::NotReliable;
     return sum;
 }
 

@@ -25,7 +25,9 @@ FigureError figureError(const VarianceDesign &design, const FigureFormula &formu
         e.replicates.push_back(evaluate(formula, t));
     if (const auto value = evaluate(formula, full))
         e.spread = replicateSpread(design, *value, e.replicates);
-    e.mark = reliability(e.spread ? e.spread->rse : std::nullopt, households);
+    // A figure without a standard error (a replicate's denominator is 0)
+    // cannot be vouched for.
+    e.mark = e.spread ? reliability(e.spread->rse, households) : Reliability::NotReliable;
     return e;
 }
 

@@ -59,7 +59,7 @@ FigureError fromRow(const QVariant &value, const QVariant &se, const QVariant &h
         p.high = *v + confidenceQuantile * *s;
         e.spread = p;
     }
-    e.mark = reliability(e.spread ? e.spread->rse : std::nullopt, e.households);
+    e.mark = e.spread ? reliability(e.spread->rse, e.households) : Reliability::NotReliable;
     return e;
 }
 

@@ -706,13 +706,28 @@ private slots:
     }
 
     // A zero denominator in the full sample leaves the figure without an error.
+    void zeroDenominator_data()
+    {
+        QTest::addColumn<bool>("wholeSample"); // else one replicate's alone
+        QTest::newRow("whole sample") << true;
+        QTest::newRow("one replicate") << false;
+    }
     void zeroDenominator()
     {
+        QFETCH(bool, wholeSample);
         Totals full;
-        const std::vector<Totals> reps(96);
-        const FigureError e = figureError(vt::shippedDesign(), *cellFormula(0, 2, 2), full, reps, 0);
+        if (!wholeSample) {
+            full.surveyed = 500;
+            full.sum.fill(1000.0);
+        }
+        std::vector<Totals> reps(96, full);
+        reps[17] = Totals{}; // a replicate with no weight behind the figure
+        const FigureError e =
+            figureError(vt::shippedDesign(), *cellFormula(0, 2, 2), full, reps, wholeSample ? 0 : 500);
         QVERIFY(!e.spread);
         QCOMPARE(int(e.mark), int(Reliability::NotReliable));
+        QCOMPARE(e.replicates.size(), size_t(96));
+        QVERIFY(!e.replicates[17]);
     }
 
     // Designs the file names, good and bad: a clear note and, for a bad one, broken.
