@@ -39,6 +39,21 @@ void waitForErrors(QWidget *w)
             QStringLiteral("Computing standard errors..."));
 }
 
+// Mobile homes on show: Building(1) ticked and "Show New Set" clicked.
+bool showMobileHomes(QWidget *w)
+{
+    if (!vt::tick(w, QStringLiteral("Building(1)")))
+        return false;
+    vt::clickShow(w);
+    return true;
+}
+
+// Store New Set of the figures on show under a name, stored.
+bool storedAs(QWidget *w, const QString &name)
+{
+    return static_cast<MainWindow *>(w)->dostore(name) == veska::StoreResult::Stored;
+}
+
 // The column of site electricity, grid 1 row 2.
 QString siteElectricity()
 {
@@ -57,8 +72,7 @@ private slots:
     {
         vt::Program p;
         QWidget *w = p.w;
-        QVERIFY(vt::tick(w, QStringLiteral("Building(1)")));
-        vt::clickShow(w);
+        QVERIFY(showMobileHomes(w));
         waitForErrors(w);
         QTableWidget *grid = vt::grid(w, 0);
         // Site electricity of mobile homes: an error and its fraction.
@@ -165,7 +179,7 @@ private slots:
         waitForErrors(w);
         const double se = vt::grid(w, 2)->item(1, 2)->data(Qt::UserRole + 1).toDouble();
         QVERIFY(se > 0);
-        QVERIFY(static_cast<MainWindow *>(w)->dostore(QStringLiteral("Detached")) == veska::StoreResult::Stored);
+        QVERIFY(storedAs(w, QStringLiteral("Detached")));
         QVERIFY(vt::clickEntry(w, QStringLiteral("All Houses")));
         QVERIFY(vt::grid(w, 2)->item(1, 2)->data(Qt::UserRole + 1).toDouble() != se);
         QVERIFY(vt::clickEntry(w, QStringLiteral("Detached")));
@@ -205,16 +219,15 @@ private slots:
         QWidget *w = p.w;
         QVERIFY(vt::clickEntry(w, QStringLiteral("All Houses")));
         const double allHouses = vt::grid(w, 0)->item(2, 1)->data(Qt::UserRole + 1).toDouble();
-        QVERIFY(vt::tick(w, QStringLiteral("Building(1)")));
         veska::ErrorWorker::holdRuns(true); // until waitForErrors
-        vt::clickShow(w);
+        QVERIFY(showMobileHomes(w));
         auto *status = vt::find<QLabel>(w, QStringLiteral("errorsStatus"));
         QCOMPARE(status->text(), QStringLiteral("Computing standard errors..."));
         if (arriveInStore) { // computed, their result not yet taken in
             veska::ErrorWorker::holdRuns(false);
             static_cast<MainWindow *>(w)->standardErrors()->wait();
         }
-        QVERIFY(static_cast<MainWindow *>(w)->dostore(QStringLiteral("Mobile")) == veska::StoreResult::Stored);
+        QVERIFY(storedAs(w, QStringLiteral("Mobile")));
         QCOMPARE(status->text(), arriveInStore ? QString() : QStringLiteral("Computing standard errors..."));
         if (recallAnother)
             QVERIFY(vt::clickEntry(w, QStringLiteral("All Houses")));
@@ -265,10 +278,9 @@ private slots:
         QFETCH(QString, other);
         vt::Program p;
         QWidget *w = p.w;
-        QVERIFY(vt::tick(w, QStringLiteral("Building(1)")));
         veska::ErrorWorker::holdRuns(true); // until waitForErrors
-        vt::clickShow(w);
-        QVERIFY(static_cast<MainWindow *>(w)->dostore(QStringLiteral("Mobile")) == veska::StoreResult::Stored);
+        QVERIFY(showMobileHomes(w));
+        QVERIFY(storedAs(w, QStringLiteral("Mobile")));
         QCOMPARE(vt::find<QLabel>(w, QStringLiteral("errorsStatus"))->text(),
                  QStringLiteral("Computing standard errors..."));
         const QStringList before = vt::dump(p.dir);
@@ -294,9 +306,8 @@ private slots:
     {
         vt::Program p;
         QWidget *w = p.w;
-        QVERIFY(vt::tick(w, QStringLiteral("Building(1)")));
-        vt::clickShow(w);
-        QVERIFY(static_cast<MainWindow *>(w)->dostore(QStringLiteral("Mobile")) == veska::StoreResult::Stored);
+        QVERIFY(showMobileHomes(w));
+        QVERIFY(storedAs(w, QStringLiteral("Mobile")));
         QVERIFY(vt::tick(w, QStringLiteral("Building(2)")));
         vt::clickShow(w);
         waitForErrors(w);
@@ -334,10 +345,9 @@ private slots:
     {
         vt::Program p;
         QWidget *w = p.w;
-        QVERIFY(vt::tick(w, QStringLiteral("Building(1)")));
-        vt::clickShow(w);
+        QVERIFY(showMobileHomes(w));
         waitForErrors(w);
-        QVERIFY(static_cast<MainWindow *>(w)->dostore(QStringLiteral("Mobile")) == veska::StoreResult::Stored);
+        QVERIFY(storedAs(w, QStringLiteral("Mobile")));
         QVERIFY(vt::clickEntry(w, QStringLiteral("All Houses")));
         veska::ErrorWorker::holdRuns(true); // until the workers are waited for
         QVERIFY(vt::clickEntry(w, QStringLiteral("Mobile")));
@@ -357,8 +367,6 @@ private slots:
         // A run of the same set is compared with the base's replicates.
         vt::clickShow(w);
         waitForErrors(w);
-        vt::trigger(w, QStringLiteral("showErrors"));
-        vt::trigger(w, QStringLiteral("showErrors"));
         QCOMPARE(vt::chart(w).note(2), QStringLiteral("Case is the same as base, not significant at the 5% level"));
     }
 
@@ -370,11 +378,10 @@ private slots:
     {
         vt::Program p;
         QWidget *w = p.w;
-        QVERIFY(vt::tick(w, QStringLiteral("Building(1)")));
-        vt::clickShow(w);
+        QVERIFY(showMobileHomes(w));
         waitForErrors(w);
         // Stored and so recalled, the run keeps its differences: the same clause's replicates.
-        QVERIFY(static_cast<MainWindow *>(w)->dostore(QStringLiteral("Mobile")) == veska::StoreResult::Stored);
+        QVERIFY(storedAs(w, QStringLiteral("Mobile")));
         QVERIFY(vt::chart(w).note(2).contains(QStringLiteral("lower than base, significant")));
         QVERIFY(vt::clickEntry(w, QStringLiteral("All Houses")));
         waitForErrors(w);
@@ -465,8 +472,7 @@ private slots:
     {
         vt::Program p;
         auto *main = static_cast<MainWindow *>(p.w);
-        QVERIFY(vt::tick(p.w, QStringLiteral("Building(1)")));
-        vt::clickShow(p.w);
+        QVERIFY(showMobileHomes(p.w));
         const QString shown = main->criteriaPanel()->clause();
         QVERIFY(vt::tick(p.w, QStringLiteral("Building(2)")));
         QVERIFY(main->criteriaPanel()->clause() != shown);

@@ -57,61 +57,59 @@ const bool configSet = [] {
     return true;
 }();
 
-// Opens a FIFO for writing now and then until stopped, so that a reader
-// waiting on it for ever gets an end of file instead: a fault makes the test
-// fail, not hang.
-class FifoUnblocker {
+// A thread that runs its body until the object goes; the body watches `stop`.
+class StoppableThread {
 public:
-    explicit FifoUnblocker(const QString &path) : path_(QFile::encodeName(path))
+    explicit StoppableThread(std::function<void(const std::atomic<bool> &stop)> body)
+        : thread_([this, body = std::move(body)] { body(stop_); })
     {
-        thread_ = std::thread([this] {
-            while (!stop_) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(500));
-                const int fd = ::open(path_.constData(), O_WRONLY | O_NONBLOCK);
-                if (fd >= 0)
-                    ::close(fd);
-            }
-        });
     }
-    ~FifoUnblocker()
+    ~StoppableThread()
     {
         stop_ = true;
         thread_.join();
     }
 
 private:
-    QByteArray path_;
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };
 
+// Opens a FIFO for writing now and then until stopped, so that a reader
+// waiting on it for ever gets an end of file instead: a fault makes the test
+// fail, not hang.
+class FifoUnblocker : public StoppableThread {
+public:
+    explicit FifoUnblocker(const QString &path)
+        : StoppableThread([file = QFile::encodeName(path)](const std::atomic<bool> &stop) {
+              while (!stop) {
+                  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                  const int fd = ::open(file.constData(), O_WRONLY | O_NONBLOCK);
+                  if (fd >= 0)
+                      ::close(fd);
+              }
+          })
+    {
+    }
+};
+
 // Reads and drops whatever is written into a FIFO until stopped, so that a
 // writer that writes into it instead of refusing it does not wait for ever.
-class FifoDrain {
+class FifoDrain : public StoppableThread {
 public:
-    explicit FifoDrain(const QString &path) : path_(QFile::encodeName(path))
+    explicit FifoDrain(const QString &path)
+        : StoppableThread([file = QFile::encodeName(path)](const std::atomic<bool> &stop) {
+              const int fd = ::open(file.constData(), O_RDONLY | O_NONBLOCK);
+              char buffer[4096];
+              while (!stop) {
+                  if (fd < 0 || ::read(fd, buffer, sizeof buffer) <= 0)
+                      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+              }
+              if (fd >= 0)
+                  ::close(fd);
+          })
     {
-        thread_ = std::thread([this] {
-            const int fd = ::open(path_.constData(), O_RDONLY | O_NONBLOCK);
-            char buffer[4096];
-            while (!stop_) {
-                if (fd < 0 || ::read(fd, buffer, sizeof buffer) <= 0)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
-            if (fd >= 0)
-                ::close(fd);
-        });
     }
-    ~FifoDrain()
-    {
-        stop_ = true;
-        thread_.join();
-    }
-
-private:
-    QByteArray path_;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
 };
 
 bool makeFifo(const QString &path)
