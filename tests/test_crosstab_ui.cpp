@@ -98,7 +98,8 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QString written = QString::fromLatin1(file.readAll());
         QCOMPARE(written.split(QStringLiteral("\r\n")), w.tableText().split(newline));
-        QVERIFY(!written.contains(QStringLiteral("\n\r")));
+        QCOMPARE(written.count(QLatin1Char('\n')), written.count(QStringLiteral("\r\n")));
+        QCOMPARE(written.count(QLatin1Char('\r')), written.count(QStringLiteral("\r\n")));
         // A workbook: one sheet, the same lines and cells, shown numbers as numbers.
         answers.file(out.filePath(QStringLiteral("table.xlsx")));
         w.exportTable();
