@@ -4,7 +4,7 @@
 #include <QMenu>
 #include <QPrinter>
 
-#include "app/dialogs.h"
+#include "kit/dialogs.h"
 #include "app/mainwindow.h"
 #include "app/standarderrors.h"
 #include "charts/chartpanel_ui.h"

@@ -13,9 +13,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "app/dialogs.h"
-#include "app/longaction.h"
-#include "app/pointer.h"
+#include "kit/dialogs.h"
+#include "kit/longaction.h"
+#include "kit/pointer.h"
 #include "charts/graph_ui.h"
 #include "crosstab/crossbook.h"
 #include "crosstab/crosschart.h"
