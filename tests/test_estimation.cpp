@@ -408,7 +408,18 @@ private slots:
         const auto factors = loadReplicates(*store_, shippedReplicates(), &error);
         QVERIFY2(factors, qPrintable(error));
         QCOMPARE(factors->replicates(), 96);
-        QVERIFY(factors->units() > 0 && factors->units() <= 96);
+        // A unit is a distinct row of factors: a half stratum within one region.
+        {
+            QStringList cols;
+            for (int r = 1; r <= 96; ++r)
+                cols << QStringLiteral("rf%1").arg(r);
+            auto db = Database::open(survey_, Database::Mode::ReadOnly, &error);
+            QVERIFY2(db, qPrintable(error));
+            const auto distinct = db->snapshot(
+                QStringLiteral("select count(*) from (select distinct %1 from repwts)").arg(cols.join(u',')), &error);
+            QVERIFY2(distinct, qPrintable(error));
+            QCOMPARE(factors->units(), distinct->rows.front().value(0).toInt());
+        }
         const QString clause = makewhere(ticked({{CensusRegion, 3}, {HouseType, 1}}));
         const auto sel = select(*store_, clause);
         std::vector<Totals> one, many;
