@@ -5,7 +5,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 
-#include "app/dialogs.h"
+#include "kit/dialogs.h"
 #include "app/fonts.h"
 #include "app/mainwindow.h"
 #include "app/windowdress.h"

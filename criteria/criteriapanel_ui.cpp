@@ -10,7 +10,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 
-#include "app/dialogs.h"
+#include "kit/dialogs.h"
 #include "criteria/conservationassistant_ui.h"
 #include "criteria/makewhere.h"
 #include "criteria/tabmarks.h"

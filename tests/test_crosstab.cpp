@@ -109,7 +109,14 @@ private slots:
         const auto loaded = loadReplicates(*store, shippedReplicates(), &error);
         QVERIFY2(loaded, qPrintable(error));
         factors = groupFactors(*store, loaded);
-        QCOMPARE(factors->units, 96);
+        // A unit is a distinct row of factors: a half stratum within one region.
+        QStringList cols;
+        for (int r = 1; r <= 96; ++r)
+            cols << QStringLiteral("rf%1").arg(r);
+        const auto distinct = db->snapshot(
+            QStringLiteral("select count(*) from (select distinct %1 from repwts)").arg(cols.join(u',')), &error);
+        QVERIFY2(distinct, qPrintable(error));
+        QCOMPARE(factors->units, distinct->rows.front().value(0).toInt());
     }
 
     // The copy in memory takes every category's predicate and selects what SQLite selects.

@@ -13,7 +13,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 
-#include "app/gauge.h"
+#include "kit/gauge.h"
 #include "charts/chartbuild.h"
 #include "charts/measures.h"
 #include "criteria/tickrules.h"
