@@ -40,8 +40,8 @@ struct Layout {
 
 std::optional<Layout> layoutOf(Database &db, const QString &table, QString *error)
 {
-    auto rs = db.snapshot(QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?) ORDER BY cid"), {table},
-                          error);
+    auto rs =
+        db.snapshot(QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?) ORDER BY cid"), {table}, error);
     if (!rs)
         return std::nullopt;
     Layout l;

@@ -8,6 +8,7 @@
 #include "app/startup.h"
 #include "crosstab/crossrun.h"
 #include "estimation/errorrun.h"
+#include "estimation/surveystore.h"
 #include "survey/shownewset.h"
 #include "survey/surveycheck.h"
 #include "support/vt.h"
@@ -46,16 +47,16 @@ private slots:
         QTest::newRow("blob in BTUEL") << QStringList{"UPDATE energy SET BTUEL = x'00ff' WHERE HHID % 97 = 0"}
                                        << Refused::Survey
                                        << "energy.BTUEL holds text or bytes instead of a number for 73 households";
-        QTest::newRow("text in DollarNG") << QStringList{"UPDATE expenses SET DollarNG = 'n/a' WHERE HHID % 3 = 0"}
-                                          << Refused::Survey
-                                          << "expenses.DollarNG holds text or bytes instead of a number for 2370";
+        QTest::newRow("text in DollarNG")
+            << QStringList{"UPDATE expenses SET DollarNG = 'n/a' WHERE HHID % 3 = 0"} << Refused::Survey
+            << "expenses.DollarNG holds text or bytes instead of a number for 2370";
         QTest::newRow("NULL nweight") << QStringList{"UPDATE energy SET nweight = NULL WHERE HHID % 10 = 0"}
                                       << Refused::Survey << "energy.nweight holds no value for 711 households";
         QTest::newRow("infinite weight") << QStringList{"UPDATE bldchar SET NWEIGHT = 9e999 WHERE HHID = 5"}
-                                         << Refused::Survey << "bldchar.NWEIGHT holds an infinite number for 1 household";
-        QTest::newRow("duplicate households")
-            << twice(QStringLiteral("bldchar")) << Refused::Survey
-            << "bldchar holds households more than once (711 rows repeat an HHID)";
+                                         << Refused::Survey
+                                         << "bldchar.NWEIGHT holds an infinite number for 1 household";
+        QTest::newRow("duplicate households") << twice(QStringLiteral("bldchar")) << Refused::Survey
+                                              << "bldchar holds households more than once (711 rows repeat an HHID)";
         QTest::newRow("households missing from energy")
             << QStringList{"DELETE FROM energy WHERE HHID % 50 = 0"} << Refused::Survey
             << "bldchar holds 142 households that energy does not";
@@ -155,6 +156,45 @@ private slots:
                 QVERIFY2(cross.problem.contains(words), qPrintable(cross.problem));
         }
         QCOMPARE(vt::dump(dir), stored);
+    }
+
+    // The copy in memory cannot be had (its allocation fails): the statements
+    // give the same figures, and the status bar says why there are no
+    // standard errors.
+    void outOfMemory()
+    {
+        vt::ProgramDir dir;
+        const QString survey = dir.file(surveyFile);
+        StoreCache::clear();
+        SurveyStore::setMemoryLimit(1 << 20);
+        QString error;
+        QVERIFY(!SurveyStore::load(survey, &error));
+        QVERIFY2(error.startsWith(QStringLiteral("there is not enough memory for the copy of the survey")),
+                 qPrintable(error));
+        const ShowResult shown = runShowNewSet(survey, QStringLiteral("WHERE ((bldchar.regionc = 3))"), {});
+        QCOMPARE(int(shown.outcome), int(ShowResult::Outcome::Shown));
+        SurveyStore::setMemoryLimit(0);
+        QVERIFY2(StoreCache::get(survey, &error), qPrintable(error));
+        const ShowResult copied = runShowNewSet(survey, QStringLiteral("WHERE ((bldchar.regionc = 3))"), {});
+        QCOMPARE(shown.summary.nblds, copied.summary.nblds);
+        QCOMPARE(shown.grids, copied.grids);
+        StoreCache::clear();
+
+        SurveyStore::setMemoryLimit(1 << 20);
+        {
+            vt::ModalAnswerer a;
+            std::unique_ptr<QWidget> w(vt::windowAt(startup(dir.path())));
+            QVERIFY(w);
+            vt::clickShow(w.get());
+            QTRY_VERIFY_WITH_TIMEOUT(vt::find<QLabel>(w.get(), QStringLiteral("errorsStatus"))
+                                         ->text()
+                                         .contains(QStringLiteral("not enough memory")),
+                                     20000);
+            QCOMPARE(vt::text(w.get(), QStringLiteral("nblds")), QStringLiteral("96,601"));
+            QCOMPARE(a.seen().size(), 0);
+        }
+        SurveyStore::setMemoryLimit(0);
+        StoreCache::clear();
     }
 };
 
