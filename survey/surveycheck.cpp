@@ -98,7 +98,9 @@ void checkValues(Database &db, const QString &table, const Layout &layout, const
         const qlonglong nulls = row.value(k++).toLongLong();
         const qlonglong texts = row.value(k++).toLongLong();
         const qlonglong infinite = row.value(k++).toLongLong();
-        if (nulls)
+        // A household without a weight drops out of every figure; another empty
+        // field counts as zero, as the statements count it (the cross-tabulation says so).
+        if (nulls && f.compare(QLatin1String("nweight"), Qt::CaseInsensitive) == 0)
             *problems << QStringLiteral("%1.%2 holds no value for %3").arg(table, f, households(nulls));
         if (texts)
             *problems << QStringLiteral("%1.%2 holds text or bytes instead of a number for %3")

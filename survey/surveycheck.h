@@ -2,7 +2,7 @@
 // The check of a survey file before any figure is shown from it: its three
 // tables are tables (a view or a virtual table could run for ever), hold the
 // key and every summed field, each summed value is a finite number, every
-// household is there once and in every table; the replicate table, when the
+// household is there once and in every table, with a weight; the replicate table, when the
 // design names one, holds each household once. One pass of SQL statements,
 // kept for the file's state: the check runs again only once the file changed.
 #include <QString>
