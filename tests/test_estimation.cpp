@@ -5,6 +5,7 @@
 // count against SQL written here.
 #include <QtTest>
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <unistd.h>
@@ -479,6 +480,37 @@ private slots:
         label.setClause(survey_, few);
         QTRY_VERIFY(
             label.text().contains(QLatin1String("This is an insufficient number to ensure statistical validity")));
+    }
+
+    // Qt's global pool, which painting shares, all taken: the copy is still
+    // read and the live count still answers, on threads of their own.
+    void workOffTheGlobalPool()
+    {
+        vt::ProgramDir own;
+        const QString path = own.file(QStringLiteral("veska95.mdb"));
+        QThreadPool *global = QThreadPool::globalInstance();
+        std::atomic<bool> release{false};
+        for (int i = 0; i < global->maxThreadCount(); ++i)
+            global->start([&release] {
+                while (!release)
+                    QThread::msleep(1);
+            });
+        QString error;
+        const QString clause = makewhere(ticked({{CensusRegion, 2}}));
+        {
+            LiveCountLabel label;
+            QSignalSpy counted(&label, &LiveCountLabel::counted);
+            label.setClause(path, clause);
+            const bool answered = counted.wait(20000);
+            StoreCache::preload(path);
+            QTRY_VERIFY_WITH_TIMEOUT(StoreCache::peek(path) || release, 20000);
+            const bool copied = StoreCache::peek(path) != nullptr;
+            release = true;
+            global->waitForDone();
+            QVERIFY(answered && copied);
+            QCOMPARE(label.text(), liveCountText(*liveCountSql(path, clause, &error)));
+        }
+        StoreCache::clear();
     }
 
     // Replicate sums against SQL over the replicate table, factors (the
