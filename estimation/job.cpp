@@ -1,6 +1,7 @@
 #include "estimation/job.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 
 namespace veska {

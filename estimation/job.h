@@ -10,7 +10,6 @@
 #include <QObject>
 #include <QString>
 #include <QThreadPool>
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <new>
@@ -18,19 +17,9 @@
 #include <type_traits>
 #include <utility>
 
+#include "values/cancel.h"
+
 namespace veska {
-
-// A request to stop, shared by whoever may ask and the work that looks at it.
-// Copies share one flag.
-class CancelToken {
-public:
-    CancelToken() : flag_(std::make_shared<std::atomic<bool>>(false)) {}
-    bool cancelled() const { return flag_->load(std::memory_order_relaxed); }
-    void cancel() const { flag_->store(true, std::memory_order_relaxed); }
-
-private:
-    std::shared_ptr<std::atomic<bool>> flag_;
-};
 
 // What a job hands back: its value, or why there is none.
 template <class R>
@@ -42,8 +31,8 @@ struct JobOutcome {
 class JobRunner {
 public:
     // Outcomes are delivered on the receiver's thread, and not at all once it
-    // is gone (the work under way is then cancelled). `threads` bounds the work running at once (stale work included,
-    // until it notices its token).
+    // is gone (the work under way is then cancelled). `threads` bounds the
+    // work running at once (stale work included, until it notices its token).
     explicit JobRunner(QObject *receiver, int threads = 1);
     // Cancels and waits for the work under way.
     ~JobRunner();

@@ -48,6 +48,13 @@ bool writeChartPicture(QWidget *chart, const QString &path, QString *error)
         }
         chart->render(&painter);
         painter.end();
+        // The generator writes a text's control characters as they are, which
+        // no XML reader takes: each becomes a blank (in UTF-8 such a byte is
+        // never part of another character).
+        QByteArray &xml = picture.buffer();
+        for (char &c : xml)
+            if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r')
+                c = ' ';
     } else if (!chartImage(chart).save(&picture, "PNG")) {
         if (error)
             *error = exportWriteFailure(path, QStringLiteral("the picture cannot be made"));

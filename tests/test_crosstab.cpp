@@ -369,6 +369,46 @@ private slots:
                                                                      "of the categories of Type of House")),
                  qPrintable(other.table->notes.join(' ')));
     }
+
+    // A measure field that holds no number (NULL, or a text) adds nothing to
+    // the sums: the table says for how many households of the set; a measure
+    // whose fields all hold numbers says nothing of it.
+    void measureFieldsWithoutNumbers_data()
+    {
+        QTest::addColumn<int>("measure");
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<bool>("noted");
+        QTest::newRow("NULL in a measure of one field")
+            << int(GasCost) << QStringLiteral("UPDATE expenses SET DollarNG = NULL") << true;
+        QTest::newRow("an empty field of several")
+            << int(MainFuelsCost) << QStringLiteral("UPDATE expenses SET DollarEL = NULL") << true;
+        QTest::newRow("another measure's field damaged")
+            << int(Households) << QStringLiteral("UPDATE expenses SET DollarNG = NULL") << false;
+    }
+    void measureFieldsWithoutNumbers()
+    {
+        QFETCH(int, measure);
+        QFETCH(QString, damage);
+        QFETCH(bool, noted);
+        vt::ProgramDir dir(true, false);
+        const QString file = dir.file(QStringLiteral("veska95.mdb"));
+        {
+            QString error;
+            auto rw = Database::open(file, Database::Mode::ReadWrite, &error);
+            QVERIFY2(rw && rw->execute(damage + QStringLiteral(" WHERE HHID IN (SELECT HHID FROM expenses ORDER BY "
+                                                               "HHID LIMIT 3)"),
+                                       {}, &error),
+                     qPrintable(error));
+        }
+        const CrossOutcome out = runCrossTab({Region, -1, measure, CrossPercent::None, "WHERE ()"}, file);
+        QVERIFY2(out.table, qPrintable(out.problem));
+        const QString notes = out.table->notes.join(' ');
+        const QString said = QStringLiteral("3 surveyed households of the set have no number for %1 (missing or not a "
+                                            "number): they count as zero in its figures.")
+                                 .arg(crossMeasures()[size_t(measure)].caption);
+        QVERIFY2(notes.contains(said) == noted, qPrintable(notes));
+        QVERIFY2(noted || !notes.contains(QLatin1String("no number for")), qPrintable(notes));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCrosstab)
