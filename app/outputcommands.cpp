@@ -6,7 +6,7 @@
 
 #include "kit/dialogs.h"
 #include "app/mainwindow.h"
-#include "app/standarderrors.h"
+#include "session/session.h"
 #include "charts/chartpanel_ui.h"
 #include "export/errortext.h"
 #include "export/exportbook.h"
@@ -82,25 +82,29 @@ void MainWindow::printShownSet()
         messageBox(this, error, QStringLiteral("export"));
         return;
     }
-    const ErrorView view = errors_->view();
+    const ErrorView view = errorView();
+    const ShownSet &shown = session_->shown();
+    const StandardErrors &errors = session_->errors();
     printSet(&printer,
-             exportBook(sets_->currentName(), QString(), describeset(), results_->summaryTexts(), results_->gridTexts(),
-                        {}, exportErrors(view.show, errors_->errors(), view.withhold, errors_->absentReason())),
+             exportBook(sets_->currentName(), QString(), describeset(), shown.summary, shown.grids, {},
+                        exportErrors(view.show, errors.errors(), view.withhold, errors.absentReason())),
              chartImage(chart_->chartWidget()));
 }
 
 void MainWindow::printShownSetToPdf()
 {
+    const ShownSet &shown = session_->shown();
     const QString name = sets_->currentName();
     const QString path = saveFileBox(this, QStringLiteral("Print to PDF"), {QStringLiteral("PDF (*.pdf)")},
                                      QStringLiteral("pdf"), suggestedFileName(name, QStringLiteral("pdf")));
     if (path.isEmpty())
         return;
-    const ErrorView view = errors_->view();
+    const ErrorView view = errorView();
+    const StandardErrors &errors = session_->errors();
     QString error;
     if (!writeSetPdf(path, name,
-                     exportBook(name, QString(), describeset(), results_->summaryTexts(), results_->gridTexts(), {},
-                                exportErrors(view.show, errors_->errors(), view.withhold, errors_->absentReason())),
+                     exportBook(name, QString(), describeset(), shown.summary, shown.grids, {},
+                                exportErrors(view.show, errors.errors(), view.withhold, errors.absentReason())),
                      chartImage(chart_->chartWidget()), &error))
         messageBox(this, error, QStringLiteral("export"));
 }
