@@ -75,20 +75,22 @@ void MainWindow::printShownSet()
     printer.setDocName(sets_->currentName());
     if (!printBox(this, &printer))
         return;
-    // The print box may send the pages to a file the analyst names: refused
-    // as an export is when it is not a regular file.
-    QString error;
-    if (!printer.outputFileName().isEmpty() && !exportTargetAllowed(printer.outputFileName(), &error)) {
-        messageBox(this, error, QStringLiteral("export"));
-        return;
-    }
     const ErrorView view = errorView();
     const ShownSet &shown = session_->shown();
     const StandardErrors &errors = session_->errors();
-    printSet(&printer,
-             exportBook(sets_->currentName(), QString(), describeset(), shown.summary, shown.grids, {},
-                        exportErrors(view.show, errors.errors(), view.withhold, errors.absentReason())),
-             chartImage(chart_->chartWidget()));
+    const ExportBook book =
+        exportBook(sets_->currentName(), QString(), describeset(), shown.summary, shown.grids, {},
+                   exportErrors(view.show, errors.errors(), view.withhold, errors.absentReason()));
+    // The print box may send the pages to a file the analyst names: written
+    // as an export is (refused when it may not be replaced, put in place only when whole).
+    if (!printer.outputFileName().isEmpty()) {
+        QString error;
+        if (!writeSetPdf(printer.outputFileName(), printer.docName(), book, chartImage(chart_->chartWidget()), &error,
+                         &printer))
+            messageBox(this, error, QStringLiteral("export"));
+        return;
+    }
+    printSet(&printer, book, chartImage(chart_->chartWidget()));
 }
 
 void MainWindow::printShownSetToPdf()

@@ -215,8 +215,8 @@ void CriteriaPanel::build()
     }
     // Tab 6: income with the two range lists; LIHEAP.
     {
-        QWidget *page = tabPage(tabs_, incomeTab);
-        incomeIgnored_ = new TickBox(QString::fromLatin1(incomeCaption), page);
+        QWidget *page = tabPage(tabs_, incomeTab());
+        incomeIgnored_ = new TickBox(QString::fromLatin1(incomeCaption()), page);
         incomeIgnored_->setObjectName(QStringLiteral("income"));
         incomeIgnored_->setChecked(true);
         incomeIgnored_->setGeometry(margin, margin, incomeIgnored_->sizeHint().width(), pitch);
@@ -406,7 +406,7 @@ void CriteriaPanel::marktabs()
 
 void CriteriaPanel::tabChanged(int)
 {
-    if (tabs_->currentIndex() == incomeTab)
+    if (tabs_->currentIndex() == incomeTab())
         return;
     if (incomeRangeInverted(criteria())) {
         messageBox(area_->window(), QStringLiteral("Current selections for household income range is invalid "
@@ -415,7 +415,7 @@ void CriteriaPanel::tabChanged(int)
                                         QStringLiteral("Please change one of the values or select the "
                                                        "'Ignore Income Level' option."));
         // Runs this handler again, which stops at once on the Income tab.
-        tabs_->setCurrentIndex(incomeTab);
+        tabs_->setCurrentIndex(incomeTab());
     }
     marktabs();
 }

@@ -261,7 +261,7 @@ void CrossTabWindow::exportTable()
     else if (suffix == QLatin1String("csv"))
         written = writeCsvFile(path, crossBook(*table_, description_), &error);
     else
-        written = writeExportFile(path, tableText(), &error);
+        written = writeExportFile(path, crossFileText(*table_, description_), &error);
     if (!written)
         messageBox(this, error);
 }
