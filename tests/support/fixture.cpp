@@ -6,7 +6,7 @@
 #include <QFile>
 
 #include "app/mainwindow.h"
-#include "app/standarderrors.h"
+#include "session/standarderrors.h"
 #include "app/startup.h"
 #include "values/settings.h"
 
