@@ -154,13 +154,20 @@ int report(const QVector<Row> &rows, const QStringList &meta, const QString &out
         for (const Row &r : rows)
             if (!measures.contains(r.measure) && !r.measure.startsWith(QStringLiteral("a.timer.")))
                 measures << r.measure;
-        out << "| measure | unit | " << sizeText(small) << " | " << sizeText(medium) << " | " << sizeText(large)
-            << " |\n";
-        out << "|---|---|---:|---:|---:|\n";
+        // One column per size measured, smallest first.
+        QList<qint64> sizes;
+        for (const Row &r : rows)
+            if (!sizes.contains(r.households))
+                sizes << r.households;
+        std::sort(sizes.begin(), sizes.end());
+        out << "| measure | unit |";
+        for (qint64 n : sizes)
+            out << " " << sizeText(n) << " |";
+        out << "\n|---|---|" << QString(QStringLiteral("---:|")).repeated(int(sizes.size())) << "\n";
         for (const QString &m : measures) {
             QString unit;
             QStringList cells;
-            for (qint64 n : {small, medium, large}) {
+            for (qint64 n : sizes) {
                 auto it = byKey.constFind({m, n});
                 if (it == byKey.constEnd()) {
                     cells << QString();

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <cmath>
 #include <sqlite3.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <algorithm>
 #include <limits>
@@ -381,13 +382,10 @@ struct StoreLoader {
         if (rows > 0x7fffffff / SurveyStore::blockStride)
             return fail(QStringLiteral("too many households"));
         std::shared_ptr<SurveyStore> s(new SurveyStore);
-        constexpr size_t lineDoubles = 8;
-        s->blockStorage_.assign(size_t(rows) * SurveyStore::blockStride + lineDoubles, 0.0);
-        {
-            const auto address = reinterpret_cast<std::uintptr_t>(s->blockStorage_.data());
-            const size_t skip = (64 - address % 64) % 64 / sizeof(double);
-            s->blocks_ = s->blockStorage_.data() + skip;
-        }
+        s->blockBytes_ = qint64(rows) * SurveyStore::blockStride * qint64(sizeof(double));
+        if (!s->blockStorage_.allocate(size_t(s->blockBytes_)))
+            return fail(QStringLiteral("out of memory for the copy of the survey"));
+        s->blocks_ = static_cast<const double *>(s->blockStorage_.start);
 
         // Key ranges of about equal size, read at once on connections of their own.
         const int cores = std::max(1, int(std::thread::hardware_concurrency()));
@@ -495,6 +493,35 @@ struct StoreLoader {
     }
 };
 
+namespace {
+constexpr size_t largePage = size_t(2) << 20;
+}
+
+bool SurveyStore::Pages::allocate(size_t size)
+{
+    // Anonymous pages come zeroed: the readers' first writes fault them in,
+    // on their own threads. The start is put on a large page's boundary.
+    bytes = std::max<size_t>(size, 1) + largePage;
+    void *p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) {
+        bytes = 0;
+        return false;
+    }
+    mapping = p;
+    const auto address = reinterpret_cast<std::uintptr_t>(p);
+    start = reinterpret_cast<void *>((address + largePage - 1) / largePage * largePage);
+#ifdef MADV_HUGEPAGE
+    ::madvise(start, size, MADV_HUGEPAGE);
+#endif
+    return true;
+}
+
+SurveyStore::Pages::~Pages()
+{
+    if (mapping)
+        ::munmap(mapping, bytes);
+}
+
 std::shared_ptr<const SurveyStore> SurveyStore::load(const QString &path, QString *error)
 {
     return StoreLoader::load(path, error);
@@ -516,7 +543,7 @@ bool SurveyStore::inJoinedTables(const QString &name) const
 qint64 SurveyStore::bytes() const
 {
     qint64 n = qint64(keys_.size()) * 8;
-    n += qint64(blockStorage_.size()) * 8;
+    n += blockBytes_;
     for (const auto &v : int8Columns_)
         n += qint64(v.size());
     for (const auto &v : int16Columns_)
