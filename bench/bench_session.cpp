@@ -83,8 +83,9 @@ double clickShow(QWidget *w)
 
 QWidget *startWindow(const StartOptions &options)
 {
+    const void *made = startup(options);
     for (QWidget *top : QApplication::topLevelWidgets())
-        if (top == static_cast<const void *>(startup(options)))
+        if (top == made)
             return top;
     qFatal("the program did not start in %s", qPrintable(options.programDir));
 }
