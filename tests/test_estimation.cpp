@@ -280,6 +280,45 @@ private slots:
 
     // A changed survey gives a new copy with the new figures; a file that
     // cannot be copied exactly is refused, so the statements run.
+    // Every summed value with all 53 bits of its mantissa in use, where any
+    // other order of the additions shows in the last bits: the dense
+    // selection and a sparse one on one thread and split over the lines.
+    void fullMantissas()
+    {
+        vt::ProgramDir own;
+        const QString path = own.file(QStringLiteral("veska95.mdb"));
+        {
+            QString error;
+            auto db = Database::open(path, Database::Mode::ReadWrite, &error);
+            QVERIFY2(db, qPrintable(error));
+            for (const FieldDef &f : fieldDefs())
+                QVERIFY2(db->execute(QStringLiteral("UPDATE %1 SET %2 = %2 * 1.0000001234567891 + 0.1234567890123457 "
+                                                    "+ HHID * 0.0000012345678901")
+                                         .arg(QLatin1String(f.table), QLatin1String(f.column)),
+                                     {}, &error),
+                         qPrintable(error));
+        }
+        QString error;
+        const auto store = SurveyStore::load(path, &error);
+        QVERIFY2(store, qPrintable(error));
+        for (const QString &clause : {makewhere(Criteria::allHouses()), makewhere(ticked({{CensusRegion, 2}}))}) {
+            const auto sel = select(*store, clause);
+            QVERIFY(sel);
+            for (int threads : {1, 2, 7}) {
+                const ThreadCount forced(threads);
+                const Totals totals = sumSelected(*store, *sel);
+                for (int s = 0; s < 4; ++s) {
+                    const QString why = difference(run(path, builders[s](clause)), statementRow(statements[s], totals));
+                    QVERIFY2(why.isEmpty(), qPrintable(QStringLiteral("%1, %2 threads, statement %3: %4")
+                                                           .arg(clause)
+                                                           .arg(threads)
+                                                           .arg(s)
+                                                           .arg(why)));
+                }
+            }
+        }
+    }
+
     void copyFollowsTheSurvey()
     {
         vt::ProgramDir own;
