@@ -7,7 +7,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 
-#include "app/dialogs.h"
+#include "kit/dialogs.h"
 #include "app/mainwindow.h"
 #include "app/standarderrors.h"
 #include "charts/chartpanel_ui.h"

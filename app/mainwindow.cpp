@@ -14,7 +14,7 @@
 #include <QStatusBar>
 
 #include "app/about.h"
-#include "app/dialogs.h"
+#include "kit/dialogs.h"
 #include "app/helpwindow.h"
 #include "app/standarderrors.h"
 #include "charts/chartpanel_ui.h"

@@ -1,7 +1,7 @@
 // The load sequence of the main window.
 #include <QDir>
 
-#include "app/gauge.h"
+#include "kit/gauge.h"
 #include "app/mainwindow.h"
 #include "app/standarderrors.h"
 #include "charts/chartpanel_ui.h"

@@ -4,7 +4,7 @@
 #include <QMenu>
 #include <QPrinter>
 
-#include "app/dialogs.h"
+#include "kit/dialogs.h"
 #include "app/mainwindow.h"
 #include "app/standarderrors.h"
 #include "charts/chartpanel_ui.h"
@@ -75,18 +75,20 @@ void MainWindow::printShownSet()
     printer.setDocName(sets_->currentName());
     if (!printBox(this, &printer))
         return;
-    // The print box may send the pages to a file the analyst names: refused
-    // as an export is when it is not a regular file.
-    QString error;
-    if (!printer.outputFileName().isEmpty() && !exportTargetAllowed(printer.outputFileName(), &error)) {
-        messageBox(this, error, QStringLiteral("export"));
+    const ErrorView view = errors_->view();
+    const ExportBook book =
+        exportBook(sets_->currentName(), QString(), describeset(), results_->summaryTexts(), results_->gridTexts(), {},
+                   exportErrors(view.show, errors_->errors(), view.withhold, errors_->absentReason()));
+    // The print box may send the pages to a file the analyst names: written
+    // as an export is (refused when it may not be replaced, put in place only when whole).
+    if (!printer.outputFileName().isEmpty()) {
+        QString error;
+        if (!writeSetPdf(printer.outputFileName(), printer.docName(), book, chartImage(chart_->chartWidget()), &error,
+                         &printer))
+            messageBox(this, error, QStringLiteral("export"));
         return;
     }
-    const ErrorView view = errors_->view();
-    printSet(&printer,
-             exportBook(sets_->currentName(), QString(), describeset(), results_->summaryTexts(), results_->gridTexts(),
-                        {}, exportErrors(view.show, errors_->errors(), view.withhold, errors_->absentReason())),
-             chartImage(chart_->chartWidget()));
+    printSet(&printer, book, chartImage(chart_->chartWidget()));
 }
 
 void MainWindow::printShownSetToPdf()

@@ -3,11 +3,11 @@
 #include <QPushButton>
 #include <QDir>
 
-#include "app/dialogs.h"
-#include "app/gauge.h"
-#include "app/longaction.h"
+#include "kit/dialogs.h"
+#include "kit/gauge.h"
+#include "kit/longaction.h"
 #include "app/mainwindow.h"
-#include "app/pointer.h"
+#include "kit/pointer.h"
 #include "app/standarderrors.h"
 #include "charts/chartpanel_ui.h"
 #include "criteria/criteriapanel_ui.h"

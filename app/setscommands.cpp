@@ -1,6 +1,6 @@
 // The sets list's commands: filling it in an order, Rename and Delete.
-#include "app/dialogs.h"
-#include "app/longaction.h"
+#include "kit/dialogs.h"
+#include "kit/longaction.h"
 #include "survey/database.h"
 #include "survey/datafiles.h"
 #include "app/mainwindow.h"

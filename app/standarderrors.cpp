@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/longaction.h"
+#include "kit/longaction.h"
 #include "sets/seterrorstable.h"
 #include "sets/setstable.h"
 #include "sets/store.h"

@@ -6,7 +6,7 @@
 #include <QIcon>
 #include <malloc.h>
 
-#include "app/dialogs.h"
+#include "kit/dialogs.h"
 #include "app/fonts.h"
 #include "app/mainwindow.h"
 #include "app/windowdress.h"

@@ -11,7 +11,7 @@
 #include <QTimer>
 #include <sys/resource.h>
 
-#include "app/gauge.h"
+#include "kit/gauge.h"
 #include "app/startup.h"
 #include "bench_floor.h"
 #include "bench_selections.h"

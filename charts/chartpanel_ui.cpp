@@ -6,9 +6,9 @@
 #include <QSignalBlocker>
 #include <algorithm>
 
-#include "app/dialogs.h"
-#include "app/longaction.h"
-#include "app/pointer.h"
+#include "kit/dialogs.h"
+#include "kit/longaction.h"
+#include "kit/pointer.h"
 #include "charts/chartbuild.h"
 #include "charts/chartgeometry.h"
 #include "charts/graph_ui.h"

@@ -10,7 +10,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 
-#include "app/dialogs.h"
+#include "kit/dialogs.h"
 #include "criteria/conservationassistant_ui.h"
 #include "criteria/makewhere.h"
 #include "criteria/tabmarks.h"
@@ -215,8 +215,8 @@ void CriteriaPanel::build()
     }
     // Tab 6: income with the two range lists; LIHEAP.
     {
-        QWidget *page = tabPage(tabs_, incomeTab);
-        incomeIgnored_ = new TickBox(QString::fromLatin1(incomeCaption), page);
+        QWidget *page = tabPage(tabs_, incomeTab());
+        incomeIgnored_ = new TickBox(QString::fromLatin1(incomeCaption()), page);
         incomeIgnored_->setObjectName(QStringLiteral("income"));
         incomeIgnored_->setChecked(true);
         incomeIgnored_->setGeometry(margin, margin, incomeIgnored_->sizeHint().width(), pitch);
@@ -379,7 +379,7 @@ void CriteriaPanel::marktabs()
 
 void CriteriaPanel::tabChanged(int)
 {
-    if (tabs_->currentIndex() == incomeTab)
+    if (tabs_->currentIndex() == incomeTab())
         return;
     if (incomeRangeInverted(criteria())) {
         messageBox(area_->window(), QStringLiteral("Current selections for household income range is invalid "
@@ -388,7 +388,7 @@ void CriteriaPanel::tabChanged(int)
                                         QStringLiteral("Please change one of the values or select the "
                                                        "'Ignore Income Level' option."));
         // Runs this handler again, which stops at once on the Income tab.
-        tabs_->setCurrentIndex(incomeTab);
+        tabs_->setCurrentIndex(incomeTab());
     }
     marktabs();
 }

@@ -13,9 +13,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "app/dialogs.h"
-#include "app/longaction.h"
-#include "app/pointer.h"
+#include "kit/dialogs.h"
+#include "kit/longaction.h"
+#include "kit/pointer.h"
 #include "charts/graph_ui.h"
 #include "crosstab/crossbook.h"
 #include "crosstab/crosschart.h"
@@ -261,7 +261,7 @@ void CrossTabWindow::exportTable()
     else if (suffix == QLatin1String("csv"))
         written = writeCsvFile(path, crossBook(*table_, description_), &error);
     else
-        written = writeExportFile(path, tableText(), &error);
+        written = writeExportFile(path, crossFileText(*table_, description_), &error);
     if (!written)
         messageBox(this, error);
 }

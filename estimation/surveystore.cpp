@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QSet>
 #include <QThreadPool>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <cmath>
@@ -12,8 +13,8 @@
 #include <sys/stat.h>
 #include <algorithm>
 #include <limits>
-#include <thread>
 
+#include "estimation/job.h"
 #include "estimation/parallel.h"
 #include "survey/rawfile.h"
 
@@ -388,7 +389,7 @@ struct StoreLoader {
         s->blocks_ = static_cast<const double *>(s->blockStorage_.start);
 
         // Key ranges of about equal size, read at once on connections of their own.
-        const int cores = std::max(1, int(std::thread::hardware_concurrency()));
+        const int cores = usableCores();
         const int rangeCount = rows == 0 ? 1 : int(std::clamp<qint64>(rows / householdsPerRange, 1, cores));
         std::vector<KeyRange> ranges(static_cast<size_t>(rangeCount));
         const double span = double(hi) - double(lo) + 1;
@@ -555,7 +556,8 @@ qint64 SurveyStore::bytes() const
 
 namespace {
 // The copies held, and the files being read (by get() or in the background).
-// The lock is never held while a survey is read.
+// The lock is never held while a survey is read, nor while a file's
+// fingerprint is taken.
 struct Cache {
     std::mutex m;
     std::condition_variable loaded;
@@ -567,27 +569,32 @@ Cache &cache()
     static Cache *c = new Cache;
     return *c;
 }
-} // namespace
 
-std::shared_ptr<const SurveyStore> StoreCache::get(const QString &path, QString *error)
+// The threads that read copies in the background: a pool of their own, so
+// that a read never takes a thread that painting or the statements need.
+QThreadPool &loaders()
+{
+    static QThreadPool *p = [] {
+        auto *q = new QThreadPool;
+        q->setMaxThreadCount(2);
+        return q;
+    }();
+    return *p;
+}
+
+// The copy held for the path, whether current or not (under the lock).
+std::shared_ptr<const SurveyStore> heldLocked(Cache &c, const QString &path)
+{
+    const auto it = c.stores.constFind(path);
+    return it == c.stores.constEnd() ? nullptr : it.value();
+}
+
+// Reads the file; the path is already marked as loading.
+std::shared_ptr<const SurveyStore> loadMarked(const QString &path, QString *error)
 {
     Cache &c = cache();
-    std::unique_lock<std::mutex> lock(c.m);
-    for (;;) {
-        auto it = c.stores.find(path);
-        if (it != c.stores.end() && it.value()->isCurrent())
-            return it.value();
-        if (!c.loading.contains(path))
-            break;
-        c.loaded.wait(lock);
-    }
-    // A stale copy goes before the new one is read, so that two copies are
-    // never held at once.
-    c.stores.remove(path);
-    c.loading.insert(path);
-    lock.unlock();
     auto store = SurveyStore::load(path, error);
-    lock.lock();
+    const std::lock_guard<std::mutex> lock(c.m);
     c.loading.remove(path);
     if (store)
         c.stores.insert(path, store);
@@ -595,28 +602,96 @@ std::shared_ptr<const SurveyStore> StoreCache::get(const QString &path, QString 
     return store;
 }
 
+// Marks the path as loading, dropping a stale copy first so that two copies
+// are never held at once; false when a read is already under way.
+bool markLoading(Cache &c, const QString &path)
+{
+    if (c.loading.contains(path))
+        return false;
+    c.stores.remove(path);
+    c.loading.insert(path);
+    return true;
+}
+} // namespace
+
+std::shared_ptr<const SurveyStore> StoreCache::get(const QString &path, QString *error)
+{
+    Cache &c = cache();
+    std::unique_lock<std::mutex> lock(c.m);
+    for (;;) {
+        if (auto held = heldLocked(c, path)) {
+            lock.unlock();
+            if (held->isCurrent())
+                return held;
+            lock.lock();
+            if (heldLocked(c, path) == held)
+                c.stores.remove(path);
+            continue;
+        }
+        if (!c.loading.contains(path))
+            break;
+        c.loaded.wait(lock);
+    }
+    markLoading(c, path);
+    lock.unlock();
+    return loadMarked(path, error);
+}
+
+std::shared_ptr<const SurveyStore> StoreCache::await(const QString &path, const CancelToken &token)
+{
+    Cache &c = cache();
+    bool read = true; // whether to start a read (none is under way for this caller yet)
+    for (;;) {
+        if (read)
+            preload(path);
+        read = false;
+        std::unique_lock<std::mutex> lock(c.m);
+        if (c.loading.contains(path)) {
+            if (token.cancelled())
+                return nullptr;
+            // Looks at the token now and then; a read ending wakes it at once.
+            c.loaded.wait_for(lock, std::chrono::milliseconds(50));
+            continue;
+        }
+        const auto held = heldLocked(c, path);
+        lock.unlock();
+        if (!held)
+            return nullptr; // the read failed
+        if (held->isCurrent())
+            return held;
+        read = true; // the file changed since: read it again
+    }
+}
+
 std::shared_ptr<const SurveyStore> StoreCache::peek(const QString &path)
 {
     Cache &c = cache();
-    std::lock_guard<std::mutex> lock(c.m);
-    auto it = c.stores.constFind(path);
-    if (it != c.stores.constEnd() && it.value()->isCurrent())
-        return it.value();
-    return nullptr;
+    std::shared_ptr<const SurveyStore> held;
+    {
+        const std::lock_guard<std::mutex> lock(c.m);
+        held = heldLocked(c, path);
+    }
+    return held && held->isCurrent() ? held : nullptr;
 }
 
 void StoreCache::preload(const QString &path)
 {
+    Cache &c = cache();
+    std::shared_ptr<const SurveyStore> held;
     {
-        Cache &c = cache();
-        std::lock_guard<std::mutex> lock(c.m);
+        const std::lock_guard<std::mutex> lock(c.m);
         if (c.loading.contains(path))
             return;
-        auto it = c.stores.constFind(path);
-        if (it != c.stores.constEnd() && it.value()->isCurrent())
-            return;
+        held = heldLocked(c, path);
     }
-    QThreadPool::globalInstance()->start([path] { StoreCache::get(path); });
+    if (held && held->isCurrent())
+        return;
+    {
+        const std::lock_guard<std::mutex> lock(c.m);
+        if (heldLocked(c, path) != held || !markLoading(c, path))
+            return; // another thread got there first
+    }
+    loaders().start([path] { loadMarked(path, nullptr); });
 }
 
 std::shared_ptr<const SurveyStore> StoreCache::current(const QString &path)

@@ -15,6 +15,8 @@
 
 namespace veska {
 
+class CancelToken;
+
 // Every field a statement of "Show New Set" or a distribution chart sums.
 enum Field : int {
     // bldchar
@@ -187,8 +189,12 @@ public:
     static std::shared_ptr<const SurveyStore> get(const QString &path, QString *error = nullptr);
     // The copy held for the file if it is current, never loading; null otherwise.
     static std::shared_ptr<const SurveyStore> peek(const QString &path);
-    // Starts reading the file on a thread of the global pool unless a current
-    // copy is held or a read is under way.
+    // The current copy, waiting for a read under way or starting one in the
+    // background; null when it cannot be made or once the token is cancelled
+    // (the read then goes on without the caller, who holds nothing of it).
+    static std::shared_ptr<const SurveyStore> await(const QString &path, const CancelToken &token);
+    // Starts reading the file on a thread of the copies' own pool unless a
+    // current copy is held or a read is under way.
     static void preload(const QString &path);
     // peek(), and preload() when there is no current copy: what a window uses,
     // never waiting (the statements answer until the copy is there).

@@ -30,13 +30,32 @@ QString rName(Field f)
     return QStringLiteral("f_") + c.mid(c.indexOf(QLatin1Char('.')) + 1);
 }
 
-// A text as an R string literal.
+// A text as an R string literal of plain ASCII: a quote, a backslash and
+// every control or non-ASCII character escaped, so that no text (a set's
+// name, a path, a clause) can end the literal or the line, whatever the
+// encoding the script is written in. R holds no NUL (nor a lone surrogate) in
+// a string: either becomes U+FFFD.
 QString rString(const QString &text)
 {
-    QString t = text;
-    t.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
-    t.replace(QLatin1Char('\n'), QStringLiteral("\\n")).replace(QLatin1Char('\r'), QStringLiteral("\\r"));
-    return QLatin1Char('"') + t + QLatin1Char('"');
+    QString t = QStringLiteral("\"");
+    for (char32_t c : text.toUcs4()) {
+        if (c == U'\\' || c == U'"')
+            t += QLatin1Char('\\') + QChar(char16_t(c));
+        else if (c == U'\n')
+            t += QStringLiteral("\\n");
+        else if (c == U'\r')
+            t += QStringLiteral("\\r");
+        else if (c == U'\t')
+            t += QStringLiteral("\\t");
+        else if (c >= 0x20 && c < 0x7f)
+            t += QChar(char16_t(c));
+        else if (c <= 0xffff)
+            t += QStringLiteral("\\u{%1}").arg(uint(c == 0 || (c >= 0xd800 && c <= 0xdfff) ? 0xfffd : c), 4, 16,
+                                               QLatin1Char('0'));
+        else
+            t += QStringLiteral("\\U{%1}").arg(uint(c), 8, 16, QLatin1Char('0'));
+    }
+    return t + QLatin1Char('"');
 }
 
 // A text as an SQL identifier.
@@ -57,13 +76,16 @@ QString number(double v)
 QString rScript(const RScriptSet &set, const VarianceDesign &design)
 {
     QStringList out;
-    out << QStringLiteral("# The figures of the set %1 and their standard errors, rebuilt with R's survey package.")
-               .arg(set.name)
-        << QStringLiteral("# Design: %1.").arg(methodText(design))
+    // Texts from outside the program (the set's name, the survey's path, the
+    // clause) are only ever written as string literals, never into a comment or as code.
+    out << QStringLiteral("# The figures of a set and their standard errors, rebuilt with R's survey package.")
+        << QStringLiteral("set_name <- %1").arg(rString(set.name))
+        << QStringLiteral("design_text <- %1").arg(rString(methodText(design)))
         << QStringLiteral("# Run with: Rscript <this file>. Needs the R packages survey, DBI and RSQLite.")
         << QStringLiteral("suppressPackageStartupMessages({") << QStringLiteral("  library(DBI)")
         << QStringLiteral("  library(RSQLite)") << QStringLiteral("  library(survey)") << QStringLiteral("})")
-        << QStringLiteral("options(survey.replicates.mse = TRUE)") << QString()
+        << QStringLiteral("options(survey.replicates.mse = TRUE)")
+        << QStringLiteral("message(\"The figures of the set \", set_name, \"; design: \", design_text, \".\")") << QString()
         << QStringLiteral("survey_file <- %1").arg(rString(set.surveyPath))
         << QStringLiteral("clause <- %1").arg(rString(set.clause))
         << QStringLiteral("con <- dbConnect(SQLite(), survey_file, flags = SQLITE_RO)");

@@ -89,14 +89,17 @@ private slots:
         QCOMPARE(lines.at(5), QStringLiteral("Type of House\tTotal"));
         QCOMPARE(lines.at(11).split(tabchar).at(1), grid->item(5, 0)->text());
 
-        // Export: a file with the same text.
+        // Export: a file with the same lines, each ended by CR LF as the other export files end theirs.
         QTemporaryDir out;
         vt::ModalAnswerer answers;
         answers.file(out.filePath(QStringLiteral("table.txt")));
         w.exportTable();
         QFile file(out.filePath(QStringLiteral("table.txt")));
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(QString::fromLatin1(file.readAll()), w.tableText());
+        const QString written = QString::fromLatin1(file.readAll());
+        QCOMPARE(written.split(QStringLiteral("\r\n")), w.tableText().split(newline));
+        QCOMPARE(written.count(QLatin1Char('\n')), written.count(QStringLiteral("\r\n")));
+        QCOMPARE(written.count(QLatin1Char('\r')), written.count(QStringLiteral("\r\n")));
         // A workbook: one sheet, the same lines and cells, shown numbers as numbers.
         answers.file(out.filePath(QStringLiteral("table.xlsx")));
         w.exportTable();

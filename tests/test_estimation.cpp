@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <unistd.h>
 
 #include "charts/chartbuild.h"
 #include "criteria/livecount_ui.h"
@@ -19,6 +20,7 @@
 #include "estimation/surveystore.h"
 #include "support/fixture.h"
 #include "survey/database.h"
+#include "survey/rawfile.h"
 #include "survey/statements.h"
 
 using namespace veska;
@@ -355,6 +357,40 @@ private slots:
         StoreCache::clear();
     }
 
+    // A survey reached through a symbolic or a hard link: one fingerprint, the
+    // target's, that stays put over a thousand reads while connections to the
+    // file come and go; the copy read once and kept.
+    void linkedSurvey_data()
+    {
+        QTest::addColumn<bool>("symbolic");
+        QTest::newRow("symbolic link") << true;
+        QTest::newRow("hard link") << false;
+    }
+    void linkedSurvey()
+    {
+        QFETCH(bool, symbolic);
+        vt::ProgramDir target, user(false, false);
+        const QString file = target.file(QStringLiteral("veska95.mdb"));
+        const QString link = user.file(QStringLiteral("link.mdb"));
+        QVERIFY(symbolic ? QFile::link(file, link) : ::link(QFile::encodeName(file), QFile::encodeName(link)) == 0);
+        const Fingerprint first = fingerprintOf(link);
+        QVERIFY(first == fingerprintOf(file));
+        QVERIFY(first.changeCounter != 0);
+        QCOMPARE(readFileBytes(link, 0, 16), readFileBytes(file, 0, 16));
+        const auto store = StoreCache::get(link);
+        QVERIFY(store);
+        QString error;
+        for (int i = 0; i < 1000; ++i) {
+            if (i % 100 == 0) {
+                auto db = Database::open(i % 200 ? link : file, Database::Mode::ReadOnly, &error);
+                QVERIFY(db && db->snapshot(QStringLiteral("SELECT count(*) FROM bldchar"), &error));
+            }
+            QVERIFY2(fingerprintOf(link) == first, qPrintable(QString::number(i)));
+            QCOMPARE(StoreCache::peek(link), store);
+        }
+        StoreCache::clear();
+    }
+
     // What the windows call: nothing before the copy is there, the
     // statements' rows after, nothing when the statements are asked for by name.
     void windowsCalls()
@@ -411,7 +447,18 @@ private slots:
         const auto factors = loadReplicates(*store_, shippedReplicates(), &error);
         QVERIFY2(factors, qPrintable(error));
         QCOMPARE(factors->replicates(), 96);
-        QVERIFY(factors->units() > 0 && factors->units() <= 96);
+        // A unit is a distinct row of factors: a half stratum within one region.
+        {
+            QStringList cols;
+            for (int r = 1; r <= 96; ++r)
+                cols << QStringLiteral("rf%1").arg(r);
+            auto db = Database::open(survey_, Database::Mode::ReadOnly, &error);
+            QVERIFY2(db, qPrintable(error));
+            const auto distinct = db->snapshot(
+                QStringLiteral("select count(*) from (select distinct %1 from repwts)").arg(cols.join(u',')), &error);
+            QVERIFY2(distinct, qPrintable(error));
+            QCOMPARE(factors->units(), distinct->rows.front().value(0).toInt());
+        }
         const QString clause = makewhere(ticked({{CensusRegion, 3}, {HouseType, 1}}));
         const auto sel = select(*store_, clause);
         std::vector<Totals> one, many;

@@ -15,7 +15,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "app/dialogs.h"
+#include "kit/dialogs.h"
 #include "app/mainwindow.h"
 #include "app/standarderrors.h"
 #include "charts/graph_ui.h"

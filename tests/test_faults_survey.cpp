@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "app/gauge.h"
+#include "kit/gauge.h"
 #include "charts/measures.h"
 #include "estimation/surveystore.h"
 #include "sets/surveyprint.h"

@@ -12,7 +12,7 @@
 #include <QTimer>
 #include <cmath>
 
-#include "app/gauge.h"
+#include "kit/gauge.h"
 #include "support/vt.h"
 #include "criteria/groups.h"
 #include "sets/setstable.h"

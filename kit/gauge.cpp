@@ -1,4 +1,4 @@
-#include "app/gauge.h"
+#include "kit/gauge.h"
 
 #include <QApplication>
 #include <QFrame>

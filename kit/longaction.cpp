@@ -1,4 +1,4 @@
-#include "app/longaction.h"
+#include "kit/longaction.h"
 
 #include <QApplication>
 #include <QEvent>

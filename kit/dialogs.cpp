@@ -1,4 +1,4 @@
-#include "app/dialogs.h"
+#include "kit/dialogs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -11,7 +11,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include "app/pointer.h"
+#include "kit/pointer.h"
 
 namespace veska {
 
@@ -71,7 +71,13 @@ QString inputBox(QWidget *parent, const QString &prompt, const QString &title, c
     box.setTextValue(defaultText);
     if (box.exec() != QDialog::Accepted)
         return QString();
-    return box.textValue();
+    // A name is one line: a line break or another control character pasted
+    // into the box becomes a blank.
+    QString text = box.textValue();
+    for (QChar &c : text)
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = QLatin1Char(' ');
+    return text;
 }
 
 QString documentsDir()
