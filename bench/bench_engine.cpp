@@ -16,6 +16,7 @@
 #include "survey/database.h"
 #include "survey/statements.h"
 #include "estimation/livecount.h"
+#include "estimation/parallel.h"
 #include "estimation/pass.h"
 #include "estimation/replicates.h"
 #include "estimation/selection.h"
@@ -124,7 +125,7 @@ QVector<Row> measureEngine(const Survey &s)
 
     // The floor of a pass: the bytes it must touch over the bandwidth a plain
     // multi-threaded read of the blocks reaches (the best of the runs).
-    const int cores = std::max(1, int(std::thread::hardware_concurrency()));
+    const int cores = veska::usableCores();
     QVector<double> bandwidths;
     for (int r = 0; r < std::max(3, runs); ++r)
         bandwidths << readBandwidth(*store, cores);
