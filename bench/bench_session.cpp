@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "app/gauge.h"
+#include "kit/gauge.h"
 #include "app/startup.h"
 #include "bench_program.h"
 #include "bench_selections.h"
