@@ -390,7 +390,7 @@ struct StoreLoader {
 
         // Key ranges of about equal size, read at once on connections of their own.
         const int cores = usableCores();
-        const int rangeCount = rows == 0 ? 1 : int(std::clamp<qint64>(rows / householdsPerRange, 1, cores));
+        const int rangeCount = rows == 0 ? 1 : int(std::clamp<qint64>(rows / householdsPerRange, 1, 4 * cores));
         std::vector<KeyRange> ranges(static_cast<size_t>(rangeCount));
         const double span = double(hi) - double(lo) + 1;
         for (int r = 0; r < rangeCount; ++r) {
