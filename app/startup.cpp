@@ -15,6 +15,7 @@
 #include "sets/surveyprint.h"
 #include "survey/database.h"
 #include "survey/datafiles.h"
+#include "survey/surveycheck.h"
 #include "values/modulevalues.h"
 
 namespace {
@@ -64,6 +65,12 @@ MainWindow *startup(const StartOptions &options)
     }
     veska::setDataFiles(files);
     QDir::setCurrent(dir);
+    // A survey that cannot be read, or whose figures would be wrong, is said
+    // at once: no figure stored from another survey is shown as its own.
+    if (const auto problem = veska::surveyStartProblem(files.survey)) {
+        veska::messageBox(nullptr, QStringLiteral("The program cannot start: ") + *problem);
+        return nullptr;
+    }
     // Another survey than the one "All Houses" was computed from: recomputed
     // now, said once the window is up. A check that fails leaves the load to report.
     const veska::SurveyCheckResult check = veska::checkSurvey(files.survey, files.local, veska::allHousesSet);

@@ -24,9 +24,13 @@ const DistributionErrors *DistributionErrorsWorker::errorsFor(const QString &sur
         return nullptr;
     pending_ = std::make_pair(source, chart);
     jobs_.start(
-        [source, chart](const CancelToken &) {
+        [source, chart](const CancelToken &token) {
             ErrorWorker::waitWhileHeld();
             std::optional<DistributionErrors> errors;
+            // As the set's errors: the copy is waited for where the wait can be stopped.
+            StoreCache::await(source.surveyPath, token);
+            if (token.cancelled())
+                return errors;
             QString note;
             if (const auto in = errorInputs(source.surveyPath, source.clause, &note))
                 errors = distributionErrors(*in, chart.first, chart.second);

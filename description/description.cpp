@@ -196,7 +196,221 @@ GroupDescription readGroup(Reader &r, const QJsonValue &v, int index, const Surv
     return g;
 }
 
+// The column's text read as an aggregate of the survey's fields: a sum of
+// sum(table.column) terms, or number * sum(...), or number * sum(...) / sum(...),
+// each maybe in one pair of parentheses, then "as" and the alias. False, with
+// the reason, for anything else.
+bool readColumn(const QString &text, const QStringList &tables, const SurveyDescription &d, ColumnDescription *c,
+                QString *why)
+{
+    QStringList tokens;
+    static const QRegularExpression token(
+        QStringLiteral("\\s*([A-Za-z_][A-Za-z0-9_]*(?:\\.[A-Za-z_][A-Za-z0-9_]*)?|[0-9]+(?:\\.[0-9]+)?|[()+/*])"));
+    int at = 0;
+    while (at < text.size()) {
+        const QRegularExpressionMatch m = token.match(text, at, QRegularExpression::NormalMatch,
+                                                      QRegularExpression::AnchorAtOffsetMatchOption);
+        if (!m.hasMatch()) {
+            if (text.mid(at).trimmed().isEmpty())
+                break;
+            *why = QStringLiteral("\"%1\" is not a sum of the survey's fields").arg(text.mid(at).trimmed());
+            return false;
+        }
+        tokens << m.captured(1);
+        at = int(m.capturedEnd(0));
+    }
+    int pos = 0;
+    auto peek = [&](int ahead = 0) { return pos + ahead < tokens.size() ? tokens.at(pos + ahead) : QString(); };
+    auto take = [&](const QString &t) {
+        if (peek().compare(t, Qt::CaseInsensitive) != 0)
+            return false;
+        ++pos;
+        return true;
+    };
+    auto field = [&](QString *out) {
+        if (!take(QStringLiteral("sum")) || !take(QStringLiteral("(")))
+            return false;
+        const QString name = peek();
+        const QStringList parts = name.split(QLatin1Char('.'));
+        if (parts.size() != 2 || !tables.contains(parts[0], Qt::CaseInsensitive) || !d.knowsColumn(name)) {
+            *why = QStringLiteral("\"%1\" is not a field of the statement's tables").arg(name);
+            return false;
+        }
+        ++pos;
+        *out = name;
+        return take(QStringLiteral(")"));
+    };
+    const bool bracketed = take(QStringLiteral("("));
+    bool ok = true;
+    if (!peek().isEmpty() && peek().at(0).isDigit()) {
+        c->factor = peek().toDouble();
+        ++pos;
+        QString f;
+        ok = take(QStringLiteral("*")) && field(&f);
+        c->numerator << f;
+        if (ok && take(QStringLiteral("/")))
+            ok = field(&c->denominator);
+    } else {
+        QString f;
+        ok = field(&f);
+        c->numerator << f;
+        while (ok && take(QStringLiteral("+"))) {
+            ok = field(&f);
+            c->numerator << f;
+        }
+    }
+    if (ok && bracketed)
+        ok = take(QStringLiteral(")"));
+    if (ok)
+        ok = take(QStringLiteral("as")) && plainName(peek()) && pos + 1 == tokens.size();
+    if (!ok) {
+        if (why->isEmpty())
+            *why = QStringLiteral("the column \"%1\" is not a sum of the survey's fields with an alias").arg(text);
+        return false;
+    }
+    c->text = text;
+    c->alias = peek();
+    return true;
+}
+
+StatementDescription readStatement(Reader &r, const QJsonValue &v, int index, const SurveyDescription &d)
+{
+    QString where = QStringLiteral("statement %1").arg(index + 1);
+    const QJsonObject o = r.object(v, where);
+    StatementDescription s;
+    s.name = r.text(o, "name", where);
+    if (!r.failed() && !plainName(s.name))
+        r.fail(where, QStringLiteral("the name \"%1\" is not a plain name").arg(s.name));
+    if (r.failed())
+        return s;
+    where = QStringLiteral("statement %1").arg(s.name);
+    s.select = r.text(o, "select", where);
+    s.from = r.text(o, "from", where);
+    const QStringList columns = r.texts(o, "columns", where);
+    if (r.failed())
+        return s;
+    if (!QRegularExpression(QStringLiteral("^\\s*Select\\s+$"), QRegularExpression::CaseInsensitiveOption)
+             .match(s.select)
+             .hasMatch())
+        r.fail(where, QStringLiteral("\"select\" must be the word Select"));
+    // Two tables joined on the household key.
+    const QRegularExpressionMatch join =
+        QRegularExpression(QStringLiteral("^\\s*FROM\\s+(\\w+)\\s+INNER\\s+JOIN\\s+(\\w+)\\s+ON\\s+(\\w+)\\.(\\w+)\\s*="
+                                          "\\s*(\\w+)\\.(\\w+)\\s*$"),
+                           QRegularExpression::CaseInsensitiveOption)
+            .match(s.from);
+    QStringList tables;
+    if (join.hasMatch())
+        tables << join.captured(1) << join.captured(2);
+    auto known = [&](const QString &t) {
+        for (auto i = d.tables.cbegin(); i != d.tables.cend(); ++i)
+            if (i.key().compare(t, Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    };
+    if (!r.failed() &&
+        (!join.hasMatch() || !known(tables[0]) || !known(tables[1]) ||
+         join.captured(3).compare(tables[0], Qt::CaseInsensitive) != 0 ||
+         join.captured(5).compare(tables[1], Qt::CaseInsensitive) != 0 ||
+         join.captured(4).compare(d.key, Qt::CaseInsensitive) != 0 ||
+         join.captured(6).compare(d.key, Qt::CaseInsensitive) != 0))
+        r.fail(where, QStringLiteral("\"from\" must join two of the survey's tables on %1").arg(d.key));
+    if (!r.failed() && columns.isEmpty())
+        r.fail(where, QStringLiteral("\"columns\" is empty"));
+    for (int i = 0; i < columns.size() && !r.failed(); ++i) {
+        ColumnDescription c;
+        QString why;
+        if (!readColumn(columns.at(i), tables, d, &c, &why))
+            r.fail(where + QStringLiteral(", column %1").arg(i + 1), why);
+        s.columns.push_back(c);
+    }
+    return s;
+}
+
+GridDescription readGrid(Reader &r, const QJsonValue &v, int index, const SurveyDescription &d)
+{
+    const QString where = QStringLiteral("grid %1").arg(index + 1);
+    const QJsonObject o = r.object(v, where);
+    GridDescription g;
+    g.statement = r.text(o, "statement", where);
+    const QJsonValue unit = r.need(o, "unit", where);
+    if (!r.failed() && (!unit.isDouble() || !(unit.toDouble() > 0)))
+        r.fail(where, QStringLiteral("\"unit\" must be a number above 0"));
+    g.unit = unit.toDouble();
+    if (!r.failed() && !d.statement(g.statement))
+        r.fail(where, QStringLiteral("there is no statement \"%1\"").arg(g.statement));
+    const QJsonArray rows = r.list(o, "rows", where);
+    for (int i = 0; i < rows.size() && !r.failed(); ++i) {
+        const QString at = where + QStringLiteral(", row entry %1").arg(i + 1);
+        const QJsonObject e = r.object(rows.at(i), at);
+        GridRowDescription row;
+        row.row = r.number(e, "row", at, 1, 6);
+        row.column = r.text(e, "column", at);
+        if (e.contains(QLatin1String("factor"))) {
+            if (!e.value(QLatin1String("factor")).isDouble())
+                r.fail(at, QStringLiteral("\"factor\" must be a number"));
+            row.factor = e.value(QLatin1String("factor")).toDouble();
+        }
+        if (r.failed())
+            break;
+        const ColumnDescription *c = d.column(g.statement, row.column);
+        if (!c)
+            r.fail(at, QStringLiteral("the statement %1 has no column \"%2\"").arg(g.statement, row.column));
+        else if (!c->denominator.isEmpty() || c->factor != 1.0)
+            r.fail(at, QStringLiteral("the column \"%1\" is not a plain sum of fields").arg(row.column));
+        else if (g.row(row.row))
+            r.fail(at, QStringLiteral("a second entry for row %1").arg(row.row));
+        g.rows.push_back(row);
+    }
+    for (const QJsonValue &t : r.list(o, "total", where)) {
+        if (r.failed())
+            break;
+        if (!t.isDouble() || !g.row(t.toInt()) || t.toDouble() != double(t.toInt()))
+            r.fail(where, QStringLiteral("\"total\" must list rows of the grid"));
+        g.total << t.toInt();
+    }
+    return g;
+}
+
 } // namespace
+
+const GridRowDescription *GridDescription::row(int r) const
+{
+    for (const GridRowDescription &x : rows)
+        if (x.row == r)
+            return &x;
+    return nullptr;
+}
+
+const ColumnDescription *SurveyDescription::column(const QString &name, const QString &alias) const
+{
+    const StatementDescription *s = statement(name);
+    if (!s)
+        return nullptr;
+    for (const ColumnDescription &c : s->columns)
+        if (c.alias.compare(alias, Qt::CaseInsensitive) == 0)
+            return &c;
+    return nullptr;
+}
+
+QString StatementDescription::text(const QString &clause) const
+{
+    QStringList texts;
+    for (const ColumnDescription &c : columns)
+        texts << c.text;
+    QString statement = select + texts.join(QStringLiteral(", ")) + from;
+    if (clause.size() > 10)
+        statement += clause;
+    return statement;
+}
+
+const StatementDescription *SurveyDescription::statement(const QString &name) const
+{
+    for (const StatementDescription &s : statements)
+        if (s.name == name)
+            return &s;
+    return nullptr;
+}
 
 const GroupDescription *SurveyDescription::group(const QString &role) const
 {
@@ -283,6 +497,18 @@ DescriptionReading readDescription(const QByteArray &json)
             r.fail(QStringLiteral("group %1").arg(g.role), QStringLiteral("a second group of that role"));
         d.groups.push_back(std::move(g));
     }
+    const QJsonArray statements = r.list(root, "statements", top);
+    for (int i = 0; i < statements.size() && !r.failed(); ++i) {
+        StatementDescription st = readStatement(r, statements.at(i), i, d);
+        if (!r.failed() && d.statement(st.name))
+            r.fail(QStringLiteral("statement %1").arg(st.name), QStringLiteral("a second statement of that name"));
+        d.statements.push_back(std::move(st));
+    }
+    const QJsonArray grids = r.list(root, "grids", top);
+    for (int i = 0; i < grids.size() && !r.failed(); ++i)
+        d.grids.push_back(readGrid(r, grids.at(i), i, d));
+    if (!r.failed() && d.grids.size() != 4)
+        r.fail(top, QStringLiteral("\"grids\" must hold the four result grids"));
     if (r.failed())
         return out;
     out.description = std::move(d);

@@ -48,6 +48,47 @@ struct GroupDescription {
     QStringList ranges; // Range: the captions of codes 1, 2, ...
 };
 
+// One column of an aggregate statement: its text as written into the
+// statement ("sum(energy.BTUEL) as totel"), its alias, and what it computes:
+// factor x (the sum of the numerator's fields, added left to right), divided
+// by the sum of the denominator's field when there is one.
+struct ColumnDescription {
+    QString text;
+    QString alias;
+    double factor = 1.0;
+    QStringList numerator;   // "table.column" of each summed field, in order
+    QString denominator;     // "table.column", or empty: not divided
+};
+
+// One aggregate statement of "Show New Set": select + the columns' texts
+// joined by ", " + from, the selection clause appended.
+struct StatementDescription {
+    QString name;            // "mfusesql"
+    QString select;          // "Select "
+    QString from;            // " FROM bldchar INNER JOIN energy ON bldchar.HHID = energy.HHID "
+    std::vector<ColumnDescription> columns;
+    // The statement with the clause appended when it is longer than 10 characters.
+    QString text(const QString &clause) const;
+};
+
+// One value row of a result grid: the statement column its column 1 shows,
+// divided by the grid's unit, times the row's factor.
+struct GridRowDescription {
+    int row = 1;      // 1 to 6
+    QString column;   // alias of a column of the grid's statement (a plain sum of fields)
+    double factor = 1.0;
+};
+
+// One result grid: the statement that fills it, the unit of column 1 and
+// the rows its total (row 7) adds, their columns without their factors.
+struct GridDescription {
+    QString statement;
+    double unit = 1.0;
+    std::vector<GridRowDescription> rows;
+    QList<int> total;
+    const GridRowDescription *row(int r) const;
+};
+
 struct SurveyDescription {
     QString survey;                   // its name ("1993")
     QString key;                      // the household identifier every table holds
@@ -56,9 +97,15 @@ struct SurveyDescription {
     QString designTable;              // the table naming the variance design
     QStringList tabs;                 // captions of the criteria tabs
     std::vector<GroupDescription> groups; // in the order of the clause and the words out
+    std::vector<StatementDescription> statements; // the aggregate statements of "Show New Set", in their order
+    std::vector<GridDescription> grids;           // the four result grids, in tab order
 
     // The group of that role; null when the survey has none.
     const GroupDescription *group(const QString &role) const;
+    // The statement of that name; null when the survey has none.
+    const StatementDescription *statement(const QString &name) const;
+    // The column of that alias (any case) of the statement; null when there is none.
+    const ColumnDescription *column(const QString &statement, const QString &alias) const;
     // True when name is "table.column" or a column of one table only, and exists.
     bool knowsColumn(const QString &name) const;
 };

@@ -3,6 +3,8 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "estimation/surveystore.h"
+
 namespace veska {
 
 namespace {
@@ -33,9 +35,12 @@ ErrorWorker::~ErrorWorker() = default;
 void ErrorWorker::start(const QString &surveyPath, const QString &clause)
 {
     jobs_.start(
-        [surveyPath, clause](const CancelToken &) {
+        [surveyPath, clause](const CancelToken &token) {
             waitWhileHeld();
-            return runErrors(surveyPath, clause);
+            // The copy while it is read is waited for here, where a newer run
+            // or the window's close can stop the wait.
+            StoreCache::await(surveyPath, token);
+            return token.cancelled() ? ErrorRun() : runErrors(surveyPath, clause);
         },
         [this](JobOutcome<ErrorRun> outcome) {
             ErrorRun run;

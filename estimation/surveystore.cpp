@@ -12,6 +12,8 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <algorithm>
+#include <atomic>
+#include <new>
 #include <limits>
 
 #include "estimation/job.h"
@@ -183,6 +185,8 @@ sqlite3 *openReadOnly(const QString &path, QString *error)
     return db;
 }
 
+const char *outOfMemory = "there is not enough memory for the copy of the survey: the figures come from the "
+                          "statements, without standard errors";
 const char *notSameHouseholds = "bldchar, energy and expenses do not hold the same households";
 
 void readTable(const QString &path, TableRead &t)
@@ -363,6 +367,21 @@ constexpr qint64 householdsPerRange = 32768;
 
 } // namespace
 
+namespace {
+
+// Bytes a copy may take, for tests (0: no bound but the machine's).
+std::atomic<qint64> memoryLimit{0};
+
+// Fails as an allocation fails when the bytes are beyond the limit.
+void checkRoom(qint64 bytes)
+{
+    const qint64 limit = memoryLimit.load();
+    if (limit > 0 && bytes > limit)
+        throw std::bad_alloc();
+}
+
+} // namespace
+
 struct StoreLoader {
     static std::shared_ptr<const SurveyStore> load(const QString &path, QString *error)
     {
@@ -384,8 +403,9 @@ struct StoreLoader {
             return fail(QStringLiteral("too many households"));
         std::shared_ptr<SurveyStore> s(new SurveyStore);
         s->blockBytes_ = qint64(rows) * SurveyStore::blockStride * qint64(sizeof(double));
+        checkRoom(s->blockBytes_);
         if (!s->blockStorage_.allocate(size_t(s->blockBytes_)))
-            return fail(QStringLiteral("out of memory for the copy of the survey"));
+            throw std::bad_alloc();
         s->blocks_ = static_cast<const double *>(s->blockStorage_.start);
 
         // Key ranges of about equal size, read at once on connections of their own.
@@ -399,8 +419,14 @@ struct StoreLoader {
                 r == rangeCount - 1 ? std::numeric_limits<qint64>::max() : lo + qint64(span * (r + 1) / rangeCount) - 1;
         }
         std::vector<QString> errors(ranges.size());
-        runTasks(rangeCount, rangeCount,
-                 [&](int r) { ranges[size_t(r)].rows = countRange(path, ranges[size_t(r)], &errors[size_t(r)]); });
+        runTasks(rangeCount, rangeCount, [&](int r) {
+            try {
+                ranges[size_t(r)].rows = countRange(path, ranges[size_t(r)], &errors[size_t(r)]);
+            } catch (const std::bad_alloc &) {
+                ranges[size_t(r)].rows = -1;
+                errors[size_t(r)] = QString::fromLatin1(outOfMemory);
+            }
+        });
         qint64 offset = 0;
         for (size_t r = 0; r < ranges.size(); ++r) {
             if (ranges[r].rows < 0)
@@ -426,8 +452,13 @@ struct StoreLoader {
             }
         }
         // One core stays with the window, which runs the statements meanwhile.
-        runTasks(int(reads.size()), std::min(int(reads.size()), std::max(1, cores - 1)),
-                 [&](int i) { readTable(path, reads[size_t(i)]); });
+        runTasks(int(reads.size()), std::min(int(reads.size()), std::max(1, cores - 1)), [&](int i) {
+            try {
+                readTable(path, reads[size_t(i)]);
+            } catch (const std::bad_alloc &) {
+                reads[size_t(i)].error = QString::fromLatin1(outOfMemory);
+            }
+        });
         for (const auto &r : reads)
             if (!r.error.isEmpty())
                 return fail(r.error);
@@ -525,7 +556,19 @@ SurveyStore::Pages::~Pages()
 
 std::shared_ptr<const SurveyStore> SurveyStore::load(const QString &path, QString *error)
 {
-    return StoreLoader::load(path, error);
+    // Out of memory the copy is given up and the statements answer instead.
+    try {
+        return StoreLoader::load(path, error);
+    } catch (const std::bad_alloc &) {
+        if (error)
+            *error = QString::fromLatin1(outOfMemory);
+        return nullptr;
+    }
+}
+
+void SurveyStore::setMemoryLimit(qint64 bytes)
+{
+    memoryLimit.store(bytes);
 }
 
 const Criterion *SurveyStore::criterion(const QString &name) const

@@ -124,7 +124,11 @@ public:
     // cannot reproduce exactly (a missing field, a NULL or text among the summed
     // values, households not the same in the three tables): the caller then
     // runs the statements.
+    // An allocation that fails (std::bad_alloc) gives the copy up the same way.
     static std::shared_ptr<const SurveyStore> load(const QString &path, QString *error);
+    // Makes every copy larger than this many bytes fail as an allocation
+    // fails (0: no such bound); for tests of the fall-back.
+    static void setMemoryLimit(qint64 bytes);
 
     int count() const { return count_; } // households
     const QString &path() const { return path_; }

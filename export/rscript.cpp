@@ -3,30 +3,24 @@
 #include <QStringList>
 #include <map>
 
+#include "description/description.h"
 #include "estimation/figures.h"
 #include "survey/gridlayout.h"
 
 namespace veska {
 namespace {
 
-// Table and column of each summed field, in the order of Field.
-const char *const columnOf[FieldCount] = {
-    "bldchar.NWEIGHT",   "bldchar.homearea",  "bldchar.nhsldmem",  "bldchar.wtdmpy",    "bldchar.famsize",
-    "bldchar.mfbtu5",    "bldchar.DOLLARMF",  "energy.nweight",    "energy.n",          "energy.BTUEL",
-    "energy.BTUNG",      "energy.BTUFO",      "energy.BTUKER",     "energy.BTULP",      "energy.BTUELSPH",
-    "energy.BTUNGSPH",   "energy.BTULPSPH",   "energy.BTUfoSPH",   "energy.BTUkrSPH",   "energy.BTUELCOL",
-    "energy.BTUNGCOL",   "energy.BTUELwht",   "energy.BTUNGwht",   "energy.BTUfowht",   "energy.BTUkrwht",
-    "energy.BTUELapl",   "energy.BTUNGapl",   "energy.BTULPapl",   "energy.BTUfoapl",   "energy.BTUkrapl",
-    "energy.BTUELrfg",   "energy.BTUELdwh",   "expenses.DollarEL", "expenses.DollarNG", "expenses.DollarFO",
-    "expenses.DollarKR", "expenses.DollarLP", "expenses.DOLELSPH", "expenses.DOLNGSPH", "expenses.DOLLPSPH",
-    "expenses.DOLfoSPH", "expenses.DOLkrSPH", "expenses.DOLELCOL", "expenses.DOLNGCOL", "expenses.DOLELwth",
-    "expenses.DOLNGwth", "expenses.DOLfowth", "expenses.DOLkrwth", "expenses.DOLELapl", "expenses.DOLNGapl",
-    "expenses.DOLLPapl", "expenses.DOLfoapl", "expenses.DOLkrapl", "expenses.DOLELrfg", "expenses.DOLELdwh"};
+// Table and column of a summed field ("energy.BTUEL").
+QString columnOf(Field f)
+{
+    const FieldDef &def = fieldDefs()[size_t(f)];
+    return QLatin1String(def.table) + QLatin1Char('.') + QLatin1String(def.column);
+}
 
 // The R name of a field's column: f_<column>.
 QString rName(Field f)
 {
-    const QString c = QString::fromLatin1(columnOf[f]);
+    const QString c = columnOf(f);
     return QStringLiteral("f_") + c.mid(c.indexOf(QLatin1Char('.')) + 1);
 }
 
@@ -75,6 +69,11 @@ QString number(double v)
 
 QString rScript(const RScriptSet &set, const VarianceDesign &design)
 {
+    return rScript(set, design, surveyDescription());
+}
+
+QString rScript(const RScriptSet &set, const VarianceDesign &design, const SurveyDescription &description)
+{
     QStringList out;
     // Texts from outside the program (the set's name, the survey's path, the
     // clause) are only ever written as string literals, never into a comment or as code.
@@ -93,7 +92,7 @@ QString rScript(const RScriptSet &set, const VarianceDesign &design)
     // Every household with its weighted fields and its replicate columns.
     QStringList columns{QStringLiteral("bldchar.HHID AS HHID")};
     for (int f = 0; f < FieldCount; ++f)
-        columns << QStringLiteral("%1 AS %2").arg(QLatin1String(columnOf[f]), rName(Field(f)));
+        columns << QStringLiteral("%1 AS %2").arg(columnOf(Field(f)), rName(Field(f)));
     for (int r = 0; r < design.replicates(); ++r)
         columns << QStringLiteral("rep.%1 AS rep%2").arg(sqlName(design.columns.at(r))).arg(r + 1);
     out << QStringLiteral("d <- dbGetQuery(con, paste(") << QStringLiteral("  \"SELECT\",");
@@ -146,7 +145,7 @@ QString rScript(const RScriptSet &set, const VarianceDesign &design)
     for (int g = 0; g < gridCount; ++g)
         for (int r = 1; r < gridRows; ++r)
             for (int c = 1; c < gridCols; ++c)
-                if (const auto f = cellFormula(g, r, c))
+                if (const auto f = cellFormula(description, g, r, c))
                     figure(QString::number(g + 1), QString::number(r), QString::number(c),
                            gridTabCaptions().at(g) + QStringLiteral(", ") + gridRowLabel(g, r) + QStringLiteral(", ") +
                                gridHeadings(g).at(c - 1),

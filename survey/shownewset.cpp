@@ -4,6 +4,7 @@
 #include "survey/database.h"
 #include "survey/queryresults.h"
 #include "survey/statements.h"
+#include "survey/surveycheck.h"
 #include "values/modulevalues.h"
 #include "values/numbers.h"
 
@@ -53,6 +54,12 @@ ShowResult runShowNewSet(const QString &surveyPath, const QString &clause, const
     ShowResult result;
     const QString first = QStringLiteral("Getting Main Fuels Consumption Data");
     step(10, first);
+    // No figure from a survey whose values would make it wrong.
+    if (const auto problem = surveyProblem(surveyPath)) {
+        result.outcome = ShowResult::Outcome::Failed;
+        result.error = *problem;
+        return result;
+    }
     // The four statements' rows from one pass over the copy of the survey
     // when one is held; else (or for a clause the pass does not read) the
     // statements themselves.

@@ -380,8 +380,8 @@ private slots:
         QTest::addColumn<bool>("noted");
         QTest::newRow("NULL in a measure of one field")
             << int(GasCost) << QStringLiteral("UPDATE expenses SET DollarNG = NULL") << true;
-        QTest::newRow("a text in one field of several")
-            << int(MainFuelsCost) << QStringLiteral("UPDATE expenses SET DollarEL = 'n/a'") << true;
+        QTest::newRow("an empty field of several")
+            << int(MainFuelsCost) << QStringLiteral("UPDATE expenses SET DollarEL = NULL") << true;
         QTest::newRow("another measure's field damaged")
             << int(Households) << QStringLiteral("UPDATE expenses SET DollarNG = NULL") << false;
     }

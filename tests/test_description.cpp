@@ -89,6 +89,29 @@ private slots:
         QTest::newRow("column name") << "tables/bldchar/3" << QJsonValue("zone)") << "table bldchar: a column is not a plain name";
         QTest::newRow("control name") << "groups/0/control" << QJsonValue("Build ing")
                                       << "group HouseType: the control \"Build ing\" is not a plain name";
+        // The statements' columns are sums of fields with an alias, nothing else.
+        const QString column = QStringLiteral("statement mfusesql, column 2: ");
+        QTest::newRow("statement SQL") << "statements/0/columns/1" << QJsonValue("sum(energy.n) as x; DROP TABLE sets")
+                                       << column + "\"; DROP TABLE sets\" is not a sum of the survey's fields";
+        QTest::newRow("statement subquery")
+            << "statements/0/columns/1" << QJsonValue("(select max(n) from energy) as x")
+            << column + "the column \"(select max(n) from energy) as x\" is not a sum of the survey's fields with an alias";
+        QTest::newRow("statement field") << "statements/0/columns/1" << QJsonValue("sum(energy.nosuch) as x")
+                                         << column + "\"energy.nosuch\" is not a field of the statement's tables";
+        QTest::newRow("statement table") << "statements/0/columns/1" << QJsonValue("sum(expenses.DollarEL) as x")
+                                         << column + "\"expenses.DollarEL\" is not a field of the statement's tables";
+        QTest::newRow("ratio without factor")
+            << "statements/0/columns/1" << QJsonValue("sum(energy.n) / sum(energy.nweight) as x")
+            << column + "the column \"sum(energy.n) / sum(energy.nweight) as x\" is not a sum of the survey's fields "
+                        "with an alias";
+        QTest::newRow("statement from") << "statements/1/from" << QJsonValue(" FROM bldchar, sets ")
+                                        << "statement mfcostsql: \"from\" must join two of the survey's tables on HHID";
+        QTest::newRow("grid column") << "grids/2/rows/0/column" << QJsonValue("heatingx")
+                                     << "grid 3, row entry 1: the statement euusesql has no column \"heatingx\"";
+        QTest::newRow("grid ratio") << "grids/0/rows/1/column" << QJsonValue("avgmpy")
+                                    << "grid 1, row entry 2: the column \"avgmpy\" is not a plain sum of fields";
+        QTest::newRow("grid total") << "grids/1/total/0" << QJsonValue(1)
+                                    << "grid 2: \"total\" must list rows of the grid";
         // Missing keys and wrong types.
         QTest::newRow("no ignore") << "groups/0/ignore" << removed << "group HouseType: the key \"ignore\" is missing";
         QTest::newRow("no boxes") << "groups/3/boxes" << removed << "group WindowType: the key \"boxes\" is missing";

@@ -9,7 +9,17 @@
 #include <cstring>
 #include <unistd.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include "charts/chartbuild.h"
+#include "description/description.h"
+#include "estimation/figures.h"
+#include "export/rscript.h"
+#include "support/replicatesql.h"
+#include "survey/queryresults.h"
+#include "values/numbers.h"
 #include "criteria/livecount_ui.h"
 #include "criteria/makewhere.h"
 #include "estimation/livecount.h"
@@ -215,6 +225,77 @@ private slots:
                         QStringLiteral("%1 threads, chart %2 measure %3: %4").arg(threads).arg(kind).arg(m).arg(why)));
             }
         }
+    }
+
+    // A figure changed in a copy of the description shows in every output:
+    // heating gains an end use (water heating's electricity), primary
+    // electricity another factor. The statement, the pass, the grid's cells
+    // and formulas and the R script all follow, and pass and statement still
+    // agree bit for bit.
+    void changedFigureEverywhere()
+    {
+        QJsonObject root = QJsonDocument::fromJson(shippedDescriptionText()).object();
+        QJsonArray statementList = root[QStringLiteral("statements")].toArray();
+        QJsonObject euuse = statementList[2].toObject();
+        QJsonArray columns = euuse[QStringLiteral("columns")].toArray();
+        QString heating = columns[0].toString();
+        heating.replace(QStringLiteral(")) as heatinge"), QStringLiteral(")+ sum(energy.BTUELwht)) as heatinge"));
+        columns[0] = heating;
+        euuse[QStringLiteral("columns")] = columns;
+        statementList[2] = euuse;
+        root[QStringLiteral("statements")] = statementList;
+        QJsonArray gridList = root[QStringLiteral("grids")].toArray();
+        QJsonObject grid0 = gridList[0].toObject();
+        QJsonArray rows0 = grid0[QStringLiteral("rows")].toArray();
+        QJsonObject primary = rows0[0].toObject();
+        primary[QStringLiteral("factor")] = 3.0;
+        rows0[0] = primary;
+        grid0[QStringLiteral("rows")] = rows0;
+        gridList[0] = grid0;
+        root[QStringLiteral("grids")] = gridList;
+        const DescriptionReading reading = readDescription(QJsonDocument(root).toJson());
+        QVERIFY2(reading.description, qPrintable(reading.error));
+        const SurveyDescription &changed = *reading.description;
+
+        const QString clause = makewhere(ticked({{CensusRegion, 3}}));
+        const StatementDescription &st = changed.statements[2];
+        QVERIFY(st.text(clause).contains(QStringLiteral("sum(energy.BTUkrSPH)+ sum(energy.BTUELwht)) as heatinge")));
+        QVERIFY(st.text(clause).endsWith(clause));
+        const Recordset sql = run(survey_, st.text(clause));
+        const Totals totals = sumSelected(*store_, *select(*store_, clause));
+        const auto pass = statementRow(st, totals);
+        QVERIFY(pass);
+        QCOMPARE(difference(sql, *pass), QString());
+        const Recordset before = run(survey_, euusesql(clause));
+        const double heat = sql.field(0).toDouble(), heatBefore = before.field(0).toDouble();
+        QVERIFY(heat > heatBefore);
+
+        // Grid 2 row 1 and its total, grid 0 row 1: cells and formulas.
+        const Recordset fuels = run(survey_, changed.statements[0].text(clause));
+        SummaryTexts summary;
+        const Divisors d = fillSummary(fuels, summary);
+        GridTexts texts;
+        fillGrid(changed, 0, fuels, d, texts);
+        fillGrid(changed, 2, sql, d, texts);
+        QCOMPARE(texts[2][1][1], formatNumber(heat / 1e9, Picture::GroupedTwo));
+        QCOMPARE(texts[0][1][1], formatNumber(fuels.field(4).toDouble() / 1e9 * 3.0, Picture::GroupedTwo));
+        const auto heatCell = cellFormula(changed, 2, 1, 1);
+        const auto totalCell = cellFormula(changed, 2, 7, 1);
+        QVERIFY(heatCell && totalCell);
+        auto times = [](const FigureFormula &f) { return std::count(f.numerator.begin(), f.numerator.end(), fBTUELwht); };
+        QCOMPARE(times(*heatCell), 1);
+        QCOMPARE(times(*totalCell), 2); // heating's and water heating's
+        QCOMPARE(times(*cellFormula(2, 1, 1)), 0);
+        QCOMPARE(times(*cellFormula(2, 7, 1)), 1);
+        QCOMPARE(cellFormula(changed, 0, 1, 1)->factor, 1.0 / 1e9 * 3.0);
+        QVERIFY(qAbs(*evaluate(*heatCell, totals) - heat / 1e9) <= 1e-12 * heat / 1e9);
+
+        // The R script sums the added field into heating's variable.
+        const RScriptSet set{QStringLiteral("Test"), clause, survey_};
+        const QString script = rScript(set, vt::shippedDesign(), changed);
+        QVERIFY(script != rScript(set, vt::shippedDesign()));
+        QVERIFY(script.contains(QStringLiteral("d$f_BTUkrSPH + d$f_BTUELwht")));
+        QVERIFY(!rScript(set, vt::shippedDesign()).contains(QStringLiteral("d$f_BTUkrSPH + d$f_BTUELwht")));
     }
 
     // Forms the program does not write, read as SQL reads them, or left to SQL.

@@ -158,7 +158,9 @@ private slots:
         QString error;
         QVERIFY2(adoptSurvey(dir.file(surveyFile), local, &error), qPrintable(error));
         QCOMPARE(checkSurvey(dir.file(surveyFile), local, allHousesSet).outcome, SurveyCheck::Same);
-        QVERIFY(exec(dir.file(surveyFile), {"DELETE FROM bldchar WHERE HHID % 3 = 0"}));
+        QVERIFY(exec(dir.file(surveyFile),
+                     {"DELETE FROM bldchar WHERE HHID % 3 = 0", "DELETE FROM energy WHERE HHID % 3 = 0",
+                      "DELETE FROM expenses WHERE HHID % 3 = 0", "DELETE FROM repwts WHERE HHID % 3 = 0"}));
         QVERIFY(adoptSurvey(dir.file(surveyFile), local, &error)); // a kept print stays
         QCOMPARE(checkSurvey(dir.file(surveyFile), local, allHousesSet).outcome, SurveyCheck::Recomputed);
         // A recompute that fails changes nothing and says why.
