@@ -1,9 +1,9 @@
 // The sets list's commands: filling it in an order, Rename and Delete.
 #include "kit/dialogs.h"
-#include "kit/longaction.h"
 #include "survey/database.h"
 #include "survey/datafiles.h"
 #include "app/mainwindow.h"
+#include "session/session.h"
 #include "sets/setspanel_ui.h"
 #include "sets/setstable.h"
 #include "sets/sortkeys.h"
@@ -58,19 +58,13 @@ bool changeSettled(QWidget *parent, ChangeResult result, const QString &name, co
 void MainWindow::fillsets(const QString &expression, const QString &direction)
 {
     const QString remembered = sets_->selectedName();
-    QString error;
-    std::optional<QStringList> names;
-    // The local database's work goes off the window's thread here as in the
-    // recall: another program holding the file makes it wait.
-    runLongAction([&] {
-        if (auto db = openLocal(&error))
-            names = readSetNames(*db, expression, direction, &error);
-    });
-    if (!names) {
-        messageBox(this, failureMessage(error, localPath(), QStringLiteral("The list of sets is shown as it was.")));
+    const Session::ListOutcome listed = session_->list(expression, direction);
+    if (!listed.read) {
+        messageBox(this,
+                   failureMessage(listed.error, localPath(), QStringLiteral("The list of sets is shown as it was.")));
         return;
     }
-    sets_->showList(listEntries(*names, expression == QLatin1String(alphabeticalExpression)));
+    sets_->showList(session_->entries());
     sets_->selectSet(remembered);
 }
 
@@ -103,21 +97,16 @@ void MainWindow::renameSelectedSet()
                    invalidRequest);
     }
 
-    QString error, clash;
-    ChangeResult result = ChangeResult::Failed;
-    runLongAction([&] {
-        if (auto db = openLocal(&error))
-            result = renameSet(*db, name, newName, &clash, &error);
-    });
-    if (result == ChangeResult::Clash) {
-        messageBox(this, QStringLiteral("The ") + clash + QStringLiteral(" data set already exists.  The ") + name +
-                             QStringLiteral(" data set keeps its name."));
+    const Session::ChangeOutcome renamed = session_->rename(name, newName);
+    if (renamed.result == ChangeResult::Clash) {
+        messageBox(this, QStringLiteral("The ") + renamed.clash + QStringLiteral(" data set already exists.  The ") +
+                             name + QStringLiteral(" data set keeps its name."));
         return;
     }
-    if (!changeSettled(this, result, name, error, QStringLiteral(" data set keeps its name.")))
+    if (!changeSettled(this, renamed.result, name, renamed.error, QStringLiteral(" data set keeps its name.")))
         return;
     sortsets(sets_->sortKey());
-    if (result == ChangeResult::Done && sets_->entries().contains(newName))
+    if (renamed.result == ChangeResult::Done && sets_->entries().contains(newName))
         sets_->selectSet(newName);
 }
 
@@ -136,12 +125,7 @@ void MainWindow::deleteSelectedSet()
     if (answer != QMessageBox::Yes)
         return;
 
-    QString error;
-    ChangeResult result = ChangeResult::Failed;
-    runLongAction([&] {
-        if (auto db = openLocal(&error))
-            result = deleteSet(*db, name, &error);
-    });
-    if (changeSettled(this, result, name, error, QStringLiteral(" data set was not deleted.")))
+    const Session::ChangeOutcome removed = session_->remove(name);
+    if (changeSettled(this, removed.result, name, removed.error, QStringLiteral(" data set was not deleted.")))
         sortsets(sets_->sortKey());
 }

@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
@@ -9,6 +10,7 @@
 #include "kit/dialogs.h"
 #include "app/fonts.h"
 #include "app/mainwindow.h"
+#include "app/preferences.h"
 #include "app/windowdress.h"
 #include "app/windowfit.h"
 #include "sets/allhouses.h"
@@ -78,6 +80,9 @@ MainWindow *startup(const StartOptions &options)
     if (QGuiApplication::windowIcon().isNull())
         QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.veska95.veska95"),
                                                         QIcon(QStringLiteral(":/org.veska95.veska95.svg"))));
+    // Every window keeps the designed light look, whatever the desktop's theme:
+    // the dialogs, help and cross-tabulation as the main window.
+    QApplication::setPalette(veska::designedPalette());
     auto *w = new MainWindow;
     veska::WindowFit *fit = veska::fitWindow(w);
     veska::applyDesignedColours(w);
@@ -94,6 +99,7 @@ MainWindow *startup(const StartOptions &options)
     veska::applyDesignedColours(w);
     veska::nameControls(w);
     veska::addKeyboardCommands(w);
+    veska::keepPreferences(w);
     if (check.outcome == veska::SurveyCheck::Recomputed)
         veska::messageBox(w, veska::surveyChangedMessage(QDir(dir).absoluteFilePath(files.survey)));
     return w;

@@ -360,6 +360,33 @@ QStringList CriteriaPanel::restoreColumn(const QString &value, const QString &co
     return errors;
 }
 
+void CriteriaPanel::showCriteria(const Criteria &c)
+{
+    ++quiet_;
+    // Selecting a range runs the lists' own rule (which clears the Ignore
+    // box), so the box is set last.
+    for (QListWidget *list : incomeLists_) {
+        list->setCurrentRow(-1);
+        list->clearSelection();
+    }
+    if (c.lo >= 0)
+        incomeLists_[0]->setCurrentRow(c.lo);
+    if (c.hi >= 0)
+        incomeLists_[1]->setCurrentRow(c.hi);
+    incomeIgnored_->setChecked(c.incomeIgnored);
+    // Ticks set in code do not run the groups' tick rules.
+    for (int g = 0; g < GroupCount; ++g) {
+        const auto &boxes = groupBoxes_[size_t(g)];
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            const QSignalBlocker quiet(boxes[i]);
+            boxes[i]->setChecked(c.ticked(Group(g), int(i)));
+        }
+    }
+    conservationMode_->setCurrentIndex(c.mode);
+    --quiet_;
+    changed();
+}
+
 void CriteriaPanel::focusCriteria()
 {
     QWidget *page = tabs_->currentWidget();

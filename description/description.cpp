@@ -200,8 +200,8 @@ GroupDescription readGroup(Reader &r, const QJsonValue &v, int index, const Surv
 // sum(table.column) terms, or number * sum(...), or number * sum(...) / sum(...),
 // each maybe in one pair of parentheses, then "as" and the alias. False, with
 // the reason, for anything else.
-bool readColumn(const QString &text, const QStringList &tables, const SurveyDescription &d, ColumnDescription *c,
-                QString *why)
+bool readAggregate(const QString &text, const QStringList &tables, const QString &defaultTable, bool withAlias,
+                   const SurveyDescription &d, ColumnDescription *c, QString *why)
 {
     QStringList tokens;
     static const QRegularExpression token(
@@ -230,7 +230,9 @@ bool readColumn(const QString &text, const QStringList &tables, const SurveyDesc
     auto field = [&](QString *out) {
         if (!take(QStringLiteral("sum")) || !take(QStringLiteral("(")))
             return false;
-        const QString name = peek();
+        QString name = peek();
+        if (!defaultTable.isEmpty() && !name.contains(QLatin1Char('.')))
+            name = defaultTable + QLatin1Char('.') + name;
         const QStringList parts = name.split(QLatin1Char('.'));
         if (parts.size() != 2 || !tables.contains(parts[0], Qt::CaseInsensitive) || !d.knowsColumn(name)) {
             *why = QStringLiteral("\"%1\" is not a field of the statement's tables").arg(name);
@@ -261,16 +263,58 @@ bool readColumn(const QString &text, const QStringList &tables, const SurveyDesc
     }
     if (ok && bracketed)
         ok = take(QStringLiteral(")"));
-    if (ok)
+    if (ok && withAlias)
         ok = take(QStringLiteral("as")) && plainName(peek()) && pos + 1 == tokens.size();
+    else if (ok)
+        ok = pos == tokens.size();
     if (!ok) {
         if (why->isEmpty())
-            *why = QStringLiteral("the column \"%1\" is not a sum of the survey's fields with an alias").arg(text);
+            *why = withAlias
+                       ? QStringLiteral("the column \"%1\" is not a sum of the survey's fields with an alias").arg(text)
+                       : QStringLiteral("\"%1\" is not a sum of the survey's fields").arg(text);
         return false;
     }
     c->text = text;
-    c->alias = peek();
+    c->alias = withAlias ? peek() : QString();
     return true;
+}
+
+bool readColumn(const QString &text, const QStringList &tables, const SurveyDescription &d, ColumnDescription *c,
+                QString *why)
+{
+    return readAggregate(text, tables, QString(), true, d, c, why);
+}
+
+void readDistributions(Reader &r, const QJsonObject &root, SurveyDescription &d)
+{
+    const QString where = QStringLiteral("\"distributions\"");
+    const QJsonObject o = r.object(r.need(root, "distributions", QString()), where);
+    if (r.failed())
+        return;
+    d.distributionTable = r.text(o, "table", where);
+    if (!r.failed() && !d.tables.contains(d.distributionTable))
+        r.fail(where, QStringLiteral("\"%1\" is not a table of the survey").arg(d.distributionTable));
+    const QJsonArray measures = r.list(o, "measures", where);
+    for (int i = 0; i < measures.size() && !r.failed(); ++i) {
+        const QString at = QStringLiteral("distribution measure %1").arg(i + 1);
+        const QJsonObject m = r.object(measures.at(i), at);
+        DistributionDescription x;
+        x.caption = r.text(m, "caption", at);
+        const QString expression = r.text(m, "expression", at);
+        const QJsonValue divisor = r.need(m, "divisor", at);
+        if (!r.failed() && (!divisor.isDouble() || !(divisor.toDouble() > 0)))
+            r.fail(at, QStringLiteral("\"divisor\" must be a number above 0"));
+        x.divisor = divisor.toDouble();
+        QString why;
+        if (!r.failed() && !readAggregate(expression, {d.distributionTable}, d.distributionTable, false, d,
+                                          &x.measure, &why))
+            r.fail(at, why);
+        if (!r.failed() && x.measure.numerator.size() != 1)
+            r.fail(at, QStringLiteral("a measure sums one field"));
+        d.distributions.push_back(x);
+    }
+    if (!r.failed() && d.distributions.size() != 8)
+        r.fail(where, QStringLiteral("\"measures\" must hold the eight measures of the charts"));
 }
 
 StatementDescription readStatement(Reader &r, const QJsonValue &v, int index, const SurveyDescription &d)
@@ -504,6 +548,8 @@ DescriptionReading readDescription(const QByteArray &json)
             r.fail(QStringLiteral("statement %1").arg(st.name), QStringLiteral("a second statement of that name"));
         d.statements.push_back(std::move(st));
     }
+    if (!r.failed())
+        readDistributions(r, root, d);
     const QJsonArray grids = r.list(root, "grids", top);
     for (int i = 0; i < grids.size() && !r.failed(); ++i)
         d.grids.push_back(readGrid(r, grids.at(i), i, d));

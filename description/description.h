@@ -89,6 +89,15 @@ struct GridDescription {
     const GridRowDescription *row(int r) const;
 };
 
+// One measure of the distribution charts: its caption, its expression over
+// the households of one table (" 1.0 * sum(homearea)/sum(nweight) ", fields
+// qualified with that table once read) and the divisor of the shown value.
+struct DistributionDescription {
+    QString caption;
+    ColumnDescription measure; // text: the expression as written; no alias
+    double divisor = 1.0;
+};
+
 struct SurveyDescription {
     QString survey;                   // its name ("1993")
     QString key;                      // the household identifier every table holds
@@ -99,6 +108,8 @@ struct SurveyDescription {
     std::vector<GroupDescription> groups; // in the order of the clause and the words out
     std::vector<StatementDescription> statements; // the aggregate statements of "Show New Set", in their order
     std::vector<GridDescription> grids;           // the four result grids, in tab order
+    QString distributionTable;                    // the table the distribution charts group
+    std::vector<DistributionDescription> distributions; // the measures of the distribution charts
 
     // The group of that role; null when the survey has none.
     const GroupDescription *group(const QString &role) const;

@@ -5,7 +5,14 @@
 #include <QString>
 #include <functional>
 
+class QThreadPool;
+
 namespace veska {
+
+// Has the pool's queued work dropped and its threads ended (the work under way
+// finished) when the application object goes, so that no thread of the
+// program's is alive while the process exits.
+void stopAtExit(QThreadPool *pool);
 
 // What bounds the CPUs this process may use.
 struct CpuLimits {

@@ -211,28 +211,23 @@ struct Measure {
     Field denominator;
 };
 
+// The fields of the description's measure at that place: one summed field,
+// divided by another for a ratio.
 std::optional<Measure> distributionMeasure(int position)
 {
-    switch (position) {
-    case 0:
-        return Measure{fNWEIGHT, false, fNWEIGHT}; // sum(nweight)
-    case 1:
-        return Measure{fHomearea, false, fHomearea}; // sum(homearea)
-    case 2:
-        return Measure{fHomearea, true, fNWEIGHT}; // sum(homearea)/sum(nweight)
-    case 3:
-        return Measure{fMfbtu5, true, fHomearea}; // Sum(mfbtu5)/Sum(HOMEAREA)
-    case 4:
-        return Measure{fMfbtu5, true, fNWEIGHT}; // Sum(mfbtu5)/Sum(nweight)
-    case 5:
-        return Measure{fMfbtu5, true, fFamsize}; // Sum(mfbtu5)/Sum(famsize)
-    case 6:
-        return Measure{fMfbtu5, false, fMfbtu5}; // Sum(mfbtu5)
-    case 7:
-        return Measure{fDollarmf, true, fHomearea}; // Sum(DOLLARMF)/Sum(HOMEAREA)
-    default:
+    const auto &measures = surveyDescription().distributions;
+    if (position < 0 || size_t(position) >= measures.size())
         return std::nullopt;
-    }
+    const ColumnDescription &m = measures[size_t(position)].measure;
+    const auto top = m.numerator.size() == 1 ? heldField(m.numerator.front()) : std::nullopt;
+    if (!top)
+        return std::nullopt;
+    if (m.denominator.isEmpty())
+        return Measure{*top, false, *top};
+    const auto bottom = heldField(m.denominator);
+    if (!bottom)
+        return std::nullopt;
+    return Measure{*top, true, *bottom};
 }
 
 } // namespace

@@ -620,6 +620,7 @@ QThreadPool &loaders()
     static QThreadPool *p = [] {
         auto *q = new QThreadPool;
         q->setMaxThreadCount(2);
+        stopAtExit(q);
         return q;
     }();
     return *p;

@@ -5,6 +5,7 @@
 // count against SQL written here.
 #include <QtTest>
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <QJsonObject>
 
 #include "charts/chartbuild.h"
+#include "crosstab/crossmeasures.h"
 #include "description/description.h"
 #include "estimation/figures.h"
 #include "export/rscript.h"
@@ -228,10 +230,10 @@ private slots:
     }
 
     // A figure changed in a copy of the description shows in every output:
-    // heating gains an end use (water heating's electricity), primary
-    // electricity another factor. The statement, the pass, the grid's cells
-    // and formulas and the R script all follow, and pass and statement still
-    // agree bit for bit.
+    // heating gains an end use (water heating's electricity), fuel oil takes
+    // kerosene in, primary electricity another factor. The statements, the
+    // pass, the grid's cells and formulas, the cross-tabulation's measures and
+    // the R script all follow, and pass and statements still agree bit for bit.
     void changedFigureEverywhere()
     {
         QJsonObject root = QJsonDocument::fromJson(shippedDescriptionText()).object();
@@ -243,6 +245,12 @@ private slots:
         columns[0] = heating;
         euuse[QStringLiteral("columns")] = columns;
         statementList[2] = euuse;
+        QJsonObject mfuse = statementList[0].toObject();
+        QJsonArray fuelColumns = mfuse[QStringLiteral("columns")].toArray();
+        QCOMPARE(fuelColumns[6].toString(), QStringLiteral("sum(energy.BTUFO) as TotFO"));
+        fuelColumns[6] = QStringLiteral("sum(energy.BTUFO)+sum(energy.BTUKER) as TotFO");
+        mfuse[QStringLiteral("columns")] = fuelColumns;
+        statementList[0] = mfuse;
         root[QStringLiteral("statements")] = statementList;
         QJsonArray gridList = root[QStringLiteral("grids")].toArray();
         QJsonObject grid0 = gridList[0].toObject();
@@ -270,8 +278,11 @@ private slots:
         const double heat = sql.field(0).toDouble(), heatBefore = before.field(0).toDouble();
         QVERIFY(heat > heatBefore);
 
-        // Grid 2 row 1 and its total, grid 0 row 1: cells and formulas.
+        // Grid 2 row 1 and its total, grid 0 rows 1 and 4: cells and formulas.
         const Recordset fuels = run(survey_, changed.statements[0].text(clause));
+        QCOMPARE(difference(fuels, *statementRow(changed.statements[0], totals)), QString());
+        QCOMPARE(fuels.field(6).toDouble(), run(survey_, mfusesql(clause)).field(6).toDouble() +
+                                                run(survey_, mfusesql(clause)).field(7).toDouble());
         SummaryTexts summary;
         const Divisors d = fillSummary(fuels, summary);
         GridTexts texts;
@@ -279,6 +290,21 @@ private slots:
         fillGrid(changed, 2, sql, d, texts);
         QCOMPARE(texts[2][1][1], formatNumber(heat / 1e9, Picture::GroupedTwo));
         QCOMPARE(texts[0][1][1], formatNumber(fuels.field(4).toDouble() / 1e9 * 3.0, Picture::GroupedTwo));
+        QCOMPARE(texts[0][4][1], formatNumber(fuels.field(6).toDouble() / 1e9, Picture::GroupedTwo));
+        QCOMPARE(cellFormula(changed, 0, 4, 2)->numerator, (std::vector<Field>{fBTUFO, fBTUKER}));
+
+        // The cross-tabulation's fuel oil measures add kerosene too.
+        const auto measures = crossMeasures(changed);
+        QCOMPARE(measures.size(), crossMeasures().size());
+        for (size_t i = 0; i < measures.size(); ++i) {
+            const bool fuelOil = measures[i].caption.startsWith(QStringLiteral("Fuel Oil Consumption"));
+            QStringList expected = crossMeasures()[i].fields;
+            if (fuelOil)
+                expected << QStringLiteral("BTUKER");
+            if (measures[i].caption.startsWith(QStringLiteral("Total Main Fuels Consumption")))
+                expected.insert(3, QStringLiteral("BTUKER")); // fuel oil's kerosene, then kerosene's own
+            QCOMPARE(measures[i].fields, expected);
+        }
         const auto heatCell = cellFormula(changed, 2, 1, 1);
         const auto totalCell = cellFormula(changed, 2, 7, 1);
         QVERIFY(heatCell && totalCell);
@@ -518,6 +544,37 @@ private slots:
         label.setClause(survey_, few);
         QTRY_VERIFY(
             label.text().contains(QLatin1String("This is an insufficient number to ensure statistical validity")));
+    }
+
+    // Qt's global pool, which painting shares, all taken: the copy is still
+    // read and the live count still answers, on threads of their own.
+    void workOffTheGlobalPool()
+    {
+        vt::ProgramDir own;
+        const QString path = own.file(QStringLiteral("veska95.mdb"));
+        QThreadPool *global = QThreadPool::globalInstance();
+        std::atomic<bool> release{false};
+        for (int i = 0; i < global->maxThreadCount(); ++i)
+            global->start([&release] {
+                while (!release)
+                    QThread::msleep(1);
+            });
+        QString error;
+        const QString clause = makewhere(ticked({{CensusRegion, 2}}));
+        {
+            LiveCountLabel label;
+            QSignalSpy counted(&label, &LiveCountLabel::counted);
+            label.setClause(path, clause);
+            const bool answered = counted.wait(20000);
+            StoreCache::preload(path);
+            QTRY_VERIFY_WITH_TIMEOUT(StoreCache::peek(path) || release, 20000);
+            const bool copied = StoreCache::peek(path) != nullptr;
+            release = true;
+            global->waitForDone();
+            QVERIFY(answered && copied);
+            QCOMPARE(label.text(), liveCountText(*liveCountSql(path, clause, &error)));
+        }
+        StoreCache::clear();
     }
 
     // Replicate sums against SQL over the replicate table, factors (the
