@@ -1,13 +1,16 @@
 #include "app/startup.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QIcon>
+#include <malloc.h>
 
 #include "kit/dialogs.h"
 #include "app/fonts.h"
 #include "app/mainwindow.h"
+#include "app/preferences.h"
 #include "app/windowdress.h"
 #include "app/windowfit.h"
 #include "sets/allhouses.h"
@@ -29,6 +32,14 @@ StartOptions inOneDir(const QString &programDir)
 
 MainWindow *startup(const StartOptions &options)
 {
+#ifdef M_MMAP_THRESHOLD
+    // Buffers of a megabyte and more (a click's selection, group codes and
+    // replicate sums over a large survey) are mapped and unmapped on their
+    // own. By default the threshold climbs to the size of each such buffer
+    // freed, so that the next ones stay in the heaps of the threads that
+    // freed them and the resident set grows with each click.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
     const QString exeDir = QCoreApplication::applicationDirPath();
     const QString dir = options.programDir.isEmpty() ? veska::shippedDir(exeDir) : options.programDir;
     if (dir.isEmpty()) {
@@ -69,6 +80,9 @@ MainWindow *startup(const StartOptions &options)
     if (QGuiApplication::windowIcon().isNull())
         QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.veska95.veska95"),
                                                         QIcon(QStringLiteral(":/org.veska95.veska95.svg"))));
+    // Every window keeps the designed light look, whatever the desktop's theme:
+    // the dialogs, help and cross-tabulation as the main window.
+    QApplication::setPalette(veska::designedPalette());
     auto *w = new MainWindow;
     veska::WindowFit *fit = veska::fitWindow(w);
     veska::applyDesignedColours(w);
@@ -85,6 +99,7 @@ MainWindow *startup(const StartOptions &options)
     veska::applyDesignedColours(w);
     veska::nameControls(w);
     veska::addKeyboardCommands(w);
+    veska::keepPreferences(w);
     if (check.outcome == veska::SurveyCheck::Recomputed)
         veska::messageBox(w, veska::surveyChangedMessage(QDir(dir).absoluteFilePath(files.survey)));
     return w;

@@ -1,5 +1,6 @@
 #include "estimation/parallel.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QThreadPool>
@@ -69,12 +70,38 @@ double pathQuota(const QString &hierarchy, const QString &group, bool v2)
     }
 }
 
+} // namespace
+
+void stopAtExit(QThreadPool *pool)
+{
+    // Called from the application's destructor: no thread of the pool is
+    // working, or even waiting for work, while the process exits.
+    static std::mutex m;
+    static QList<QThreadPool *> pools;
+    const std::lock_guard<std::mutex> lock(m);
+    if (pools.isEmpty())
+        qAddPostRoutine([] {
+            QList<QThreadPool *> all;
+            {
+                const std::lock_guard<std::mutex> held(m);
+                all = pools;
+            }
+            for (QThreadPool *p : all) {
+                p->clear();
+                p->waitForDone();
+            }
+        });
+    pools << pool;
+}
+
+namespace {
 QThreadPool &pool()
 {
     static QThreadPool *p = [] {
         auto *q = new QThreadPool;
         q->setMaxThreadCount(std::max(1, cores() - 1) + 16);
         q->setExpiryTimeout(60000);
+        stopAtExit(q);
         return q;
     }();
     return *p;
@@ -86,8 +113,8 @@ struct Batch {
     const std::function<void(int)> *task = nullptr;
     std::mutex m;
     std::condition_variable done;
-    int running = 0;      // pool threads inside work()
-    bool closed = false;  // the caller ran out of tasks: late threads do nothing
+    int running = 0;     // pool threads inside work()
+    bool closed = false; // the caller ran out of tasks: late threads do nothing
 
     void work()
     {
@@ -191,9 +218,8 @@ int threadsFor(double work, int maxTasks)
 
 int partsFor(double selected, double households, int fields)
 {
-    const double density = households > 0 ? selected / households : 0;
-    const int cap = forcedThreads > 0 ? blockLines : density >= 0.5 ? 1 : density >= 0.2 ? 3 : blockLines;
-    return std::min(cap, threadsFor(selected * fields, blockLines));
+    (void)households;
+    return std::min(blockLines, threadsFor(selected * fields, blockLines));
 }
 
 void runTasks(int tasks, int threads, const std::function<void(int)> &task)

@@ -102,6 +102,9 @@ ResultsPanel::ResultsPanel(QWidget *area, QObject *parent) : QObject(parent), ar
         auto *box = new TextBox(left ? Qt::AlignLeft : Qt::AlignRight, area);
         box->setObjectName(QString::fromLatin1(s.box));
         box->setGeometry(s.boxRect);
+        // Figures to read, select and copy, never to type over.
+        box->setReadOnly(true);
+        box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         this->*(s.member) = box;
         connect(box, &QTextEdit::textChanged, this, [this] {
             if (writing_ == 0)
@@ -131,6 +134,8 @@ void ResultsPanel::buildGrids()
         // nearly all of the 555, so the grid starts at the top of its page.
         grid->setGeometry(px(90) - 2, 1, px(5520), px(3900));
         grid->setFont(gridFont);
+        // Tab goes on to the next control; the arrow keys move within the grid.
+        grid->setTabKeyNavigation(false);
         grids_[size_t(g)] = grid;
         connect(grid, &QTableWidget::itemChanged, this, [this, g](QTableWidgetItem *item) {
             if (writing_ == 0)
