@@ -1,5 +1,6 @@
 #include "criteria/describe.h"
 
+#include "description/description.h"
 #include "values/modulevalues.h"
 
 namespace veska {
@@ -84,11 +85,11 @@ QString describeSet(const Criteria &criteria, const QString &setName)
 {
     const QString sections = sectionsOf(criteria);
     QString text;
+    const WordsDescription &words = surveyDescription().words;
     if (sections.isEmpty())
-        text = QStringLiteral("This data set includes all of the houses in VESKA.") + newline;
+        text = words.allHouses + newline;
     else
-        text = QStringLiteral("The ") + setName + QStringLiteral(" data set is defined by the following criteria:") +
-               newline + sections;
+        text = words.definedBefore + setName + words.definedAfter + newline + sections;
     return text + newline;
 }
 
