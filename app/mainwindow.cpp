@@ -193,6 +193,7 @@ void MainWindow::showCrossTab()
 {
     if (!crossTab_)
         crossTab_ = new CrossTabWindow(this);
+    crossTab_->setWithhold(errorView().withhold);
     crossTab_->show();
     updateCrossTab();
     crossTab_->raise();
