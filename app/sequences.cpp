@@ -1,6 +1,7 @@
 // The sequences that span the panels: "Show New Set", the store of a set and
 // its recall.
 #include <QPushButton>
+#include <QStatusBar>
 #include <QDir>
 
 #include "app/dialogs.h"
@@ -42,6 +43,7 @@ void MainWindow::showNewSet()
 {
     gauge(QStringLiteral("start"), 10);
     ShowResult result;
+    bool ended = false;
     {
         const Hourglass busy; // the default pointer comes back on every way out
         // The runs go on a thread of their own while this one keeps the window
@@ -49,7 +51,7 @@ void MainWindow::showNewSet()
         // households come back here, in their order.
         const QString survey = surveyPath();
         const QString clause = criteria_->clause();
-        runLongAction([&] {
+        ended = runLongAction([&] {
             result = runShowNewSet(
                 survey, clause,
                 [](int percent, const QString &caption) { postToWindow([=] { gauge(caption, percent); }); },
@@ -64,6 +66,11 @@ void MainWindow::showNewSet()
                     return yes;
                 });
         });
+    }
+    if (!ended) {
+        // Stopped: the figures on show and the stored sets stay as they were.
+        gauge(QStringLiteral("end"), 100);
+        return;
     }
     switch (result.outcome) {
     case ShowResult::Outcome::Failed:
@@ -100,7 +107,9 @@ void MainWindow::showNewSet()
         }
         updateCrossTab();
         shownClause_ = criteria_->clause(); // the run's: no tick changes while it runs
-        errors_->compute(surveyPath(), shownClause_);
+        errors_->compute(surveyPath(), shownClause_, result.surveyState);
+        if (result.repeated)
+            statusBar()->showMessage(surveyChangedDuringRun);
         break;
     }
     // A survey changed since the engine's copy was read is read again, for the next run.
@@ -170,10 +179,15 @@ StoreResult MainWindow::dostore(const QString &name, bool replace)
     // Off the window's thread: another program holding the local database
     // makes the store wait for it, and the window stays painted meanwhile.
     StoreReport stored;
-    runLongAction([&] {
+    const bool ended = runLongAction([&] {
         stored = storeShownSet(
             row, replace, [&](Database &db, QString *error) { return writeSetErrors(db, name, errors, bars, error); });
     });
+    // A store stopped before its transaction ended stored nothing, and says nothing.
+    if (!ended && stored.result != StoreResult::Stored) {
+        defaultPointer();
+        return StoreResult::Failed;
+    }
     if (stored.result == StoreResult::Exists) {
         defaultPointer();
         return stored.result;
@@ -232,7 +246,10 @@ void MainWindow::showset()
     const QString name = sets_->currentName();
     // Off the window's thread, as the store.
     RecalledSet recalled;
-    runLongAction([&] { recalled = recallSet(name); });
+    if (!runLongAction([&] { recalled = recallSet(name); })) {
+        defaultPointer(); // stopped: the window shows what it showed
+        return;
+    }
     if (!recalled.failed && !recalled.found && refreshAfterGone(name))
         return;
     // With no row (or no database) every box and grid cell is emptied: the

@@ -62,10 +62,11 @@ void MainWindow::fillsets(const QString &expression, const QString &direction)
     std::optional<QStringList> names;
     // The local database's work goes off the window's thread here as in the
     // recall: another program holding the file makes it wait.
-    runLongAction([&] {
-        if (auto db = openLocal(&error))
-            names = readSetNames(*db, expression, direction, &error);
-    });
+    if (!runLongAction([&] {
+            if (auto db = openLocal(&error))
+                names = readSetNames(*db, expression, direction, &error);
+        }))
+        return; // stopped: the list shows what it showed
     if (!names) {
         messageBox(this, failureMessage(error, localPath(), QStringLiteral("The list of sets is shown as it was.")));
         return;
@@ -105,10 +106,12 @@ void MainWindow::renameSelectedSet()
 
     QString error, clash;
     ChangeResult result = ChangeResult::Failed;
-    runLongAction([&] {
+    const bool ended = runLongAction([&] {
         if (auto db = openLocal(&error))
             result = renameSet(*db, name, newName, &clash, &error);
     });
+    if (!ended && result == ChangeResult::Failed)
+        return; // stopped before its transaction ended: nothing changed
     if (result == ChangeResult::Clash) {
         messageBox(this, QStringLiteral("The ") + clash + QStringLiteral(" data set already exists.  The ") + name +
                              QStringLiteral(" data set keeps its name."));
@@ -138,10 +141,12 @@ void MainWindow::deleteSelectedSet()
 
     QString error;
     ChangeResult result = ChangeResult::Failed;
-    runLongAction([&] {
+    const bool ended = runLongAction([&] {
         if (auto db = openLocal(&error))
             result = deleteSet(*db, name, &error);
     });
+    if (!ended && result == ChangeResult::Failed)
+        return; // stopped before its transaction ended: nothing changed
     if (changeSettled(this, result, name, error, QStringLiteral(" data set was not deleted.")))
         sortsets(sets_->sortKey());
 }

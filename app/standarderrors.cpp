@@ -82,8 +82,9 @@ void StandardErrors::clear()
     emit changed();
 }
 
-void StandardErrors::compute(const QString &surveyPath, const QString &clause)
+void StandardErrors::compute(const QString &surveyPath, const QString &clause, const QByteArray &surveyState)
 {
+    runState_ = surveyState;
     runOnShow_ = true;
     errors_.reset();
     replicatesOf_.reset();
@@ -113,8 +114,15 @@ void StandardErrors::storedAfterArrival(const SetRow &row)
         storeErrorsOfRow(*db, row, *errors_, bars_, &error);
 }
 
-void StandardErrors::finished(const ErrorRun &run)
+void StandardErrors::finished(const ErrorRun &received)
 {
+    ErrorRun run = received;
+    // Errors of another state of the file than the figures' are none of theirs.
+    if (run.errors && !runState_.isEmpty() && run.surveyState != runState_) {
+        run.errors.reset();
+        run.note = QStringLiteral("no standard errors: the survey changed after the figures were computed; show the "
+                                  "set again");
+    }
     const std::vector<SetRow> rows = std::move(runRows_);
     runRows_.clear();
     const BarErrors bars = run.errors && run.design ? barErrors(*run.design, *run.errors) : BarErrors{};
@@ -168,6 +176,7 @@ void StandardErrors::recalled(const QString &surveyPath, const QString &name, co
         design_ = readDesignOf(surveyPath).design;
     // Off the window's thread, as the recall of the set's figures.
     std::optional<StoredErrors> stored;
+    // Stopped, the set shows without errors, as one stored without them.
     runLongAction([&] {
         QString error;
         if (auto db = openLocal(&error))

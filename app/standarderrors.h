@@ -45,8 +45,10 @@ public:
     // Drops the errors on show and the run under way, which stores its errors
     // nowhere now (a new run's figures are coming).
     void clear();
-    // A new run: the errors of the set shown before are dropped and these computed.
-    void compute(const QString &surveyPath, const QString &clause);
+    // A new run: the errors of the set shown before are dropped and these
+    // computed. With the state of the survey its figures came from, errors
+    // from another state of the file are not shown or stored with them.
+    void compute(const QString &surveyPath, const QString &clause, const QByteArray &surveyState = {});
     // A row stored with the figures of the run under way (or of the one that
     // compute() starts next): the run's errors are written with it when they
     // arrive, if it still stands as stored then.
@@ -121,6 +123,7 @@ private:
     // them rather than computing them again.
     using Source = std::pair<QString, QString>;
     Source runSource_;
+    QByteArray runState_; // the survey's state the run's figures came from
     Source caseSource_;
     std::optional<Source> replicatesOf_;
 };

@@ -4,6 +4,7 @@
 
 #include "estimation/errorrun.h"
 #include "estimation/errorworker.h"
+#include "values/cancel.h"
 
 namespace veska {
 
@@ -45,8 +46,14 @@ const DistributionErrors *DistributionErrorsWorker::errorsFor(const QString &sur
             return;
         std::optional<DistributionErrors> errors;
         QString note;
-        if (const auto in = errorInputs(source.surveyPath, source.clause, &note))
-            errors = distributionErrors(*in, chart.first, chart.second);
+        try {
+            // Stopped with the program.
+            const CancelScope scope{CancelToken()};
+            if (const auto in = errorInputs(source.surveyPath, source.clause, &note))
+                errors = distributionErrors(*in, chart.first, chart.second);
+        } catch (const Cancelled &) {
+            return;
+        }
         if (*generation != mine)
             return;
         // Queued to this object's thread; the destructor waits for this task.

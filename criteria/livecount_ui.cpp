@@ -7,6 +7,7 @@
 #include "estimation/livecount.h"
 #include "estimation/onepass.h"
 #include "estimation/surveystore.h"
+#include "values/cancel.h"
 
 namespace veska {
 
@@ -26,13 +27,19 @@ void LiveCountLabel::setClause(const QString &surveyPath, const QString &clause)
         if (*latest != generation)
             return; // a newer click came before this count began
         std::optional<LiveCount> count;
-        if (engineEnabled()) {
-            if (const auto store = StoreCache::get(surveyPath))
-                count = liveCount(*store, clause);
-        }
         QString error;
-        if (!count)
-            count = liveCountSql(surveyPath, clause, &error);
+        try {
+            // Stopped with the program.
+            const CancelScope scope{CancelToken()};
+            if (engineEnabled()) {
+                if (const auto store = StoreCache::get(surveyPath))
+                    count = liveCount(*store, clause);
+            }
+            if (!count)
+                count = liveCountSql(surveyPath, clause, &error);
+        } catch (const Cancelled &) {
+            return;
+        }
         const QString text = count ? liveCountText(*count) : QString();
         const bool warning = count && count->surveyed < 10;
         // Shown on the window's thread, where the label lives (if it still does).

@@ -46,11 +46,19 @@ void ErrorWorker::start(const QString &surveyPath, const QString &clause)
     // A run not yet begun is replaced; one under way finishes unreported.
     pool_.clear();
     auto generation = generation_;
-    pool_.start([this, generation, mine, surveyPath, clause] {
+    token_.cancel();
+    token_ = CancelToken();
+    pool_.start([this, generation, mine, surveyPath, clause, token = token_] {
         waitWhileHeld();
         if (*generation != mine)
             return;
-        ErrorRun run = runErrors(surveyPath, clause);
+        ErrorRun run;
+        try {
+            const CancelScope scope(token);
+            run = runErrors(surveyPath, clause);
+        } catch (const Cancelled &) {
+            return;
+        }
         if (*generation != mine)
             return;
         // Queued to this object's thread; the destructor waits for this task,
@@ -70,6 +78,7 @@ void ErrorWorker::start(const QString &surveyPath, const QString &clause)
 void ErrorWorker::cancel()
 {
     ++*generation_;
+    token_.cancel();
     busy_ = false;
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "estimation/errorrun.h"
+#include "values/cancel.h"
 
 namespace veska {
 
@@ -20,7 +21,7 @@ public:
 
     // Computes the errors of the clause over the survey file.
     void start(const QString &surveyPath, const QString &clause);
-    // Forgets the run under way: its result will not be reported.
+    // Stops the run under way: its result will not be reported.
     void cancel();
     bool busy() const { return busy_; }
     // Waits until the thread is idle (tests).
@@ -37,6 +38,7 @@ signals:
 private:
     QThreadPool pool_;
     std::shared_ptr<std::atomic<quint64>> generation_;
+    CancelToken token_; // of the latest run
     bool busy_ = false;
 };
 

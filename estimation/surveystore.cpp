@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QSet>
 #include <QThreadPool>
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <cmath>
@@ -14,7 +16,9 @@
 #include <thread>
 
 #include "estimation/parallel.h"
+#include "survey/database.h"
 #include "survey/rawfile.h"
+#include "values/cancel.h"
 
 namespace veska {
 
@@ -72,6 +76,13 @@ Fingerprint fingerprintOf(const QString &path)
         f.walMtimeNs = nanoseconds(wal.st_mtim);
     }
     return f;
+}
+
+QByteArray stateKey(const Fingerprint &f)
+{
+    return QByteArray::number(f.size) + ':' + QByteArray::number(f.mtimeNs) + ':' + QByteArray::number(f.inode) + ':' +
+           QByteArray::number(f.changeCounter) + ':' + QByteArray::number(f.walSize) + ':' +
+           QByteArray::number(f.walMtimeNs);
 }
 
 namespace {
@@ -178,12 +189,27 @@ sqlite3 *openReadOnly(const QString &path, QString *error)
         return nullptr;
     }
     sqlite3_busy_timeout(db, 2000);
+    // The read stops when its work is asked to (the window closed meanwhile).
+    sqlite3_progress_handler(
+        db, progressSteps, [](void *) { return cancelRequested() ? 1 : 0; }, nullptr);
     return db;
 }
 
 const char *notSameHouseholds = "bldchar, energy and expenses do not hold the same households";
 
-void readTable(const QString &path, TableRead &t)
+// The read under way, as loading() reports it.
+struct Progress {
+    std::atomic<qint64> rowsRead{0};
+    std::atomic<qint64> rowsTotal{0};
+    std::atomic<int> threads{1};
+    std::chrono::steady_clock::time_point begun = std::chrono::steady_clock::now();
+};
+thread_local Progress *loadProgress = nullptr; // of the read this thread makes
+
+// Rows counted in steps, that the threads seldom touch the shared counter.
+constexpr qint64 rowsPerCount = 4096;
+
+void readTable(const QString &path, TableRead &t, Progress *progress)
 {
     sqlite3 *db = openReadOnly(path, &t.error);
     if (!db)
@@ -252,6 +278,8 @@ void readTable(const QString &path, TableRead &t)
         }
         double *block = blocks + t.keys.size() * SurveyStore::blockStride;
         t.keys.push_back(sqlite3_column_int64(st, 0));
+        if (progress && t.keys.size() % rowsPerCount == 0)
+            progress->rowsRead += rowsPerCount;
         for (int i = 0; i < nf; ++i) {
             // Only REAL values are summed here exactly as sum() sums them.
             if (sqlite3_column_type(st, i + 1) != SQLITE_FLOAT) {
@@ -365,6 +393,7 @@ struct StoreLoader {
     static std::shared_ptr<const SurveyStore> load(const QString &path, QString *error)
     {
         auto fail = [&](const QString &why) -> std::shared_ptr<const SurveyStore> {
+            throwIfCancelled(); // an interrupted read is no failure of the file
             if (error)
                 *error = why;
             return nullptr;
@@ -427,8 +456,13 @@ struct StoreLoader {
             }
         }
         // One core stays with the window, which runs the statements meanwhile.
-        runTasks(int(reads.size()), std::min(int(reads.size()), std::max(1, cores - 1)),
-                 [&](int i) { readTable(path, reads[size_t(i)]); });
+        Progress *progress = loadProgress;
+        const int readers = std::min(int(reads.size()), std::max(1, cores - 1));
+        if (progress) {
+            progress->rowsTotal = rows * 3;
+            progress->threads = readers;
+        }
+        runTasks(int(reads.size()), readers, [&](int i) { readTable(path, reads[size_t(i)], progress); });
         for (const auto &r : reads)
             if (!r.error.isEmpty())
                 return fail(r.error);
@@ -534,6 +568,9 @@ struct Cache {
     std::condition_variable loaded;
     QHash<QString, std::shared_ptr<const SurveyStore>> stores;
     QSet<QString> loading;
+    QHash<QString, std::shared_ptr<Progress>> progress; // of the reads under way
+    bool held = false;                                  // tests: reads wait to begin
+    std::condition_variable released;
 };
 Cache &cache()
 {
@@ -552,16 +589,43 @@ std::shared_ptr<const SurveyStore> StoreCache::get(const QString &path, QString 
             return it.value();
         if (!c.loading.contains(path))
             break;
-        c.loaded.wait(lock);
+        // Another thread reads it: waited for, unless this work is asked to stop.
+        c.loaded.wait_for(lock, std::chrono::milliseconds(50));
+        if (cancelRequested()) {
+            lock.unlock();
+            throw Cancelled();
+        }
     }
     // A stale copy goes before the new one is read, so that two copies are
     // never held at once.
     c.stores.remove(path);
     c.loading.insert(path);
-    lock.unlock();
-    auto store = SurveyStore::load(path, error);
+    auto progress = std::make_shared<Progress>();
+    c.progress.insert(path, progress);
+    std::shared_ptr<const SurveyStore> store;
+    try {
+        while (c.held) {
+            c.released.wait_for(lock, std::chrono::milliseconds(50));
+            throwIfCancelled();
+        }
+        progress->begun = std::chrono::steady_clock::now();
+        lock.unlock();
+        loadProgress = progress.get();
+        store = SurveyStore::load(path, error);
+        loadProgress = nullptr;
+    } catch (...) {
+        // Stopped: the next use reads the file again.
+        loadProgress = nullptr;
+        if (!lock.owns_lock())
+            lock.lock();
+        c.loading.remove(path);
+        c.progress.remove(path);
+        c.loaded.notify_all();
+        throw;
+    }
     lock.lock();
     c.loading.remove(path);
+    c.progress.remove(path);
     if (store)
         c.stores.insert(path, store);
     c.loaded.notify_all();
@@ -589,7 +653,14 @@ void StoreCache::preload(const QString &path)
         if (it != c.stores.constEnd() && it.value()->isCurrent())
             return;
     }
-    QThreadPool::globalInstance()->start([path] { StoreCache::get(path); });
+    QThreadPool::globalInstance()->start([path] {
+        // Stopped only with the program.
+        const CancelScope scope{CancelToken()};
+        try {
+            StoreCache::get(path);
+        } catch (const Cancelled &) {
+        }
+    });
 }
 
 std::shared_ptr<const SurveyStore> StoreCache::current(const QString &path)
@@ -598,6 +669,45 @@ std::shared_ptr<const SurveyStore> StoreCache::current(const QString &path)
     if (!store)
         preload(path);
     return store;
+}
+
+std::optional<LoadProgress> StoreCache::loading(const QString &path)
+{
+    Cache &c = cache();
+    std::shared_ptr<Progress> p;
+    {
+        const std::lock_guard<std::mutex> lock(c.m);
+        p = c.progress.value(path);
+    }
+    if (!p)
+        return std::nullopt;
+    LoadProgress out;
+    out.rowsRead = p->rowsRead;
+    out.rowsTotal = p->rowsTotal;
+    out.threads = p->threads;
+    out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - p->begun).count();
+    return out;
+}
+
+void StoreCache::holdLoads(bool held)
+{
+    Cache &c = cache();
+    {
+        const std::lock_guard<std::mutex> lock(c.m);
+        c.held = held;
+    }
+    c.released.notify_all();
+}
+
+bool copySooner(const LoadProgress &p)
+{
+    if (p.rowsRead <= 0 || p.seconds <= 0 || p.rowsTotal <= p.rowsRead)
+        return p.rowsTotal > 0 && p.rowsRead >= p.rowsTotal;
+    constexpr double statementShare = 0.2;
+    const double rate = double(p.rowsRead) / p.seconds;
+    const double copyLeft = double(p.rowsTotal - p.rowsRead) / rate;
+    const double statements = double(p.rowsTotal) / (rate / std::max(1, p.threads)) * statementShare;
+    return copyLeft < statements;
 }
 
 void StoreCache::clear()
