@@ -1,5 +1,7 @@
 #include "app/commandline.h"
 
+#include "survey/datafiles.h"
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -46,6 +48,14 @@ CommandLine stop(int code, const QString &err)
     return c;
 }
 } // namespace
+
+QString argumentText(const QByteArray &argument)
+{
+    const qsizetype equals = argument.indexOf('=');
+    if (argument.startsWith("--") && equals > 0)
+        return QString::fromLocal8Bit(argument.left(equals + 1)) + pathFromBytes(argument.mid(equals + 1));
+    return pathFromBytes(argument);
+}
 
 CommandLine parseCommandLine(const QStringList &arguments)
 {

@@ -14,9 +14,9 @@
 #include <QStatusBar>
 
 #include "app/about.h"
-#include "app/dialogs.h"
+#include "kit/dialogs.h"
+#include "kit/longaction.h"
 #include "app/helpwindow.h"
-#include "app/standarderrors.h"
 #include "charts/chartpanel_ui.h"
 #include "criteria/criteriapanel_ui.h"
 #include "criteria/describe.h"
@@ -25,6 +25,7 @@
 #include "export/errortext.h"
 #include "export/exportdialog_ui.h"
 #include "export/gridtext.h"
+#include "session/session.h"
 #include "sets/setspanel_ui.h"
 #include "survey/datafiles.h"
 #include "survey/resultspanel_ui.h"
@@ -77,6 +78,10 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     area->setFont(bold);
     resize(twipsToPixels(11895), twipsToPixels(8415));
 
+    // The session's database work runs off the window's thread, which stays painted meanwhile.
+    session_ = new Session(this);
+    session_->setRunner([](const std::function<void()> &work) { return runLongAction(work); });
+
     // The panels place their controls on the one area, in the window's order
     // of controls: summary, sets list, chart, grids, criteria, buttons.
     results_ = new ResultsPanel(area, this);
@@ -102,6 +107,9 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     connect(sets_, &SetsPanel::deleteRequested, this, &MainWindow::deleteSelectedSet);
     connect(sets_, &SetsPanel::sortRequested, this, &MainWindow::sortsets);
     connect(chart_, &ChartPanel::chartWanted, this, &MainWindow::drawgraph);
+    connect(session_, &Session::shownChanged, this, &MainWindow::showFigures);
+    connect(results_, &ResultsPanel::summaryTyped, session_, &Session::editSummary);
+    connect(results_, &ResultsPanel::cellTyped, session_, &Session::editCell);
 
     // The live count: the households the criteria as ticked now select,
     // counted again at each change of the criteria, at the right of the status
@@ -123,6 +131,11 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 }
 
 MainWindow::~MainWindow() = default;
+
+StandardErrors *MainWindow::standardErrors() const
+{
+    return &session_->errors();
+}
 
 void MainWindow::buildMenus()
 {
@@ -219,9 +232,8 @@ void MainWindow::setBaseCase()
     if (answer.isEmpty())
         return;
     chart_->setBaseCaption(QStringLiteral("Base = ") + answer);
-    chart_->copybase(results_->gridTexts());
-    // The base is the set on show: its figures and the clause they came from.
-    errors_->makeBase(surveyPath(), shownClause_);
+    session_->makeBase();
+    chart_->copybase(session_->base().grids);
     drawgraph();
 }
 
@@ -234,9 +246,10 @@ QString MainWindow::describeset() const
 QString MainWindow::getgrids(int section)
 {
     // With the standard errors shown, each line carries them after the figures.
-    const ErrorView view = errors_->view();
-    const GridText out = gridTextWithErrors(section, results_->summaryTexts(), results_->gridTexts(),
-                                            {view.show ? errors_->errors() : nullptr, view.withhold});
+    const ErrorView view = errorView();
+    const ShownSet &shown = session_->shown();
+    const GridText out = gridTextWithErrors(section, shown.summary, shown.grids,
+                                            {view.show ? session_->errors().errors() : nullptr, view.withhold});
     for (const QString &error : out.errors)
         messageBox(this, error, QStringLiteral("getgrids"));
     return out.text;
@@ -247,17 +260,19 @@ void MainWindow::exportSetData()
     if (!exportDialog_) {
         exportDialog_ = new ExportDialog(this);
         connect(exportDialog_, &ExportDialog::sourceWanted, this, [this] {
+            const ShownSet &shown = session_->shown();
+            const StandardErrors &errors = session_->errors();
             ExportSource source;
             source.setName = sets_->currentName();
             source.description = describeset();
-            source.summary = results_->summaryTexts();
-            source.grids = results_->gridTexts();
-            if (const SetErrors *errors = errors_->errors())
-                source.errors = *errors;
-            const ErrorView view = errors_->view();
+            source.summary = shown.summary;
+            source.grids = shown.grids;
+            if (const SetErrors *e = errors.errors())
+                source.errors = *e;
+            const ErrorView view = errorView();
             source.showErrors = view.show;
             source.withhold = view.withhold;
-            source.errorsAbsent = errors_->absentReason();
+            source.errorsAbsent = errors.absentReason();
             exportDialog_->setSource(source);
         });
     }

@@ -1,13 +1,19 @@
 #pragma once
-// The main window. It builds the four panels (criteria, results, sets,
-// chart), the three command buttons and the menus, and wires the sequences
-// that span panels: "Show New Set", the store and the recall of a set
-// (app/sequences.cpp), the sets list's commands (app/setscommands.cpp) and
-// the load (app/mainwindow_load.cpp).
+// The main window: wiring. It builds the four panels (criteria, results,
+// sets, chart), the three command buttons and the menus, and connects them to
+// the session, which holds the set on show and runs the commands on it. The
+// handlers here ask the user what a command needs, call the session, show
+// what it gives back and say what went wrong: "Show New Set", the store and
+// the recall (app/sequences.cpp), the sets list's commands
+// (app/setscommands.cpp), the standard errors (app/errorcommands.cpp), the
+// outputs (app/outputcommands.cpp) and the load (app/mainwindow_load.cpp).
 #include <QMainWindow>
 #include <QPointer>
 
+#include "survey/errorcells_ui.h"
+
 class QAction;
+class QLabel;
 class QMenu;
 class QPushButton;
 class About;
@@ -21,8 +27,10 @@ enum class StoreResult;
 class ChartPanel;
 class CriteriaPanel;
 class ResultsPanel;
+class Session;
 class SetsPanel;
 class StandardErrors;
+struct ShownSet;
 } // namespace veska
 
 class MainWindow : public QMainWindow {
@@ -38,40 +46,40 @@ public:
     veska::ResultsPanel *resultsPanel() const { return results_; }
     veska::SetsPanel *setsPanel() const { return sets_; }
     veska::ChartPanel *chartPanel() const { return chart_; }
+    veska::Session *session() const { return session_; }
+    veska::StandardErrors *standardErrors() const;
 
-    // Slots, so that a tool that drives the program finds them by name.
-public slots:
-    // ---- the sequences (app/sequences.cpp) ----
-    // "Show New Set": the runs, the figures shown and stored as "Untitled".
-    void showNewSet();
-    // "Store New Set": asks for a name and stores the set on show under it.
-    void storeNewSet();
-    // Stores the set on show under the name and shows the list. With replace
+    // Stores the set on show under the name and shows the list with it
+    // recalled, as "Store New Set" does once the name is given. With replace
     // false an existing set of that name is left alone and the result is
     // Exists; Failed when the store failed, the user told why (the list then
     // shows what it showed).
-    veska::StoreResult dostore(const QString &name, bool replace = true);
-    // The recall of the list's current set: figures, criteria, tab marks, chart.
+    veska::StoreResult storeShown(const QString &name, bool replace = true);
+    // Refills the list in the order of sort key index, keeping the selected set selected.
+    void sortsets(int index);
+    // The chart from the set on show.
+    void drawgraph();
+
+private:
+    // ---- the sequences (app/sequences.cpp) ----
+    void showNewSet();
+    void storeNewSet();
     void recallCurrentSet();
-    void showset();
+    // The figures of the set on show: boxes, grids, their corner, the marker.
+    void showFigures();
     // The selected set is gone (deleted or renamed by another program since the
     // list was filled): once the click that chose it has ended, says so and
     // fills the list again in its order, which shows its first set; until then
-    // the window keeps what it showed. False while the list is being refilled
-    // for a set gone already, so that a missing first set cannot start it over
-    // and over (that set then shows empty boxes).
-    bool refreshAfterGone(const QString &name);
-    // The chart from the figures on show and the criteria.
-    void drawgraph();
+    // the window keeps what it showed.
+    void refreshAfterGone(const QString &name);
 
     // ---- the sets list's commands (app/setscommands.cpp) ----
-    // Refills the list in an order, keeping the selected set selected.
     void fillsets(const QString &expression, const QString &direction);
-    void sortsets(int index);
     void renameSelectedSet();
     void deleteSelectedSet();
 
-    // ---- the other commands (app/mainwindow.cpp) ----
+    // ---- the other commands (app/mainwindow.cpp, app/outputcommands.cpp) ----
+    void buildMenus();
     void showSelectionClause();
     void setBaseCase();
     void exportSetData();
@@ -80,33 +88,29 @@ public slots:
     void copyCurrentSelection();
     void showHelpContents();
     void showAbout();
-    // The cross-tabulation window of the criteria as ticked now, opened or brought to the front.
+    // The cross-tabulation window, opened or brought to the front.
     void showCrossTab();
-    // File: the set on show printed or written as PDF, the chart as a picture (app/outputcommands.cpp).
+    // Hands the cross-tabulation window, when on show, the set on show.
+    void updateCrossTab();
+    void addSetOutputCommands(QMenu *file, QAction *exit);
     void printShownSet();
     void printShownSetToPdf();
     void saveChartPng();
     void saveChartSvg();
-    // File, Export R Script: the script that reproduces the set's figures and errors with R.
-    void exportRScript();
-    // The standard errors shown on the grids, the boxes and the chart (app/errorcommands.cpp).
-    veska::StandardErrors *standardErrors() const { return errors_; }
-    // The criteria in words and the texts of one section of the figures on show.
+    // The criteria of the set on show in words, and the texts of one section of its figures.
     QString describeset() const;
     QString getgrids(int section);
 
-private:
-    void buildMenus();
-    // The standard errors: their actions, status line and wiring (app/errorcommands.cpp).
+    // ---- the standard errors (app/errorcommands.cpp) ----
     void buildErrors();
     void applyErrors();
+    veska::ErrorView errorView() const;
     // The closing note of a copy with the errors shown (the method, or why the
     // set has none); empty otherwise.
     QString errorsNoteShown() const;
-    void addSetOutputCommands(QMenu *file, QAction *exit);
-    // Hands the cross-tabulation window, when on show, the criteria as ticked now.
-    void updateCrossTab();
+    void exportRScript();
 
+    veska::Session *session_ = nullptr;
     veska::ResultsPanel *results_ = nullptr;
     veska::SetsPanel *sets_ = nullptr;
     veska::ChartPanel *chart_ = nullptr;
@@ -115,10 +119,17 @@ private:
     QPushButton *storeButton_ = nullptr;         // objectName store
     QPushButton *showSqlButton_ = nullptr;       // objectName Command1
     veska::LiveCountLabel *liveCount_ = nullptr; // objectName liveCount, on the status bar
-    veska::StandardErrors *errors_ = nullptr;
-    // The clause of the set on show (its run's, or the recalled set's): the
-    // ticks may have changed since, and what stands for the set uses this.
-    QString shownClause_;
+    // View, Show Standard Errors (showErrors, Ctrl+Shift+E) and Withhold
+    // Unreliable Figures (withholdUnreliable); File, Export R Script...
+    // (exportRScript); the status line (errorsStatus).
+    QAction *showErrors_ = nullptr;
+    QAction *withholdErrors_ = nullptr;
+    QAction *rScript_ = nullptr;
+    QLabel *errorsStatus_ = nullptr;
+
+    // The list is being refilled for a set gone already: a missing first set
+    // then shows empty boxes rather than starting the refill over and over.
+    bool refillingGone_ = false;
 
     // Secondary windows, created on first use.
     QPointer<ExportDialog> exportDialog_;

@@ -1,9 +1,9 @@
 // The load sequence of the main window.
 #include <QDir>
 
-#include "app/gauge.h"
+#include "kit/gauge.h"
 #include "app/mainwindow.h"
-#include "app/standarderrors.h"
+#include "session/session.h"
 #include "charts/chartpanel_ui.h"
 #include "criteria/criteriapanel_ui.h"
 #include "criteria/livecount_ui.h"
@@ -55,10 +55,10 @@ bool MainWindow::load(QString *error)
     chart_->fillKinds();
     gauge(QStringLiteral("Scanning Tables"), 50);
     chart_->fillunits(QStringLiteral("energy"));
-    chart_->copybase(results_->gridTexts());
-    chart_->setBaseCaption(QStringLiteral("Base = All Houses"));
     // The set on show is the base case: its intervals now, its replicates from a worker.
-    errors_->makeBase(veska::surveyPath(), shownClause_);
+    session_->makeBase();
+    chart_->copybase(session_->base().grids);
+    chart_->setBaseCaption(QStringLiteral("Base = All Houses"));
     gauge(QStringLiteral("Scanning Tables"), 70);
     chart_->preparePoints();
     gauge(QStringLiteral("Creating Graphs"), 80);

@@ -4,9 +4,9 @@
 #include <QMenu>
 #include <QPrinter>
 
-#include "app/dialogs.h"
+#include "kit/dialogs.h"
 #include "app/mainwindow.h"
-#include "app/standarderrors.h"
+#include "session/session.h"
 #include "charts/chartpanel_ui.h"
 #include "export/errortext.h"
 #include "export/exportbook.h"
@@ -75,32 +75,37 @@ void MainWindow::printShownSet()
     printer.setDocName(sets_->currentName());
     if (!printBox(this, &printer))
         return;
-    // The print box may send the pages to a file the analyst names: refused
-    // as an export is when it is not a regular file.
-    QString error;
-    if (!printer.outputFileName().isEmpty() && !exportTargetAllowed(printer.outputFileName(), &error)) {
-        messageBox(this, error, QStringLiteral("export"));
+    const ErrorView view = errorView();
+    const ShownSet &shown = session_->shown();
+    const StandardErrors &errors = session_->errors();
+    const ExportBook book = exportBook(sets_->currentName(), QString(), describeset(), shown.summary, shown.grids, {},
+                                       exportErrors(view.show, errors.errors(), view.withhold, errors.absentReason()));
+    // The print box may send the pages to a file the analyst names: written
+    // as an export is (refused when it may not be replaced, put in place only when whole).
+    if (!printer.outputFileName().isEmpty()) {
+        QString error;
+        if (!writeSetPdf(printer.outputFileName(), printer.docName(), book, chartImage(chart_->chartWidget()), &error,
+                         &printer))
+            messageBox(this, error, QStringLiteral("export"));
         return;
     }
-    const ErrorView view = errors_->view();
-    printSet(&printer,
-             exportBook(sets_->currentName(), QString(), describeset(), results_->summaryTexts(), results_->gridTexts(),
-                        {}, exportErrors(view.show, errors_->errors(), view.withhold, errors_->absentReason())),
-             chartImage(chart_->chartWidget()));
+    printSet(&printer, book, chartImage(chart_->chartWidget()));
 }
 
 void MainWindow::printShownSetToPdf()
 {
+    const ShownSet &shown = session_->shown();
     const QString name = sets_->currentName();
     const QString path = saveFileBox(this, QStringLiteral("Print to PDF"), {QStringLiteral("PDF (*.pdf)")},
                                      QStringLiteral("pdf"), suggestedFileName(name, QStringLiteral("pdf")));
     if (path.isEmpty())
         return;
-    const ErrorView view = errors_->view();
+    const ErrorView view = errorView();
+    const StandardErrors &errors = session_->errors();
     QString error;
     if (!writeSetPdf(path, name,
-                     exportBook(name, QString(), describeset(), results_->summaryTexts(), results_->gridTexts(), {},
-                                exportErrors(view.show, errors_->errors(), view.withhold, errors_->absentReason())),
+                     exportBook(name, QString(), describeset(), shown.summary, shown.grids, {},
+                                exportErrors(view.show, errors.errors(), view.withhold, errors.absentReason())),
                      chartImage(chart_->chartWidget()), &error))
         messageBox(this, error, QStringLiteral("export"));
 }

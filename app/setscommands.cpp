@@ -1,9 +1,9 @@
 // The sets list's commands: filling it in an order, Rename and Delete.
-#include "app/dialogs.h"
-#include "app/longaction.h"
+#include "kit/dialogs.h"
 #include "survey/database.h"
 #include "survey/datafiles.h"
 #include "app/mainwindow.h"
+#include "session/session.h"
 #include "sets/setspanel_ui.h"
 #include "sets/setstable.h"
 #include "sets/sortkeys.h"
@@ -58,20 +58,15 @@ bool changeSettled(QWidget *parent, ChangeResult result, const QString &name, co
 void MainWindow::fillsets(const QString &expression, const QString &direction)
 {
     const QString remembered = sets_->selectedName();
-    QString error;
-    std::optional<QStringList> names;
-    // The local database's work goes off the window's thread here as in the
-    // recall: another program holding the file makes it wait.
-    if (!runLongAction([&] {
-            if (auto db = openLocal(&error))
-                names = readSetNames(*db, expression, direction, &error);
-        }))
-        return; // stopped: the list shows what it showed
-    if (!names) {
-        messageBox(this, failureMessage(error, localPath(), QStringLiteral("The list of sets is shown as it was.")));
+    const Session::ListOutcome listed = session_->list(expression, direction);
+    if (listed.stopped)
+        return; // the list shows what it showed
+    if (!listed.read) {
+        messageBox(this,
+                   failureMessage(listed.error, localPath(), QStringLiteral("The list of sets is shown as it was.")));
         return;
     }
-    sets_->showList(listEntries(*names, expression == QLatin1String(alphabeticalExpression)));
+    sets_->showList(session_->entries());
     sets_->selectSet(remembered);
 }
 
@@ -104,23 +99,18 @@ void MainWindow::renameSelectedSet()
                    invalidRequest);
     }
 
-    QString error, clash;
-    ChangeResult result = ChangeResult::Failed;
-    const bool ended = runLongAction([&] {
-        if (auto db = openLocal(&error))
-            result = renameSet(*db, name, newName, &clash, &error);
-    });
-    if (!ended && result == ChangeResult::Failed)
-        return; // stopped before its transaction ended: nothing changed
-    if (result == ChangeResult::Clash) {
-        messageBox(this, QStringLiteral("The ") + clash + QStringLiteral(" data set already exists.  The ") + name +
-                             QStringLiteral(" data set keeps its name."));
+    const Session::ChangeOutcome renamed = session_->rename(name, newName);
+    if (renamed.stopped)
+        return;
+    if (renamed.result == ChangeResult::Clash) {
+        messageBox(this, QStringLiteral("The ") + renamed.clash + QStringLiteral(" data set already exists.  The ") +
+                             name + QStringLiteral(" data set keeps its name."));
         return;
     }
-    if (!changeSettled(this, result, name, error, QStringLiteral(" data set keeps its name.")))
+    if (!changeSettled(this, renamed.result, name, renamed.error, QStringLiteral(" data set keeps its name.")))
         return;
     sortsets(sets_->sortKey());
-    if (result == ChangeResult::Done && sets_->entries().contains(newName))
+    if (renamed.result == ChangeResult::Done && sets_->entries().contains(newName))
         sets_->selectSet(newName);
 }
 
@@ -139,14 +129,9 @@ void MainWindow::deleteSelectedSet()
     if (answer != QMessageBox::Yes)
         return;
 
-    QString error;
-    ChangeResult result = ChangeResult::Failed;
-    const bool ended = runLongAction([&] {
-        if (auto db = openLocal(&error))
-            result = deleteSet(*db, name, &error);
-    });
-    if (!ended && result == ChangeResult::Failed)
-        return; // stopped before its transaction ended: nothing changed
-    if (changeSettled(this, result, name, error, QStringLiteral(" data set was not deleted.")))
+    const Session::ChangeOutcome removed = session_->remove(name);
+    if (removed.stopped)
+        return;
+    if (changeSettled(this, removed.result, name, removed.error, QStringLiteral(" data set was not deleted.")))
         sortsets(sets_->sortKey());
 }

@@ -1,14 +1,16 @@
 #include "app/startup.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QIcon>
 
-#include "app/dialogs.h"
+#include "kit/dialogs.h"
 #include "app/fonts.h"
-#include "app/longaction.h"
+#include "kit/longaction.h"
 #include "app/mainwindow.h"
+#include "app/preferences.h"
 #include "app/windowdress.h"
 #include "app/windowfit.h"
 #include "sets/allhouses.h"
@@ -16,6 +18,7 @@
 #include "survey/database.h"
 #include "survey/datafiles.h"
 #include "values/cancel.h"
+#include "survey/surveycheck.h"
 #include "values/modulevalues.h"
 
 namespace {
@@ -57,10 +60,19 @@ MainWindow *startup(const StartOptions &options)
     }
     veska::setDataFiles(files);
     QDir::setCurrent(dir);
+    // A survey that cannot be read, or whose figures would be wrong, is said
+    // at once: no figure stored from another survey is shown as its own.
+    if (const auto problem = veska::surveyStartProblem(files.survey)) {
+        veska::messageBox(nullptr, QStringLiteral("The program cannot start: ") + *problem);
+        return nullptr;
+    }
     veska::installFontSubstitutions();
     if (QGuiApplication::windowIcon().isNull())
         QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.veska95.veska95"),
                                                         QIcon(QStringLiteral(":/org.veska95.veska95.svg"))));
+    // Every window keeps the designed light look, whatever the desktop's theme:
+    // the dialogs, help and cross-tabulation as the main window.
+    QApplication::setPalette(veska::designedPalette());
     auto *w = new MainWindow;
     veska::WindowFit *fit = veska::fitWindow(w);
     veska::applyDesignedColours(w);
@@ -95,6 +107,7 @@ MainWindow *startup(const StartOptions &options)
     veska::applyDesignedColours(w);
     veska::nameControls(w);
     veska::addKeyboardCommands(w);
+    veska::keepPreferences(w);
     if (!checked)
         veska::messageBox(w,
                           QStringLiteral("The check of the survey was stopped: \"All Houses\" shows the figures "

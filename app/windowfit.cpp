@@ -26,6 +26,9 @@ const Share shares[] = {
     {"Combo3", 1, 0, 0, 0},   {"SetsList", 0, 0, 1, 0},   {"SSTab1", 0, 1, 0, 0},
     {"showblds", 0, 1, 0, 0}, {"store", 0, 1, 0, 0},      {"Command1", 0, 1, 0, 0},
 };
+// The chart's large view (its property "largeView" set) covers the grids and
+// the criteria: it takes all the extra width and height.
+const Share largeChart = {"Graph1", 0, 0, 1, 1};
 // Room kept free right of and below the lowest and rightmost control.
 constexpr int margin = 6;
 
@@ -47,8 +50,10 @@ WindowFit::WindowFit(QMainWindow *window) : QObject(window), window_(window), ar
             used |= c->geometry();
     design_ = QSize(used.right() + 1 + margin, used.bottom() + 1 + margin);
     for (const Share &s : shares)
-        if (auto *w = area_->findChild<QWidget *>(QString::fromLatin1(s.name), Qt::FindDirectChildrenOnly))
-            placed_.append({w, w->geometry(), s.moveX, s.moveY, s.growX, s.growY, QRect()});
+        if (auto *w = area_->findChild<QWidget *>(QString::fromLatin1(s.name), Qt::FindDirectChildrenOnly)) {
+            placed_.append({w, w->geometry(), s.moveX, s.moveY, s.growX, s.growY});
+            w->installEventFilter(this);
+        }
 
     window_->takeCentralWidget();
     scroll_ = new QScrollArea(window_);
@@ -96,6 +101,10 @@ void WindowFit::start()
 
 bool WindowFit::eventFilter(QObject *watched, QEvent *event)
 {
+    // A control that changed its view (the chart's zoom) stands at the new view's place.
+    if (event->type() == QEvent::DynamicPropertyChange && started_ &&
+        static_cast<QDynamicPropertyChangeEvent *>(event)->propertyName() == "largeView")
+        fitArea();
     if (event->type() == QEvent::Resize && started_) {
         if (watched == area_)
             fitArea();
@@ -113,14 +122,14 @@ void WindowFit::fitArea()
     for (Placed &p : placed_) {
         if (!p.widget)
             continue;
-        // A control the program placed itself since (the chart's large view)
-        // keeps that place, at the design's size, as its own.
-        if (p.fitted.isValid() && p.widget->geometry() != p.fitted)
-            p.base = p.widget->geometry();
-        const int mx = int(dx * p.moveX), my = int(dy * p.moveY);
-        p.fitted = QRect(p.base.x() + mx, p.base.y() + my, p.base.width() + int(dx * p.growX),
-                         p.base.height() + int(dy * p.growY));
-        p.widget->setGeometry(p.fitted);
+        // A control with views of its own names its designed place for the view on show.
+        const QVariant designPlace = p.widget->property("designPlace");
+        const QRect base = designPlace.isValid() ? designPlace.toRect() : p.base;
+        const bool large = p.widget->property("largeView").toBool();
+        const double moveX = large ? largeChart.moveX : p.moveX, moveY = large ? largeChart.moveY : p.moveY;
+        const double growX = large ? largeChart.growX : p.growX, growY = large ? largeChart.growY : p.growY;
+        p.widget->setGeometry(QRect(base.x() + int(dx * moveX), base.y() + int(dy * moveY),
+                                    base.width() + int(dx * growX), base.height() + int(dy * growY)));
     }
 }
 

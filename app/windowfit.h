@@ -38,7 +38,6 @@ private:
         QPointer<QWidget> widget;
         QRect base;
         double moveX, moveY, growX, growY; // shares of the extra width and height
-        QRect fitted;                      // where the last fit put it
     };
     struct Grid {
         QPointer<QTableWidget> grid;

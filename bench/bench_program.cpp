@@ -11,10 +11,12 @@
 #include <QTimer>
 #include <sys/resource.h>
 
-#include "app/gauge.h"
+#include "kit/gauge.h"
+#include "app/mainwindow.h"
 #include "app/startup.h"
 #include "bench_floor.h"
 #include "bench_selections.h"
+#include "session/session.h"
 #include "sets/setstable.h"
 #include "survey/database.h"
 
@@ -225,7 +227,7 @@ QVector<Row> measureProgram(const Survey &s)
         combo(w, QStringLiteral("Combo1"))->setCurrentIndex(k);
         settle();
         Row e = sample(QStringLiteral("e.") + chartKinds.at(k), s.households, s.runs, [&] {
-            const double ms = timed([&] { QMetaObject::invokeMethod(w, "drawgraph"); });
+            const double ms = timed([&] { qobject_cast<MainWindow *>(w)->drawgraph(); });
             settle();
             return ms;
         });
@@ -298,7 +300,7 @@ QVector<Row> measureSets(const Survey &s, int setCount)
         Row f = sample(
             QStringLiteral("f.sort%1").arg(i, 2, 10, QLatin1Char('0')), s.households, s.runs,
             [&] {
-                const double ms = timed([&] { QMetaObject::invokeMethod(w, "sortsets", Q_ARG(int, i)); });
+                const double ms = timed([&] { qobject_cast<MainWindow *>(w)->sortsets(i); });
                 settle();
                 return ms;
             },
@@ -308,18 +310,23 @@ QVector<Row> measureSets(const Survey &s, int setCount)
                 QStringLiteral("; list shows %1").arg(w->findChild<QListWidget *>(QStringLiteral("SetsList"))->count());
         rows << f;
     }
+    // The store of the set on show as "Untitled": the row and its errors in
+    // one transaction and the names read back, as the window's store.
+    veska::Session *session = qobject_cast<MainWindow *>(w)->session();
+    int failed = 0;
     Row store = sample(
         QStringLiteral("f.store"), s.households, s.runs,
         [&] {
             const double ms = timed([&] {
-                bool stored = false;
-                QMetaObject::invokeMethod(w, "dostore", Q_RETURN_ARG(bool, stored),
-                                          Q_ARG(QString, veska::untitledName));
+                if (session->store(veska::untitledName, session->shown().criteria).result != veska::StoreResult::Stored)
+                    ++failed;
             });
             settle();
             return ms;
         },
         note);
+    if (failed > 0)
+        store.note += QStringLiteral("; %1 stores failed").arg(failed);
     if (const QString b = boxesNote(); !b.isEmpty())
         store.note += QStringLiteral("; ") + b;
     rows << store;
@@ -381,7 +388,7 @@ QVector<Row> measureMemory(const Survey &s)
     }
     for (int k = 0; k < chartKinds.size(); ++k) {
         combo(w, QStringLiteral("Combo1"))->setCurrentIndex(k);
-        QMetaObject::invokeMethod(w, "drawgraph");
+        qobject_cast<MainWindow *>(w)->drawgraph();
         settle();
     }
     const double peak = double(statusKb("VmHWM:")) / 1024;

@@ -6,9 +6,9 @@
 #include <QSignalBlocker>
 #include <algorithm>
 
-#include "app/dialogs.h"
-#include "app/longaction.h"
-#include "app/pointer.h"
+#include "kit/dialogs.h"
+#include "kit/longaction.h"
+#include "kit/pointer.h"
 #include "charts/chartbuild.h"
 #include "charts/chartgeometry.h"
 #include "charts/graph_ui.h"
@@ -221,20 +221,23 @@ void ChartPanel::drawgraph(const GridTexts &grids, const QString &clause)
     defaultPointer();
 }
 
-// The size tells the view: the normal width means the normal view.
+// The view is a state of its own, not read from the size: a window larger
+// than designed grows both views. The chart carries its designed place and its
+// view as properties, so that the fit to the window's size (when there is one)
+// grows the view on show from its own designed place.
 void ChartPanel::zoom()
 {
     chart_->hide();
-    // The view is kept apart from the size: a window larger than designed
-    // grows the normal view too.
     large_ = !large_;
+    const QRect designed = pixels(large_ ? largeChartTwips : normalChartTwips);
+    chart_->setGeometry(designed);
+    chart_->setProperty("designPlace", designed);
+    chart_->setProperty("largeView", large_);
     if (large_) {
-        chart_->setGeometry(pixels(largeChartTwips));
         // The large view lies over the result grids and the criteria tabs.
         chart_->raise();
         chart_->setTextGroupSize(2, 200);
     } else {
-        chart_->setGeometry(pixels(normalChartTwips));
         chart_->setTextGroupSize(2, 100);
     }
     chart_->show();

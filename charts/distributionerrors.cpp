@@ -1,6 +1,7 @@
 #include "charts/distributionerrors.h"
 
 #include "charts/measures.h"
+#include "description/description.h"
 #include "estimation/pass.h"
 #include "estimation/replicates.h"
 
@@ -10,16 +11,14 @@ std::optional<FigureFormula> distributionFormula(int kind, int measure)
 {
     if (kind < ByRegion || kind > ByVintage || !validDistributionMeasure(measure))
         return std::nullopt;
-    // The fields of each measure's expression, in the order of the measure list.
-    static const struct {
-        Field top;
-        std::optional<Field> bottom;
-    } parts[distributionMeasureCount] = {
-        {fNWEIGHT, std::nullopt}, {fHomearea, std::nullopt}, {fHomearea, fNWEIGHT},   {fMfbtu5, fHomearea},
-        {fMfbtu5, fNWEIGHT},      {fMfbtu5, fFamsize},       {fMfbtu5, std::nullopt}, {fDollarmf, fHomearea},
-    };
+    // The fields of the measure's expression in the survey description.
+    const ColumnDescription &m = surveyDescription().distributions[size_t(measure)].measure;
+    const auto top = m.numerator.size() == 1 ? heldField(m.numerator.front()) : std::nullopt;
+    const auto bottom = m.denominator.isEmpty() ? std::nullopt : heldField(m.denominator);
+    if (!top || (!m.denominator.isEmpty() && !bottom))
+        return std::nullopt;
     const double divisor = kind == ByRegionAndZone ? 1000.0 : double(distributionMeasures()[size_t(measure)].divisor);
-    return FigureFormula{{parts[measure].top}, 1.0 / divisor, parts[measure].bottom};
+    return FigureFormula{{*top}, 1.0 / divisor, bottom};
 }
 
 std::optional<DistributionErrors> distributionErrors(const ErrorInputs &in, int kind, int measure)

@@ -4,16 +4,14 @@
 // milliseconds on a large survey. The errors of the charts already computed
 // for the survey and selection are kept; a chart asked for anew is computed
 // by a worker and arrived() says when its errors are at hand.
-#include <QDateTime>
 #include <QObject>
-#include <QThreadPool>
-#include <atomic>
 #include <map>
-#include <memory>
 #include <optional>
 #include <utility>
 
 #include "charts/distributionerrors.h"
+#include "estimation/job.h"
+#include "estimation/surveystore.h"
 
 namespace veska {
 
@@ -39,21 +37,19 @@ private:
     // The survey (its path and the state of its file) and the selection.
     struct Source {
         QString surveyPath;
-        QDateTime modified;
-        qint64 size = 0;
+        Fingerprint file;
         QString clause;
         bool operator==(const Source &o) const
         {
-            return surveyPath == o.surveyPath && modified == o.modified && size == o.size && clause == o.clause;
+            return surveyPath == o.surveyPath && file == o.file && clause == o.clause;
         }
     };
     using Chart = std::pair<int, int>; // kind, measure
 
-    QThreadPool pool_;
-    std::shared_ptr<std::atomic<quint64>> generation_;
     std::optional<Source> source_;                            // of the errors kept
     std::map<Chart, std::optional<DistributionErrors>> done_; // the charts computed for it
     std::optional<std::pair<Source, Chart>> pending_;         // the chart being computed
+    JobRunner jobs_;                                          // last: it goes first, waiting for its work
 };
 
 } // namespace veska

@@ -1,5 +1,10 @@
 #include "charts/measures.h"
 
+#include <QByteArray>
+#include <vector>
+
+#include "description/description.h"
+
 namespace veska {
 
 const QStringList &chartKinds()
@@ -77,17 +82,23 @@ int useGrid(int position)
 
 const std::array<DistributionMeasure, distributionMeasureCount> &distributionMeasures()
 {
-    // A "1.0 *" makes each "/" a real division whatever the columns' types.
-    static const std::array<DistributionMeasure, distributionMeasureCount> table = {{
-        {"Number of Households", " sum(nweight) ", 1.0f},
-        {"Total Sq. Ft.", " sum(homearea) ", 1000.0f},
-        {"Average Home Size", " 1.0 * sum(homearea)/sum(nweight) ", 1000.0f},
-        {"KBtus Per SqFt", " 1.0 * Sum(mfbtu5)/Sum(HOMEAREA) ", 1.0f},
-        {"MBtus Per Household", " 1.0 * Sum(mfbtu5)/Sum(nweight) ", 1000.0f},
-        {"MBtus Per Occupant", " 1.0 * Sum(mfbtu5)/Sum(famsize) ", 1000.0f},
-        {"TBtus Total Energy", " Sum(mfbtu5) ", 1000000000.0f},
-        {"Energy Cost Per SqFt", " 1.0 * Sum(DOLLARMF)/Sum(HOMEAREA) ", 1.0f},
-    }};
+    // The survey description's measures; a "1.0 *" in an expression makes its
+    // "/" a real division whatever the columns' types.
+    static const std::vector<QByteArray> texts = [] {
+        std::vector<QByteArray> t;
+        for (const DistributionDescription &m : surveyDescription().distributions) {
+            t.push_back(m.caption.toLatin1());
+            t.push_back(m.measure.text.toLatin1());
+        }
+        return t;
+    }();
+    static const std::array<DistributionMeasure, distributionMeasureCount> table = [] {
+        std::array<DistributionMeasure, distributionMeasureCount> t{};
+        const auto &measures = surveyDescription().distributions;
+        for (size_t i = 0; i < t.size() && i < measures.size(); ++i)
+            t[i] = {texts[2 * i].constData(), texts[2 * i + 1].constData(), float(measures[i].divisor)};
+        return t;
+    }();
     return table;
 }
 

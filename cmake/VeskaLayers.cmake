@@ -22,6 +22,8 @@ endfunction()
 
 # veska_layers_test(): the ctest check "layers" over every file of veska_core,
 # and "layers_check" that the check itself reports each kind of wrong include;
+# "panels" that no file of the window library outside app/ includes app/, and
+# "panels_check" that the check finds such includes in its sample files;
 # "cycles" that the core's folders include each other in one direction only,
 # and "cycles_check" that the check finds the cycles of its sample folders.
 function(veska_layers_test)
@@ -45,6 +47,15 @@ function(veska_layers_test)
   add_test(NAME layers_check COMMAND ${CMAKE_COMMAND}
     -DROOT=${fixture} "-DSOURCES=${fixture}/core/rules.cpp|${fixture}/core/rules.h"
     "-DQT_DIRS=${qt_dirs}" -DEXPECT=6 -P ${script})
+
+  set(window_list ${veska95_BINARY_DIR}/veska_sources.txt)
+  file(GENERATE OUTPUT ${window_list} CONTENT "$<JOIN:$<TARGET_PROPERTY:veska,SOURCES>,\n>\n")
+  set(panels ${VESKA_ROOT}/cmake/CheckPanels.cmake)
+  add_test(NAME panels COMMAND ${CMAKE_COMMAND}
+    -DROOT=${VESKA_ROOT} -DBUILD=${veska95_BINARY_DIR} -DSOURCES_FILE=${window_list} -P ${panels})
+  add_test(NAME panels_check COMMAND ${CMAKE_COMMAND}
+    -DROOT=${fixture} "-DSOURCES=${fixture}/panel/view_ui.cpp|${fixture}/kit/box.h|${fixture}/app/mainwindow.h"
+    -DEXPECT=2 -P ${panels})
 
   # Left out: survey/shownewset.cpp asks the estimation's one pass for the rows
   # of Show New Set, while the estimation reads the survey through survey/'s

@@ -10,7 +10,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 
-#include "app/dialogs.h"
+#include "kit/dialogs.h"
 #include "criteria/conservationassistant_ui.h"
 #include "criteria/makewhere.h"
 #include "criteria/tabmarks.h"
@@ -215,8 +215,8 @@ void CriteriaPanel::build()
     }
     // Tab 6: income with the two range lists; LIHEAP.
     {
-        QWidget *page = tabPage(tabs_, incomeTab);
-        incomeIgnored_ = new TickBox(QString::fromLatin1(incomeCaption), page);
+        QWidget *page = tabPage(tabs_, incomeTab());
+        incomeIgnored_ = new TickBox(QString::fromLatin1(incomeCaption()), page);
         incomeIgnored_->setObjectName(QStringLiteral("income"));
         incomeIgnored_->setChecked(true);
         incomeIgnored_->setGeometry(margin, margin, incomeIgnored_->sizeHint().width(), pitch);
@@ -360,6 +360,33 @@ QStringList CriteriaPanel::restoreColumn(const QString &value, const QString &co
     return errors;
 }
 
+void CriteriaPanel::showCriteria(const Criteria &c)
+{
+    ++quiet_;
+    // Selecting a range runs the lists' own rule (which clears the Ignore
+    // box), so the box is set last.
+    for (QListWidget *list : incomeLists_) {
+        list->setCurrentRow(-1);
+        list->clearSelection();
+    }
+    if (c.lo >= 0)
+        incomeLists_[0]->setCurrentRow(c.lo);
+    if (c.hi >= 0)
+        incomeLists_[1]->setCurrentRow(c.hi);
+    incomeIgnored_->setChecked(c.incomeIgnored);
+    // Ticks set in code do not run the groups' tick rules.
+    for (int g = 0; g < GroupCount; ++g) {
+        const auto &boxes = groupBoxes_[size_t(g)];
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            const QSignalBlocker quiet(boxes[i]);
+            boxes[i]->setChecked(c.ticked(Group(g), int(i)));
+        }
+    }
+    conservationMode_->setCurrentIndex(c.mode);
+    --quiet_;
+    changed();
+}
+
 void CriteriaPanel::focusCriteria()
 {
     QWidget *page = tabs_->currentWidget();
@@ -379,7 +406,7 @@ void CriteriaPanel::marktabs()
 
 void CriteriaPanel::tabChanged(int)
 {
-    if (tabs_->currentIndex() == incomeTab)
+    if (tabs_->currentIndex() == incomeTab())
         return;
     if (incomeRangeInverted(criteria())) {
         messageBox(area_->window(), QStringLiteral("Current selections for household income range is invalid "
@@ -388,7 +415,7 @@ void CriteriaPanel::tabChanged(int)
                                         QStringLiteral("Please change one of the values or select the "
                                                        "'Ignore Income Level' option."));
         // Runs this handler again, which stops at once on the Income tab.
-        tabs_->setCurrentIndex(incomeTab);
+        tabs_->setCurrentIndex(incomeTab());
     }
     marktabs();
 }

@@ -42,6 +42,9 @@ public:
     // Restores the group of one stored criteria column from its value, without
     // running the groups' tick rules; the reasons for pieces it skipped.
     QStringList restoreColumn(const QString &value, const QString &column);
+    // Shows the criteria in every control, without running the groups' tick
+    // rules: one change.
+    void showCriteria(const Criteria &criteria);
     // Marks with "*" the tabs where criteria are set.
     void marktabs();
     // Gives the keyboard focus to the first box of the front criteria tab.

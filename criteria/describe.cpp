@@ -6,13 +6,13 @@ namespace veska {
 
 namespace {
 
-// Captions of the ticked boxes first..last of group g, joined by joiner.
-QString tickedCaptions(const Criteria &c, Group g, int first, int last, const QString &joiner)
+// Captions of the ticked boxes of group g (of one part, or all for part 0), joined by joiner.
+QString tickedCaptions(const Criteria &c, Group g, int part, const QString &joiner)
 {
     const GroupDef &def = group(g);
     QString text;
-    for (int i = first; i <= last && i <= def.count(); ++i) {
-        if (!c.ticked(g, i))
+    for (int i = 1; i <= def.count(); ++i) {
+        if (!c.ticked(g, i) || (part > 0 && def.boxes[size_t(i - 1)].part != part))
             continue;
         if (!text.isEmpty())
             text += joiner;
@@ -24,7 +24,7 @@ QString tickedCaptions(const Criteria &c, Group g, int first, int last, const QS
 QString incomeSection(const Criteria &c)
 {
     const QStringList &ranges = incomeRanges();
-    return QString::fromLatin1(incomeHeading) + ranges.value(c.lo) + QStringLiteral(" AND ") + ranges.value(c.hi);
+    return QString::fromLatin1(incomeHeading()) + ranges.value(c.lo) + QStringLiteral(" AND ") + ranges.value(c.hi);
 }
 
 // Section of a check-box group; the empty text when the group is ignored.
@@ -45,19 +45,19 @@ QString groupSection(const Criteria &c, Group g)
         const bool lacking = c.mode == 2 || c.mode == 3;
         const QString joiner = (c.mode == 1 || c.mode == 3) ? orJoiner : andJoiner;
         const QString notWord = QStringLiteral("NOT ");
-        const QString factors = tickedCaptions(c, g, 1, c.count(g), lacking ? joiner + notWord : joiner);
+        const QString factors = tickedCaptions(c, g, 0, lacking ? joiner + notWord : joiner);
         return heading + (lacking ? notWord : QString()) + factors;
     }
-    case EnergyAssistance: {
-        // Eligibility (boxes 1-2) and receipt (boxes 3-4), joined as the clause joins them.
-        const QString eligible = tickedCaptions(c, g, 1, 2, orJoiner);
-        const QString received = tickedCaptions(c, g, 3, 4, orJoiner);
-        if (!eligible.isEmpty() && !received.isEmpty())
-            return heading + eligible + andJoiner + received;
-        return heading + eligible + received;
+    default: {
+        // Each part's captions (LIHEAP: eligibility, receipt), joined as the clause joins them.
+        QStringList parts;
+        for (int part = 1; part <= partCount(group(g)); ++part) {
+            const QString captions = tickedCaptions(c, g, part, orJoiner);
+            if (!captions.isEmpty())
+                parts << captions;
+        }
+        return heading + parts.join(andJoiner);
     }
-    default:
-        return heading + tickedCaptions(c, g, 1, c.count(g), orJoiner);
     }
 }
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
-// The criterion groups, written once as data: both the criteria tabs and the
-// rules (clause, description, encoding, markers) are built from these tables.
+// The criterion groups as the survey description gives them: both the
+// criteria tabs and the rules (clause, description, encoding, markers) are
+// built from these tables.
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -12,6 +13,10 @@ namespace veska {
 
 // The fifteen check-box groups, in the order every pass visits them
 // (the income range stands between YearBuilt and WindowType in that order).
+// Each is the description's group whose role is its name. Code that needs a
+// group's own behaviour (the income range, the conservation modes) finds it
+// by its role or kind in the description, so that a survey of other groups
+// keeps working there.
 enum Group {
     HouseType,
     YearBuilt,
@@ -36,6 +41,7 @@ struct BoxDef {
     const char *tag; // SQL predicate ("bldchar.TypeHUQ= 2"), or "col = " for conserve
     int column;      // 1-based column inside the group on its tab
     int row;         // 1-based row inside the group on its tab
+    int part = 1;    // boxes of one part join with OR, the parts with AND
 };
 
 struct GroupDef {
@@ -53,6 +59,14 @@ inline const GroupDef &group(Group g)
 {
     return groups()[size_t(g)];
 }
+// The highest part of the group's boxes (1 when they are one list).
+inline int partCount(const GroupDef &def)
+{
+    int n = 1;
+    for (const BoxDef &b : def.boxes)
+        n = b.part > n ? b.part : n;
+    return n;
+}
 
 // The four entries of conbool, mode 0 to 3.
 const QStringList &conservationModes();
@@ -62,5 +76,9 @@ const QStringList &criteriaColumns();
 
 // Designed captions of the eight criteria tabs.
 const QStringList &designedTabCaptions();
+
+struct GroupDescription;
+// The description's income range group.
+const GroupDescription &incomeDescription();
 
 } // namespace veska

@@ -1,18 +1,44 @@
 #include "criteria/income.h"
 
+#include <QByteArray>
 #include <cmath>
+
+#include "criteria/groups.h"
+#include "description/description.h"
 
 namespace veska {
 
 const QStringList &incomeRanges()
 {
-    static const QStringList ranges = {
-        "LESS THAN $ 3,000", "$ 3,000 - $ 3,999", "$ 4,000 - $ 4,999", "$ 5,000 - $ 5,999", "$ 6,000 - $ 7,499",
-        "$ 7,500 - $ 8,999", "$ 9,000 - $ 9,999", "$10,000 - $10,999", "$11,000 - $12,499", "$12,500 - $13,999",
-        "$14,000 - $14,999", "$15,000 - $17,499", "$17,500 - $19,999", "$20,000 - $22,499", "$22,500 - $24,999",
-        "$25,000 - $27,499", "$27,500 - $29,999", "$30,000 - $32,499", "$32,500 - $34,999", "$35,000 - $39,999",
-        "$40,000 - $44,999", "$45,000 - $49,999", "$50,000 - $74,999", "$75,000 - $99,999", "$100,000 OR MORE"};
-    return ranges;
+    return incomeDescription().ranges;
+}
+
+const char *incomeCaption()
+{
+    static const QByteArray text = incomeDescription().ignore.toLatin1();
+    return text.constData();
+}
+
+const char *incomeColumn()
+{
+    static const QByteArray text = incomeDescription().setsColumn.toLatin1();
+    return text.constData();
+}
+
+const char *incomeHeading()
+{
+    static const QByteArray text = incomeDescription().heading.toLatin1();
+    return text.constData();
+}
+
+QString incomeCodeColumn()
+{
+    return incomeDescription().column;
+}
+
+int incomeTab()
+{
+    return incomeDescription().tab;
 }
 
 QString incomeText(double avgmpy)

@@ -12,9 +12,12 @@ const QStringList &incomeRanges();
 // The income range text for a weighted mean code (rounded half to even); empty out of range.
 QString incomeText(double avgmpy);
 
-inline const char *incomeCaption = "Ignore Income Level";
-inline const char *incomeColumn = "income";
-inline const char *incomeHeading = "Income Level: Between ";
-constexpr int incomeTab = 6;
+// Its Ignore caption, sets-table column, heading, the column its codes are in
+// and its tab, as the survey description gives them.
+const char *incomeCaption();
+const char *incomeColumn();
+const char *incomeHeading();
+QString incomeCodeColumn();
+int incomeTab();
 
 } // namespace veska

@@ -1,17 +1,12 @@
 #include "criteria/livecount_ui.h"
 
-#include <QCoreApplication>
-#include <QPointer>
-#include <QThreadPool>
-
 #include "estimation/livecount.h"
 #include "estimation/onepass.h"
 #include "estimation/surveystore.h"
-#include "values/cancel.h"
 
 namespace veska {
 
-LiveCountLabel::LiveCountLabel(QWidget *parent) : QLabel(parent), latest_(std::make_shared<std::atomic<quint64>>(0))
+LiveCountLabel::LiveCountLabel(QWidget *parent) : QLabel(parent), jobs_(this)
 {
     setObjectName(QStringLiteral("liveCount"));
     setTextFormat(Qt::PlainText);
@@ -20,43 +15,33 @@ LiveCountLabel::LiveCountLabel(QWidget *parent) : QLabel(parent), latest_(std::m
 
 void LiveCountLabel::setClause(const QString &surveyPath, const QString &clause)
 {
-    const quint64 generation = ++*latest_;
-    QPointer<LiveCountLabel> self(this);
-    auto latest = latest_;
-    QThreadPool::globalInstance()->start([=] {
-        if (*latest != generation)
-            return; // a newer click came before this count began
-        std::optional<LiveCount> count;
-        QString error;
-        try {
-            // Stopped with the program.
-            const CancelScope scope{CancelToken()};
+    struct Shown {
+        QString text;
+        bool warning = false;
+    };
+    jobs_.start(
+        [surveyPath, clause](const CancelToken &token) {
+            std::optional<LiveCount> count;
             if (engineEnabled()) {
-                if (const auto store = StoreCache::get(surveyPath))
+                // Waits for the copy while it is read, until a newer tick comes.
+                if (const auto store = StoreCache::await(surveyPath, token))
                     count = liveCount(*store, clause);
+                else if (token.cancelled())
+                    return Shown{};
             }
+            QString error;
             if (!count)
                 count = liveCountSql(surveyPath, clause, &error);
-        } catch (const Cancelled &) {
-            return;
-        }
-        const QString text = count ? liveCountText(*count) : QString();
-        const bool warning = count && count->surveyed < 10;
-        // Shown on the window's thread, where the label lives (if it still does).
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, generation, text, warning] {
-                if (self)
-                    self->show(generation, text, warning);
-            },
-            Qt::QueuedConnection);
-    });
+            return Shown{count ? liveCountText(*count) : QString(), count && count->surveyed < 10};
+        },
+        [this](JobOutcome<Shown> outcome) {
+            const Shown shown = outcome.value.value_or(Shown{});
+            show(shown.text, shown.warning);
+        });
 }
 
-void LiveCountLabel::show(quint64 generation, const QString &text, bool warning)
+void LiveCountLabel::show(const QString &text, bool warning)
 {
-    if (generation != *latest_)
-        return;
     setText(text);
     setStyleSheet(warning ? QStringLiteral("color: #a00000;") : QString());
     emit counted(text);

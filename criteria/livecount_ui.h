@@ -1,8 +1,8 @@
 #pragma once
 // The status-line count of the households the criteria as ticked now select.
 #include <QLabel>
-#include <atomic>
-#include <memory>
+
+#include "estimation/job.h"
 
 namespace veska {
 
@@ -22,8 +22,8 @@ signals:
     void counted(const QString &text);
 
 private:
-    void show(quint64 generation, const QString &text, bool warning);
-    std::shared_ptr<std::atomic<quint64>> latest_;
+    void show(const QString &text, bool warning);
+    JobRunner jobs_;
 };
 
 } // namespace veska

@@ -1,5 +1,6 @@
 #include "criteria/makewhere.h"
 
+#include "criteria/income.h"
 #include "values/numbers.h"
 
 namespace veska {
@@ -7,13 +8,13 @@ namespace veska {
 namespace {
 const QString notApplicable = QStringLiteral("NA");
 
-// OR-list of the tags of the ticked boxes first..last, in index order.
-QString orList(const Criteria &c, Group g, int first, int last)
+// OR-list of the tags of the ticked boxes of one part, in index order.
+QString orList(const Criteria &c, Group g, int part)
 {
     const GroupDef &def = group(g);
     QString term;
-    for (int i = first; i <= last && i <= def.count(); ++i) {
-        if (!c.ticked(g, i))
+    for (int i = 1; i <= def.count(); ++i) {
+        if (!c.ticked(g, i) || def.boxes[size_t(i - 1)].part != part)
             continue;
         const QString tag = QString::fromLatin1(def.boxes[size_t(i - 1)].tag);
         term = term.isEmpty() ? tag : term + QStringLiteral(" OR ") + tag;
@@ -48,23 +49,25 @@ QString groupTerm(const Criteria &c, Group g)
         }
         return term;
     }
-    if (g == EnergyAssistance) {
-        // Eligibility (boxes 1-2) and receipt (boxes 3-4), fixed bounds.
-        const QString e = orList(c, g, 1, 2);
-        const QString r = orList(c, g, 3, 4);
-        if (!e.isEmpty() && !r.isEmpty())
-            return QStringLiteral("(") + e + QStringLiteral(") AND (") + r + QStringLiteral(")");
-        return r.isEmpty() ? e : r;
+    // The ticked boxes of each part (LIHEAP: eligibility, receipt) OR-ed; two
+    // or more parts with boxes ticked are each bracketed and AND-ed.
+    QStringList parts;
+    for (int part = 1; part <= partCount(def); ++part) {
+        const QString term = orList(c, g, part);
+        if (!term.isEmpty())
+            parts << term;
     }
-    return orList(c, g, 1, def.count());
+    if (parts.size() == 1)
+        return parts.front();
+    return QStringLiteral("(") + parts.join(QStringLiteral(") AND (")) + QStringLiteral(")");
 }
 
 QString incomeTerm(const Criteria &c)
 {
     if (c.incomeIgnored)
         return notApplicable;
-    return QStringLiteral(" bldchar.moneypy between ") + numberText(c.lo + 1) + QStringLiteral(" AND ") +
-           numberText(c.hi + 1);
+    return QLatin1Char(' ') + incomeCodeColumn() + QStringLiteral(" between ") + numberText(c.lo + 1) +
+           QStringLiteral(" AND ") + numberText(c.hi + 1);
 }
 
 QString makewhere(const Criteria &c)

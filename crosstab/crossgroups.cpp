@@ -55,7 +55,7 @@ CrossGroup boxGroup(Group g)
 CrossGroup incomeGroup()
 {
     CrossGroup out;
-    out.caption = groupCaption(incomeCaption);
+    out.caption = groupCaption(incomeCaption());
     for (int i = 0; i < incomeRanges().size(); ++i)
         out.categories.push_back({incomeRanges().at(i), incomePredicate(i)});
     out.fields = fieldsOf(out.categories.front().predicate);

@@ -22,7 +22,10 @@ struct CrossMeasure {
 // The measure list: households, floorspace, then for each of the five fuels
 // and "Total Main Fuels": consumption, consumption per household,
 // expenditure, expenditure per household.
+// Built from the survey description's summary columns and main fuels grids.
 const std::vector<CrossMeasure> &crossMeasures();
+struct SurveyDescription;
+std::vector<CrossMeasure> crossMeasures(const SurveyDescription &description);
 
 // The percentages offered: none, of the row's total, of the column's total,
 // of the table's total.

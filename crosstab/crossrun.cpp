@@ -8,6 +8,7 @@
 #include "estimation/errorrun.h"
 #include "estimation/surveystore.h"
 #include "survey/database.h"
+#include "survey/surveycheck.h"
 
 namespace veska {
 namespace {
@@ -42,6 +43,10 @@ CrossOutcome runCrossTab(const CrossRequest &request, const QString &surveyPath)
         out.problem = error;
         return out;
     }
+    if (const auto problem = surveyProblem(surveyPath)) {
+        out.problem = *problem;
+        return out;
+    }
     const QStringList missing = missingFields(*db, request, &error);
     if (!missing.isEmpty()) {
         out.problem = QStringLiteral("The survey has no field %1: the table cannot be made.")
@@ -49,6 +54,10 @@ CrossOutcome runCrossTab(const CrossRequest &request, const QString &surveyPath)
         return out;
     }
     DesignReading reading = readDesign(*db);
+    if (const auto problem = surveyErrorsProblem(surveyPath); problem && reading.design) {
+        reading.design.reset();
+        reading.note = QStringLiteral("no standard errors: ") + *problem;
+    }
 
     // The copy in memory first; the statement where the copy cannot answer.
     std::optional<TableSums> sums;

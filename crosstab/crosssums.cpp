@@ -59,6 +59,7 @@ void TableSums::add(const std::vector<int> &rowCats, const std::vector<int> &col
         CellSums &cell = at(r, c);
         cell.surveyed += part.surveyed;
         cell.weights += part.weights;
+        cell.unvalued += part.unvalued;
         if (part.valueKnown) {
             cell.value += part.value;
             cell.valueKnown = true;
@@ -93,6 +94,12 @@ QString crossStatement(const CrossRequest &request, const VarianceDesign *design
             const QString f = factorExpression(*design, r);
             sql += QStringLiteral(", SUM(energy.nweight * %1), SUM(%2 * %1)").arg(f, value);
         }
+    // The households with a measure field that holds no number (null or a
+    // text), which the sums count as zero: the table says how many.
+    QStringList numeric;
+    for (const QString &f : m.fields)
+        numeric << QStringLiteral("typeof(%1.%2) IN ('integer', 'real')").arg(m.table, f);
+    sql += QStringLiteral(", SUM(CASE WHEN %1 THEN 0 ELSE 1 END)").arg(numeric.join(QStringLiteral(" AND ")));
     sql += QStringLiteral(" FROM bldchar INNER JOIN energy ON bldchar.HHID = energy.HHID");
     if (m.table == QLatin1String("expenses"))
         sql += QStringLiteral(" INNER JOIN expenses ON bldchar.HHID = expenses.HHID");
@@ -159,6 +166,7 @@ std::optional<TableSums> sumsBySql(Database &db, const CrossRequest &request, co
             part.repWeights[size_t(k)] = numberValue(row.value(5 + 2 * k)).value_or(0.0);
             part.repValue[size_t(k)] = numberValue(row.value(6 + 2 * k)).value_or(0.0);
         }
+        part.unvalued = row.value(5 + 2 * reps).toInt();
         sums.add(rowCats, colCats, part);
     }
     return sums;

@@ -19,6 +19,7 @@ struct CellSums {
     double weights = 0;                       // households represented
     double value = 0;                         // the measure's fields added up
     bool valueKnown = false;                  // false while every value added was null
+    int unvalued = 0;                         // households without a number in one of the measure's fields
     std::vector<double> repWeights, repValue; // one per replicate, or none
 };
 

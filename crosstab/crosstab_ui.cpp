@@ -1,5 +1,6 @@
 #include "crosstab/crosstab_ui.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileInfo>
@@ -8,14 +9,19 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QStyle>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "app/dialogs.h"
-#include "app/longaction.h"
-#include "app/pointer.h"
+#include "kit/dialogs.h"
+#include "kit/longaction.h"
+#include "kit/pointer.h"
+#include "kit/windowmemory.h"
 #include "charts/graph_ui.h"
 #include "crosstab/crossbook.h"
 #include "crosstab/crosschart.h"
@@ -24,7 +30,10 @@
 #include "crosstab/crosstext.h"
 #include "export/csvfile.h"
 #include "export/exportfile.h"
+#include "estimation/variance.h"
 #include "export/xlsxfile.h"
+#include "values/modulevalues.h"
+#include "values/settings.h"
 
 using namespace veska;
 
@@ -39,6 +48,73 @@ QComboBox *namedCombo(QWidget *parent, const QString &name, const QStringList &i
     box->addItems(items);
     return box;
 }
+
+// The cell's figure, and with the details its standard error, 95% interval
+// and surveyed households, a line each.
+QString cellText(const CrossCell &c, bool details)
+{
+    QString text = markedText(c);
+    if (!details || c.text.isEmpty())
+        return text;
+    if (c.se && c.value) {
+        text += QStringLiteral("\n\u00B1 %1").arg(formatNumber(*c.se, Picture::GroupedTwo));
+        const double half = confidenceQuantile * *c.se;
+        text += QStringLiteral("\n%1 to %2")
+                    .arg(formatNumber(*c.value - half, Picture::GroupedTwo),
+                         formatNumber(*c.value + half, Picture::GroupedTwo));
+    }
+    return text + QStringLiteral("\nn = %1").arg(c.surveyed);
+}
+
+// The selected block of the grid as tab-separated text with its row and
+// column captions (or the current cell alone), lines ended by CR LF as in the
+// table's exports.
+QString selectionText(const QTableWidget *grid)
+{
+    int r1 = grid->currentRow(), r2 = r1, c1 = grid->currentColumn(), c2 = c1;
+    const QList<QTableWidgetSelectionRange> ranges = grid->selectedRanges();
+    if (!ranges.isEmpty()) {
+        r1 = ranges.constFirst().topRow();
+        r2 = ranges.constFirst().bottomRow();
+        c1 = ranges.constFirst().leftColumn();
+        c2 = ranges.constFirst().rightColumn();
+    }
+    if (r1 < 0 || c1 < 0)
+        return QString();
+    auto header = [](const QTableWidgetItem *item) { return item ? item->text() : QString(); };
+    QString text;
+    for (int c = c1; c <= c2; ++c)
+        text += tabchar + header(grid->horizontalHeaderItem(c));
+    text += QStringLiteral("\r\n");
+    for (int r = r1; r <= r2; ++r) {
+        text += header(grid->verticalHeaderItem(r));
+        for (int c = c1; c <= c2; ++c) {
+            const QTableWidgetItem *item = grid->item(r, c);
+            text += tabchar + (item ? item->text().replace(QLatin1Char('\n'), QLatin1Char(' ')) : QString());
+        }
+        text += QStringLiteral("\r\n");
+    }
+    return text;
+}
+
+// Ctrl+C in the grid copies its selection, before the grid's own copy of one cell.
+class GridCopy : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        if (!static_cast<QKeyEvent *>(event)->matches(QKeySequence::Copy))
+            return QObject::eventFilter(watched, event);
+        event->accept();
+        if (event->type() == QEvent::KeyPress)
+            QGuiApplication::clipboard()->setText(selectionText(static_cast<QTableWidget *>(watched)));
+        return true;
+    }
+};
 
 QString tipOf(const CrossCell &c)
 {
@@ -94,11 +170,18 @@ CrossTabWindow::CrossTabWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     crossGrid = new QTableWidget(this);
     crossGrid->setObjectName(QStringLiteral("crossGrid"));
     crossGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab goes on to the next control; the arrow keys move within the grid.
+    crossGrid->setTabKeyNavigation(false);
+    crossGrid->installEventFilter(new GridCopy(crossGrid));
     crossGrid->horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
 
     crossNote = new QLabel(this);
     crossNote->setObjectName(QStringLiteral("crossNote"));
     crossNote->setWordWrap(true);
+
+    crossDetails = new QCheckBox(QStringLiteral("Show Standard E&rrors, Intervals and Households in the Cells"), this);
+    crossDetails->setObjectName(QStringLiteral("crossDetails"));
+    crossDetails->setChecked(openSettings()->value(settingKeys::crossCellDetails).toBool());
 
     crossChart = new Graph(this);
     crossChart->setObjectName(QStringLiteral("crossChart"));
@@ -127,11 +210,31 @@ CrossTabWindow::CrossTabWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     layout->addLayout(selectors);
     layout->addWidget(crossTitle);
     layout->addWidget(split, 1);
+    layout->addWidget(crossDetails);
     layout->addLayout(buttons);
-    resize(960, 820);
+    // The size it was left at; the first time its designed size, within the screen's free area.
+    if (!restoreWindow(this, settingKeys::crossTabWindow)) {
+        QSize size(960, 820);
+        if (const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
+            const QRect free = screen->availableGeometry();
+            size = size.boundedTo(free.size() * 0.9);
+            setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, free));
+        } else {
+            resize(size);
+        }
+    }
+    rememberWindow(this, settingKeys::crossTabWindow);
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setObjectName(QStringLiteral("crossClose"));
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
 
     for (QComboBox *box : boxes)
         connect(box, &QComboBox::currentIndexChanged, this, &CrossTabWindow::rebuild);
+    connect(crossDetails, &QCheckBox::toggled, this, [this](bool on) {
+        openSettings()->setValue(settingKeys::crossCellDetails, on);
+        if (table_)
+            showTable();
+    });
     connect(crossCopy, &QPushButton::clicked, this, &CrossTabWindow::copyTable);
     connect(crossExport, &QPushButton::clicked, this, &CrossTabWindow::exportTable);
 }
@@ -215,7 +318,7 @@ void CrossTabWindow::showTable()
     for (int r = 0; r < t.rowCount(); ++r)
         for (int c = 0; c < t.colCount(); ++c) {
             const CrossCell &cell = t.at(r, c);
-            auto *item = new QTableWidgetItem(markedText(cell));
+            auto *item = new QTableWidgetItem(cellText(cell, crossDetails->isChecked()));
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             item->setData(Qt::UserRole + 3, cell.surveyed);
             if (cell.se)
@@ -229,6 +332,7 @@ void CrossTabWindow::showTable()
             crossGrid->setItem(r, c, item);
         }
     crossGrid->resizeColumnsToContents();
+    crossGrid->resizeRowsToContents();
     crossNote->setText(t.notes.join(QLatin1Char('\n')));
     crossChart->setContent(veska::crossChart(t));
     crossChart->redraw();
@@ -266,7 +370,7 @@ void CrossTabWindow::exportTable()
     else if (suffix == QLatin1String("csv"))
         written = writeCsvFile(path, crossBook(*table_, description_), &error);
     else
-        written = writeExportFile(path, tableText(), &error);
+        written = writeExportFile(path, crossFileText(*table_, description_), &error);
     if (!written)
         messageBox(this, error);
 }

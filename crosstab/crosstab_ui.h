@@ -1,6 +1,7 @@
 #pragma once
 // The cross-tabulation window: two groups, a measure and the percentages
-// chosen above, the table, its notes and its chart below, Copy and Export.
+// chosen above, the table, its notes and its chart below (a splitter between),
+// Copy and Export. Escape closes it; its size is kept between runs.
 // It takes values (the set's clause, its name and description, the survey
 // file) and changes nothing in the main window.
 #include <QWidget>
@@ -9,6 +10,7 @@
 #include "crosstab/crosssums.h"
 #include "crosstab/crosstable.h"
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -44,6 +46,7 @@ public:
     QLabel *crossTitle = nullptr;
     QLabel *crossNote = nullptr;
     Graph *crossChart = nullptr;
+    QCheckBox *crossDetails = nullptr; // each cell with its standard error, interval and households
     QPushButton *crossCopy = nullptr;
     QPushButton *crossExport = nullptr;
 

@@ -126,6 +126,11 @@ CrossTable makeTable(const CrossRequest &request, const TableSums &sums, const V
             t.notes << QStringLiteral("A household can fall in several categories of %1: its cells do not add up "
                                       "to the Total, which counts each household once.")
                            .arg(g->caption);
+    if (const int unvalued = sums.at(sums.rows, sums.cols).unvalued)
+        t.notes << QStringLiteral("%1 surveyed households of the set have no number for %2 (missing or not a "
+                                  "number): they count as zero in its figures.")
+                       .arg(unvalued)
+                       .arg(m.caption);
     if (m.perHousehold && request.percent != CrossPercent::None)
         t.notes << QStringLiteral("Percentages of a per-household measure compare each cell with the total's "
                                   "figure per household.");

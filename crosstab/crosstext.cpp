@@ -49,4 +49,9 @@ QString crossText(const CrossTable &t, const QString &description)
     return text;
 }
 
+QString crossFileText(const CrossTable &table, const QString &description)
+{
+    return crossText(table, description).replace(newline, QStringLiteral("\r\n"));
+}
+
 } // namespace veska

@@ -11,6 +11,10 @@ namespace veska {
 // Each line ends with the program's line break.
 QString crossText(const CrossTable &table, const QString &description);
 
+// The same text as an export file writes it: each line ended by CR LF, as
+// the program's other export files end theirs.
+QString crossFileText(const CrossTable &table, const QString &description);
+
 // The measure line: the measure, with its percentages when asked for.
 QString crossMeasureLine(const CrossTable &table);
 

@@ -4,10 +4,12 @@
 // number are taken, anything else is left to SQLite.
 #include <QVector>
 #include <algorithm>
+#include <functional>
 #include <climits>
 #include <cmath>
 #include <memory>
 
+#include "description/description.h"
 #include "estimation/parallel.h"
 #include "estimation/selection.h"
 #include "estimation/surveystore.h"
@@ -129,9 +131,12 @@ struct Node {
     Leaf leaf;
 };
 
+// The column a name in the clause stands for; null when it is not taken.
+using Resolver = std::function<const Criterion *(const QString &name)>;
+
 class Parser {
 public:
-    Parser(const QVector<Token> &tokens, const SurveyStore &store) : t_(tokens), store_(store) { }
+    Parser(const QVector<Token> &tokens, Resolver resolve) : t_(tokens), resolve_(std::move(resolve)) { }
 
     bool parse(Node *out)
     {
@@ -212,15 +217,7 @@ private:
         for (const char *r : reserved)
             if (tok.text.compare(QLatin1String(r), Qt::CaseInsensitive) == 0)
                 return false;
-        const QStringList parts = tok.text.split(QLatin1Char('.'));
-        QString name;
-        if (parts.size() == 2 && parts[0].compare(QLatin1String("bldchar"), Qt::CaseInsensitive) == 0)
-            name = parts[1];
-        else if (parts.size() == 1 && !store_.inJoinedTables(parts[0]))
-            name = parts[0];
-        else
-            return false;
-        const Criterion *c = store_.criterion(name);
+        const Criterion *c = resolve_(tok.text);
         if (!c || c->type == Criterion::Type::Unusable)
             return false;
         *column = c;
@@ -307,7 +304,7 @@ private:
     }
 
     const QVector<Token> &t_;
-    const SurveyStore &store_;
+    Resolver resolve_;
     int pos_ = 0;
 };
 
@@ -431,7 +428,15 @@ std::optional<Selection> select(const SurveyStore &store, const QString &clause)
     if (!tokenize(text, &tokens))
         return std::nullopt;
     Node root;
-    Parser parser(tokens, store);
+    Parser parser(tokens, [&store](const QString &name) -> const Criterion * {
+        // A bldchar column, qualified or unambiguous without its table.
+        const QStringList parts = name.split(QLatin1Char('.'));
+        if (parts.size() == 2 && parts[0].compare(QLatin1String("bldchar"), Qt::CaseInsensitive) == 0)
+            return store.criterion(parts[1]);
+        if (parts.size() == 1 && !store.inJoinedTables(parts[0]))
+            return store.criterion(parts[0]);
+        return nullptr;
+    });
     if (!parser.parse(&root) || !notSafe(root, false))
         return std::nullopt;
 
@@ -464,6 +469,19 @@ std::optional<Selection> select(const SurveyStore &store, const QString &clause)
     for (const auto &p : parts)
         s.rows.insert(s.rows.end(), p.begin(), p.end());
     return s;
+}
+
+bool isPlainCondition(const QString &condition, const std::function<bool(const QString &name)> &known)
+{
+    QVector<Token> tokens;
+    if (!tokenize(condition, &tokens) || tokens.size() < 2)
+        return false;
+    // Every known name stands for a column of whole numbers without NULLs:
+    // only the form of the condition is judged here.
+    static const Criterion column{QString(), Criterion::Type::Int16, false, nullptr, 1};
+    Node root;
+    Parser parser(tokens, [&](const QString &name) { return known(name) ? &column : nullptr; });
+    return parser.parse(&root);
 }
 
 Selection intersect(const Selection &a, const Selection &b)

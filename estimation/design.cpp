@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "survey/database.h"
+#include "survey/surveycheck.h"
 #include "values/modulevalues.h"
 
 namespace veska {
@@ -73,6 +74,34 @@ DesignReading readDesign(Database &db)
         r.note = none + QStringLiteral("the survey file holds no variance design (table vardesign)");
         return r;
     }
+    // What is read is bounded before it is read: a thousand rows counted at
+    // most, and the texts' lengths taken before the texts.
+    constexpr int rowsCounted = 1000;
+    auto rows = db.snapshot(
+        QStringLiteral("select count(*) from (select 1 from vardesign limit %1)").arg(rowsCounted + 1), &error);
+    if (!rows)
+        return broken(QStringLiteral("the table vardesign cannot be read (%1)").arg(error));
+    rows->moveFirst();
+    const int rowCount = rows->field(0).toInt();
+    if (rowCount > rowsCounted)
+        return broken(QStringLiteral("the table vardesign holds more than %1 rows instead of one").arg(rowsCounted));
+    if (rowCount != 1)
+        return broken(QStringLiteral("the table vardesign holds %1 rows instead of one").arg(rowCount));
+    auto lengths =
+        db.snapshot(QStringLiteral("select max(length(cast(reptable as blob)), length(cast(prefix as blob)), "
+                                   "length(cast(method as blob)), length(cast(kind as blob)), "
+                                   "length(cast(fay as blob)), length(cast(replicates as blob))), "
+                                   "length(cast(columns as blob)) from vardesign"),
+                    &error);
+    if (!lengths)
+        return broken(QStringLiteral("the table vardesign cannot be read (%1)").arg(error));
+    lengths->moveFirst();
+    constexpr int longestName = 1024;
+    if (lengths->field(0).toLongLong() > longestName)
+        return broken(QStringLiteral("a value of the table vardesign is longer than %1 characters").arg(longestName));
+    if (lengths->field(1).toLongLong() > maxDesignListLength)
+        return broken(
+            QStringLiteral("the design's list of columns is longer than %1 characters").arg(maxDesignListLength));
     auto rs = db.snapshot(
         QStringLiteral("select reptable, prefix, columns, method, fay, replicates, kind from vardesign"), &error);
     if (!rs)
@@ -118,6 +147,8 @@ DesignReading readDesign(Database &db)
             QStringLiteral("the design's kind \"%1\" is neither factor nor weight").arg(rs->field(6).toString()));
 
     if (!list.isEmpty()) {
+        if (list.count(QLatin1Char(',')) >= maxDesignColumns)
+            return broken(QStringLiteral("the design lists more than %1 columns").arg(maxDesignColumns));
         for (const QString &c : list.split(QLatin1Char(',')))
             d.columns << c.trimmed();
         if (d.columns.size() != replicates)

@@ -8,6 +8,7 @@
 #include "estimation/selection.h"
 #include "estimation/surveystore.h"
 #include "survey/database.h"
+#include "survey/surveycheck.h"
 
 namespace veska {
 namespace {
@@ -61,6 +62,12 @@ DesignReading readDesignOf(const QString &surveyPath)
     if (!db) {
         DesignReading r;
         r.note = none + QStringLiteral("the survey file cannot be opened (%1)").arg(error);
+        r.broken = true;
+        return r;
+    }
+    if (const auto problem = surveyErrorsProblem(surveyPath)) {
+        DesignReading r;
+        r.note = none + *problem;
         r.broken = true;
         return r;
     }

@@ -1,8 +1,9 @@
 #include "estimation/errorworker.h"
 
-#include <QPointer>
 #include <condition_variable>
 #include <mutex>
+
+#include "estimation/surveystore.h"
 
 namespace veska {
 
@@ -27,64 +28,38 @@ void ErrorWorker::holdRuns(bool held)
     holdReleased.notify_all();
 }
 
-ErrorWorker::ErrorWorker(QObject *parent) : QObject(parent), generation_(std::make_shared<std::atomic<quint64>>(0))
-{
-    pool_.setMaxThreadCount(1);
-}
+ErrorWorker::ErrorWorker(QObject *parent) : QObject(parent), jobs_(this) { }
 
-ErrorWorker::~ErrorWorker()
-{
-    cancel();
-    pool_.clear();
-    pool_.waitForDone();
-}
+ErrorWorker::~ErrorWorker() = default;
 
 void ErrorWorker::start(const QString &surveyPath, const QString &clause)
 {
-    const quint64 mine = ++*generation_;
-    busy_ = true;
-    // A run not yet begun is replaced; one under way finishes unreported.
-    pool_.clear();
-    auto generation = generation_;
-    token_.cancel();
-    token_ = CancelToken();
-    pool_.start([this, generation, mine, surveyPath, clause, token = token_] {
-        waitWhileHeld();
-        if (*generation != mine)
-            return;
-        ErrorRun run;
-        try {
-            const CancelScope scope(token);
-            run = runErrors(surveyPath, clause);
-        } catch (const Cancelled &) {
-            return;
-        }
-        if (*generation != mine)
-            return;
-        // Queued to this object's thread; the destructor waits for this task,
-        // so the object outlives the call that posts the event.
-        QMetaObject::invokeMethod(
-            this,
-            [this, generation, mine, run] {
-                if (*generation != mine)
-                    return;
-                busy_ = false;
-                emit finished(run);
-            },
-            Qt::QueuedConnection);
-    });
+    jobs_.start(
+        [surveyPath, clause](const CancelToken &token) {
+            waitWhileHeld();
+            // The copy while it is read is waited for here, where a newer run
+            // or the window's close can stop the wait.
+            StoreCache::await(surveyPath, token);
+            return token.cancelled() ? ErrorRun() : runErrors(surveyPath, clause);
+        },
+        [this](JobOutcome<ErrorRun> outcome) {
+            ErrorRun run;
+            if (outcome.value)
+                run = std::move(*outcome.value);
+            else
+                run.note = QStringLiteral("no standard errors: ") + outcome.error;
+            emit finished(run);
+        });
 }
 
 void ErrorWorker::cancel()
 {
-    ++*generation_;
-    token_.cancel();
-    busy_ = false;
+    jobs_.cancel();
 }
 
 void ErrorWorker::wait()
 {
-    pool_.waitForDone();
+    jobs_.wait();
 }
 
 } // namespace veska

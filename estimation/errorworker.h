@@ -1,15 +1,12 @@
 #pragma once
-// Standard errors computed off the window's thread: start() hands a run to a
-// worker thread and returns at once; finished() comes back on the thread of
-// this object with the result of the latest start() only. A newer start()
-// or cancel() drops what an older one is still computing.
+// Standard errors computed off the window's thread, as a job (estimation/job.h):
+// start() returns at once; finished() comes back on the thread of this object
+// with the result of the latest start() only. A newer start() or cancel()
+// drops what an older one is still computing.
 #include <QObject>
-#include <QThreadPool>
-#include <atomic>
-#include <memory>
 
 #include "estimation/errorrun.h"
-#include "values/cancel.h"
+#include "estimation/job.h"
 
 namespace veska {
 
@@ -21,9 +18,9 @@ public:
 
     // Computes the errors of the clause over the survey file.
     void start(const QString &surveyPath, const QString &clause);
-    // Stops the run under way: its result will not be reported.
+    // Forgets the run under way: its result will not be reported.
     void cancel();
-    bool busy() const { return busy_; }
+    bool busy() const { return jobs_.busy(); }
     // Waits until the thread is idle (tests).
     void wait();
     // Tests: while held, every worker's runs wait to begin, so that a test
@@ -36,10 +33,7 @@ signals:
     void finished(const veska::ErrorRun &run);
 
 private:
-    QThreadPool pool_;
-    std::shared_ptr<std::atomic<quint64>> generation_;
-    CancelToken token_; // of the latest run
-    bool busy_ = false;
+    JobRunner jobs_;
 };
 
 } // namespace veska

@@ -3,49 +3,45 @@
 #include <cmath>
 #include <utility>
 
-#include "values/modulevalues.h"
+#include "description/description.h"
 
 namespace veska {
 namespace {
 
-// Column 1 of each grid: the fields each of rows 1 to 6 adds (none: the row
-// holds no value), and the rows whose fields row 7, the grid's total, adds in turn.
-struct GridTotals {
-    std::array<std::vector<Field>, 6> rows;
-    std::vector<int> totalAdds;
-};
-
-GridTotals endUseTotals(std::vector<Field> heat, std::vector<Field> cool, std::vector<Field> water,
-                        std::vector<Field> apl, Field rfg, Field dwh)
+// The copy's fields a statement column adds; none when one is not held.
+std::optional<std::vector<Field>> columnFields(const SurveyDescription &d, const QString &statement,
+                                               const QString &alias)
 {
-    // "Total End-Uses" adds heating, cooling, water, appliances and refrigerators.
-    return {{std::move(heat), std::move(cool), std::move(water), std::move(apl), {rfg}, {dwh}}, {1, 2, 3, 4, 5}};
+    const ColumnDescription *c = d.column(statement, alias);
+    if (!c)
+        return std::nullopt;
+    std::vector<Field> fields;
+    for (const QString &name : c->numerator) {
+        const auto f = heldField(name);
+        if (!f)
+            return std::nullopt;
+        fields.push_back(*f);
+    }
+    return fields;
 }
 
-const std::array<GridTotals, gridCount> &gridTotals()
+// Column 1 of row r of the grid: the fields it adds (rows 1 to 6: its
+// column; row 7: the columns of the rows the total adds); empty for no value.
+std::vector<Field> totalFields(const SurveyDescription &d, const GridDescription &grid, int r)
 {
-    static const std::array<GridTotals, gridCount> t{
-        GridTotals{{{{fBTUEL}, {fBTUEL}, {fBTUNG}, {fBTUFO}, {fBTUKER}, {fBTULP}}}, {2, 3, 4, 5, 6}},
-        GridTotals{{{{}, {fDollarEL}, {fDollarNG}, {fDollarFO}, {fDollarKR}, {fDollarLP}}}, {2, 3, 4, 5, 6}},
-        endUseTotals({fBTUELSPH, fBTUNGSPH, fBTULPSPH, fBTUfoSPH, fBTUkrSPH}, {fBTUELCOL, fBTUNGCOL},
-                     {fBTUELwht, fBTUNGwht, fBTUfowht, fBTUkrwht},
-                     {fBTUELapl, fBTUNGapl, fBTULPapl, fBTUfoapl, fBTUkrapl}, fBTUELrfg, fBTUELdwh),
-        endUseTotals({fDOLELSPH, fDOLNGSPH, fDOLLPSPH, fDOLfoSPH, fDOLkrSPH}, {fDOLELCOL, fDOLNGCOL},
-                     {fDOLELwth, fDOLNGwth, fDOLfowth, fDOLkrwth},
-                     {fDOLELapl, fDOLNGapl, fDOLLPapl, fDOLfoapl, fDOLkrapl}, fDOLELrfg, fDOLELdwh),
-    };
-    return t;
-}
-
-std::vector<Field> totalFields(int g, int r)
-{
-    const GridTotals &t = gridTotals()[size_t(g)];
-    if (r >= 1 && r <= 6)
-        return t.rows[size_t(r - 1)];
     std::vector<Field> all;
-    if (r == 7)
-        for (int part : t.totalAdds)
-            all.insert(all.end(), t.rows[size_t(part - 1)].begin(), t.rows[size_t(part - 1)].end());
+    QList<int> rows;
+    if (r >= 1 && r <= 6)
+        rows << r;
+    else if (r == 7)
+        rows = grid.total;
+    for (int part : rows) {
+        const GridRowDescription *row = grid.row(part);
+        const auto fields = row ? columnFields(d, grid.statement, row->column) : std::nullopt;
+        if (!fields)
+            return {};
+        all.insert(all.end(), fields->begin(), fields->end());
+    }
     return all;
 }
 
@@ -53,17 +49,24 @@ std::vector<Field> totalFields(int g, int r)
 
 std::optional<FigureFormula> cellFormula(int g, int r, int c)
 {
-    if (g < 0 || g >= gridCount || r < firstValueRow(g) || r >= gridRows || c < 1 || c >= gridCols)
+    return cellFormula(surveyDescription(), g, r, c);
+}
+
+std::optional<FigureFormula> cellFormula(const SurveyDescription &d, int g, int r, int c)
+{
+    if (g < 0 || g >= gridCount || size_t(g) >= d.grids.size() || r < firstValueRow(g) || r >= gridRows || c < 1 ||
+        c >= gridCols)
         return std::nullopt;
+    const GridDescription &grid = d.grids[size_t(g)];
     FigureFormula f;
-    f.numerator = totalFields(g, r);
+    f.numerator = totalFields(d, grid, r);
     if (f.numerator.empty())
         return std::nullopt;
-    // Column 1 in trillion Btu or million dollars; grid 0 row 1 is primary electricity.
-    const double unit = isExpenditureGrid(g) ? 1e6 : 1e9;
-    f.factor = 1.0 / unit;
-    if (g == 0 && r == 1)
-        f.factor *= double(primaryfactor);
+    // Column 1 in the grid's unit (trillion Btu, million dollars), times the
+    // row's factor (primary electricity).
+    f.factor = 1.0 / grid.unit;
+    if (const GridRowDescription *row = grid.row(r); row && row->factor != 1.0)
+        f.factor *= row->factor;
     // Columns 2 to 4 divide (total x 1000) by households and occupants in
     // thousands and floorspace in million sq ft (expenditure per sq ft without x 1000).
     switch (c) {

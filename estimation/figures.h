@@ -27,6 +27,9 @@ struct FigureFormula {
 // The formula of value cell (row r, column c) of grid g; none for a cell that
 // is no value cell.
 std::optional<FigureFormula> cellFormula(int g, int r, int c);
+// The same from the grids of a given description.
+struct SurveyDescription;
+std::optional<FigureFormula> cellFormula(const SurveyDescription &description, int g, int r, int c);
 // The formula of a summary figure.
 FigureFormula summaryFormula(SummaryFigure f);
 

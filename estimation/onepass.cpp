@@ -1,5 +1,7 @@
 #include "estimation/onepass.h"
 
+#include "description/description.h"
+
 #include <QFile>
 #include <sqlite3.h>
 #include <utility>
@@ -58,10 +60,19 @@ std::optional<std::array<Recordset, 4>> showNewSetRows(const QString &surveyPath
     const auto selected = usableSelection(surveyPath, clause);
     if (!selected)
         return std::nullopt;
+    const auto &statements = surveyDescription().statements;
+    if (statements.size() != 4)
+        return std::nullopt;
     const Totals totals = sumSelected(*selected->store, selected->selection);
-    return std::array<Recordset, 4>{
-        statementRow(Statement::MainFuelUse, totals), statementRow(Statement::MainFuelCost, totals),
-        statementRow(Statement::EndUseUse, totals), statementRow(Statement::EndUseCost, totals)};
+    // A statement summing a field the copy does not hold is run as a statement.
+    std::array<Recordset, 4> rows;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        auto row = statementRow(statements[i], totals);
+        if (!row)
+            return std::nullopt;
+        rows[i] = std::move(*row);
+    }
+    return rows;
 }
 
 std::optional<QVector<QVariantList>> chartRows(const QString &surveyPath, const QString &clause, int kindPosition,

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "description/description.h"
 #include "estimation/parallel.h"
 
 namespace veska {
@@ -89,55 +90,56 @@ Totals sumSelected(const SurveyStore &store, const Selection &selection)
     return t;
 }
 
-Recordset statementRow(Statement statement, const Totals &totals)
+std::optional<Field> heldField(const QString &name)
+{
+    const QStringList parts = name.split(QLatin1Char('.'));
+    if (parts.size() != 2)
+        return std::nullopt;
+    const auto &defs = fieldDefs();
+    for (int f = 0; f < FieldCount; ++f)
+        if (parts[0].compare(QLatin1String(defs[size_t(f)].table), Qt::CaseInsensitive) == 0 &&
+            parts[1].compare(QLatin1String(defs[size_t(f)].column), Qt::CaseInsensitive) == 0)
+            return Field(f);
+    return std::nullopt;
+}
+
+std::optional<Recordset> statementRow(const StatementDescription &statement, const Totals &totals)
 {
     const bool none = totals.surveyed == 0;
     auto S = [&](Field f) { return none ? Value{} : Value{false, totals.sum[size_t(f)]}; };
     Recordset rs;
     QVariantList row;
-    auto add = [&](const char *name, Value v) {
-        rs.names << QString::fromLatin1(name);
+    for (const ColumnDescription &c : statement.columns) {
+        // The sums added left to right as SQL adds them, times the factor, over the divisor.
+        Value v;
+        for (int i = 0; i < c.numerator.size(); ++i) {
+            const auto f = heldField(c.numerator.at(i));
+            if (!f)
+                return std::nullopt;
+            v = i == 0 ? S(*f) : v + S(*f);
+        }
+        if (c.factor != 1.0 && !v.null)
+            v.v = c.factor * v.v;
+        if (!c.denominator.isEmpty()) {
+            const auto f = heldField(c.denominator);
+            if (!f)
+                return std::nullopt;
+            v = v / S(*f);
+        }
+        rs.names << c.alias;
         row << variant(v);
-    };
-    switch (statement) {
-    case Statement::MainFuelUse:
-        add("nblds", S(fNweight));
-        add("nsurvey", S(fN));
-        add("sqft", S(fHomearea));
-        add("occs", S(fNhsldmem));
-        add("totel", S(fBTUEL));
-        add("TotNG", S(fBTUNG));
-        add("TotFO", S(fBTUFO));
-        add("TotKER", S(fBTUKER));
-        add("TotLP", S(fBTULP));
-        add("avgmpy", S(fWtdmpy) / S(fNWEIGHT));
-        break;
-    case Statement::MainFuelCost:
-        add("totelx", S(fDollarEL));
-        add("TotNGx", S(fDollarNG));
-        add("TotFOx", S(fDollarFO));
-        add("TotKERx", S(fDollarKR));
-        add("TotLPx", S(fDollarLP));
-        break;
-    case Statement::EndUseUse:
-        add("heatinge", S(fBTUELSPH) + S(fBTUNGSPH) + S(fBTULPSPH) + S(fBTUfoSPH) + S(fBTUkrSPH));
-        add("cooling", S(fBTUELCOL) + S(fBTUNGCOL));
-        add("water", S(fBTUELwht) + S(fBTUNGwht) + S(fBTUfowht) + S(fBTUkrwht));
-        add("apl", S(fBTUELapl) + S(fBTUNGapl) + S(fBTULPapl) + S(fBTUfoapl) + S(fBTUkrapl));
-        add("rfg", S(fBTUELrfg));
-        add("dwh", S(fBTUELdwh));
-        break;
-    case Statement::EndUseCost:
-        add("heatingx", S(fDOLELSPH) + S(fDOLNGSPH) + S(fDOLLPSPH) + S(fDOLfoSPH) + S(fDOLkrSPH));
-        add("coolingx", S(fDOLELCOL) + S(fDOLNGCOL));
-        add("waterx", S(fDOLELwth) + S(fDOLNGwth) + S(fDOLfowth) + S(fDOLkrwth));
-        add("aplx", S(fDOLELapl) + S(fDOLNGapl) + S(fDOLLPapl) + S(fDOLfoapl) + S(fDOLkrapl));
-        add("rfgx", S(fDOLELrfg));
-        add("dwhx", S(fDOLELdwh));
-        break;
     }
     rs.rows.append(row);
     return rs;
+}
+
+Recordset statementRow(Statement statement, const Totals &totals)
+{
+    const auto &statements = surveyDescription().statements;
+    const size_t i = size_t(statement);
+    if (i >= statements.size())
+        return Recordset();
+    return statementRow(statements[i], totals).value_or(Recordset());
 }
 
 namespace {
@@ -199,28 +201,23 @@ struct Measure {
     Field denominator;
 };
 
+// The fields of the description's measure at that place: one summed field,
+// divided by another for a ratio.
 std::optional<Measure> distributionMeasure(int position)
 {
-    switch (position) {
-    case 0:
-        return Measure{fNWEIGHT, false, fNWEIGHT}; // sum(nweight)
-    case 1:
-        return Measure{fHomearea, false, fHomearea}; // sum(homearea)
-    case 2:
-        return Measure{fHomearea, true, fNWEIGHT}; // sum(homearea)/sum(nweight)
-    case 3:
-        return Measure{fMfbtu5, true, fHomearea}; // Sum(mfbtu5)/Sum(HOMEAREA)
-    case 4:
-        return Measure{fMfbtu5, true, fNWEIGHT}; // Sum(mfbtu5)/Sum(nweight)
-    case 5:
-        return Measure{fMfbtu5, true, fFamsize}; // Sum(mfbtu5)/Sum(famsize)
-    case 6:
-        return Measure{fMfbtu5, false, fMfbtu5}; // Sum(mfbtu5)
-    case 7:
-        return Measure{fDollarmf, true, fHomearea}; // Sum(DOLLARMF)/Sum(HOMEAREA)
-    default:
+    const auto &measures = surveyDescription().distributions;
+    if (position < 0 || size_t(position) >= measures.size())
         return std::nullopt;
-    }
+    const ColumnDescription &m = measures[size_t(position)].measure;
+    const auto top = m.numerator.size() == 1 ? heldField(m.numerator.front()) : std::nullopt;
+    if (!top)
+        return std::nullopt;
+    if (m.denominator.isEmpty())
+        return Measure{*top, false, *top};
+    const auto bottom = heldField(m.denominator);
+    if (!bottom)
+        return std::nullopt;
+    return Measure{*top, true, *bottom};
 }
 
 } // namespace

@@ -32,8 +32,15 @@ Totals sumSelected(const SurveyStore &store, const Selection &selection);
 
 // The one row the statement returns for these totals, with its field names
 // (the statement's aliases) and values: doubles, null where SQLite gives NULL
-// (no household selected, a division by zero).
+// (no household selected, a division by zero). The statements are the survey
+// description's; none when one sums a field the copy does not hold.
+struct StatementDescription;
+std::optional<Recordset> statementRow(const StatementDescription &statement, const Totals &totals);
+// The same for the shipped description's statement of that place.
 Recordset statementRow(Statement statement, const Totals &totals);
+
+// The copy's field of "table.column" (any case); none when it holds no such field.
+std::optional<Field> heldField(const QString &name);
 
 // The rows of a distribution chart's grouped statement (charts/chartbuild's
 // distributionStatement / regionZoneStatement) for kind 2, 3, 4 or 5 and a

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <algorithm>
 #include <sqlite3.h>
-#include <thread>
 #include <unordered_map>
 
 #include "estimation/parallel.h"
@@ -187,7 +186,7 @@ struct ReplicateLoader {
 
         // Ranges of households on connections of their own; their units are
         // then numbered again in household order, the same on any split.
-        const int cores = std::max(1, int(std::thread::hardware_concurrency()));
+        const int cores = usableCores();
         const int rangeCount = std::clamp(n / householdsPerRange, 1, cores);
         std::vector<RangeRead> ranges(static_cast<size_t>(rangeCount));
         for (int r = 0; r < rangeCount; ++r) {

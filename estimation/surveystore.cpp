@@ -4,7 +4,6 @@
 #include <QHash>
 #include <QSet>
 #include <QThreadPool>
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -12,9 +11,11 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <algorithm>
+#include <atomic>
+#include <new>
 #include <limits>
-#include <thread>
 
+#include "estimation/job.h"
 #include "estimation/parallel.h"
 #include "survey/database.h"
 #include "survey/rawfile.h"
@@ -195,6 +196,8 @@ sqlite3 *openReadOnly(const QString &path, QString *error)
     return db;
 }
 
+const char *outOfMemory = "there is not enough memory for the copy of the survey: the figures come from the "
+                          "statements, without standard errors";
 const char *notSameHouseholds = "bldchar, energy and expenses do not hold the same households";
 
 // The read under way, as loading() reports it.
@@ -389,6 +392,21 @@ constexpr qint64 householdsPerRange = 32768;
 
 } // namespace
 
+namespace {
+
+// Bytes a copy may take, for tests (0: no bound but the machine's).
+std::atomic<qint64> memoryLimit{0};
+
+// Makes room as vector::assign does, failing as an allocation fails beyond the limit.
+void checkRoom(qint64 bytes)
+{
+    const qint64 limit = memoryLimit.load();
+    if (limit > 0 && bytes > limit)
+        throw std::bad_alloc();
+}
+
+} // namespace
+
 struct StoreLoader {
     static std::shared_ptr<const SurveyStore> load(const QString &path, QString *error)
     {
@@ -411,6 +429,7 @@ struct StoreLoader {
             return fail(QStringLiteral("too many households"));
         std::shared_ptr<SurveyStore> s(new SurveyStore);
         constexpr size_t lineDoubles = 8;
+        checkRoom((rows * SurveyStore::blockStride + qint64(lineDoubles)) * qint64(sizeof(double)));
         s->blockStorage_.assign(size_t(rows) * SurveyStore::blockStride + lineDoubles, 0.0);
         {
             const auto address = reinterpret_cast<std::uintptr_t>(s->blockStorage_.data());
@@ -419,7 +438,7 @@ struct StoreLoader {
         }
 
         // Key ranges of about equal size, read at once on connections of their own.
-        const int cores = std::max(1, int(std::thread::hardware_concurrency()));
+        const int cores = usableCores();
         const int rangeCount = rows == 0 ? 1 : int(std::clamp<qint64>(rows / householdsPerRange, 1, cores));
         std::vector<KeyRange> ranges(static_cast<size_t>(rangeCount));
         const double span = double(hi) - double(lo) + 1;
@@ -429,8 +448,14 @@ struct StoreLoader {
                 r == rangeCount - 1 ? std::numeric_limits<qint64>::max() : lo + qint64(span * (r + 1) / rangeCount) - 1;
         }
         std::vector<QString> errors(ranges.size());
-        runTasks(rangeCount, rangeCount,
-                 [&](int r) { ranges[size_t(r)].rows = countRange(path, ranges[size_t(r)], &errors[size_t(r)]); });
+        runTasks(rangeCount, rangeCount, [&](int r) {
+            try {
+                ranges[size_t(r)].rows = countRange(path, ranges[size_t(r)], &errors[size_t(r)]);
+            } catch (const std::bad_alloc &) {
+                ranges[size_t(r)].rows = -1;
+                errors[size_t(r)] = QString::fromLatin1(outOfMemory);
+            }
+        });
         qint64 offset = 0;
         for (size_t r = 0; r < ranges.size(); ++r) {
             if (ranges[r].rows < 0)
@@ -462,7 +487,13 @@ struct StoreLoader {
             progress->rowsTotal = rows * 3;
             progress->threads = readers;
         }
-        runTasks(int(reads.size()), readers, [&](int i) { readTable(path, reads[size_t(i)], progress); });
+        runTasks(int(reads.size()), readers, [&](int i) {
+            try {
+                readTable(path, reads[size_t(i)], progress);
+            } catch (const std::bad_alloc &) {
+                reads[size_t(i)].error = QString::fromLatin1(outOfMemory);
+            }
+        });
         for (const auto &r : reads)
             if (!r.error.isEmpty())
                 return fail(r.error);
@@ -531,7 +562,19 @@ struct StoreLoader {
 
 std::shared_ptr<const SurveyStore> SurveyStore::load(const QString &path, QString *error)
 {
-    return StoreLoader::load(path, error);
+    // Out of memory the copy is given up and the statements answer instead.
+    try {
+        return StoreLoader::load(path, error);
+    } catch (const std::bad_alloc &) {
+        if (error)
+            *error = QString::fromLatin1(outOfMemory);
+        return nullptr;
+    }
+}
+
+void SurveyStore::setMemoryLimit(qint64 bytes)
+{
+    memoryLimit.store(bytes);
 }
 
 const Criterion *SurveyStore::criterion(const QString &name) const
@@ -562,7 +605,8 @@ qint64 SurveyStore::bytes() const
 
 namespace {
 // The copies held, and the files being read (by get() or in the background).
-// The lock is never held while a survey is read.
+// The lock is never held while a survey is read, nor while a file's
+// fingerprint is taken.
 struct Cache {
     std::mutex m;
     std::condition_variable loaded;
@@ -577,6 +621,74 @@ Cache &cache()
     static Cache *c = new Cache;
     return *c;
 }
+
+// The threads that read copies in the background: a pool of their own, so
+// that a read never takes a thread that painting or the statements need.
+QThreadPool &loaders()
+{
+    static QThreadPool *p = [] {
+        auto *q = new QThreadPool;
+        q->setMaxThreadCount(2);
+        stopAtExit(q);
+        return q;
+    }();
+    return *p;
+}
+
+// The copy held for the path, whether current or not (under the lock).
+std::shared_ptr<const SurveyStore> heldLocked(Cache &c, const QString &path)
+{
+    const auto it = c.stores.constFind(path);
+    return it == c.stores.constEnd() ? nullptr : it.value();
+}
+
+// Reads the file; the path is already marked as loading.
+std::shared_ptr<const SurveyStore> loadMarked(const QString &path, QString *error)
+{
+    Cache &c = cache();
+    auto progress = std::make_shared<Progress>();
+    std::shared_ptr<const SurveyStore> store;
+    try {
+        {
+            std::unique_lock<std::mutex> lock(c.m);
+            c.progress.insert(path, progress);
+            while (c.held) {
+                c.released.wait_for(lock, std::chrono::milliseconds(50));
+                throwIfCancelled();
+            }
+        }
+        progress->begun = std::chrono::steady_clock::now();
+        loadProgress = progress.get();
+        store = SurveyStore::load(path, error);
+        loadProgress = nullptr;
+    } catch (...) {
+        // Stopped: the next use reads the file again.
+        loadProgress = nullptr;
+        const std::lock_guard<std::mutex> lock(c.m);
+        c.loading.remove(path);
+        c.progress.remove(path);
+        c.loaded.notify_all();
+        throw;
+    }
+    const std::lock_guard<std::mutex> lock(c.m);
+    c.loading.remove(path);
+    c.progress.remove(path);
+    if (store)
+        c.stores.insert(path, store);
+    c.loaded.notify_all();
+    return store;
+}
+
+// Marks the path as loading, dropping a stale copy first so that two copies
+// are never held at once; false when a read is already under way.
+bool markLoading(Cache &c, const QString &path)
+{
+    if (c.loading.contains(path))
+        return false;
+    c.stores.remove(path);
+    c.loading.insert(path);
+    return true;
+}
 } // namespace
 
 std::shared_ptr<const SurveyStore> StoreCache::get(const QString &path, QString *error)
@@ -584,9 +696,15 @@ std::shared_ptr<const SurveyStore> StoreCache::get(const QString &path, QString 
     Cache &c = cache();
     std::unique_lock<std::mutex> lock(c.m);
     for (;;) {
-        auto it = c.stores.find(path);
-        if (it != c.stores.end() && it.value()->isCurrent())
-            return it.value();
+        if (auto held = heldLocked(c, path)) {
+            lock.unlock();
+            if (held->isCurrent())
+                return held;
+            lock.lock();
+            if (heldLocked(c, path) == held)
+                c.stores.remove(path);
+            continue;
+        }
         if (!c.loading.contains(path))
             break;
         // Another thread reads it: waited for, unless this work is asked to stop.
@@ -596,68 +714,70 @@ std::shared_ptr<const SurveyStore> StoreCache::get(const QString &path, QString 
             throw Cancelled();
         }
     }
-    // A stale copy goes before the new one is read, so that two copies are
-    // never held at once.
-    c.stores.remove(path);
-    c.loading.insert(path);
-    auto progress = std::make_shared<Progress>();
-    c.progress.insert(path, progress);
-    std::shared_ptr<const SurveyStore> store;
-    try {
-        while (c.held) {
-            c.released.wait_for(lock, std::chrono::milliseconds(50));
-            throwIfCancelled();
+    markLoading(c, path);
+    lock.unlock();
+    return loadMarked(path, error);
+}
+
+std::shared_ptr<const SurveyStore> StoreCache::await(const QString &path, const CancelToken &token)
+{
+    Cache &c = cache();
+    bool read = true; // whether to start a read (none is under way for this caller yet)
+    for (;;) {
+        if (read)
+            preload(path);
+        read = false;
+        std::unique_lock<std::mutex> lock(c.m);
+        if (c.loading.contains(path)) {
+            if (token.cancelled())
+                return nullptr;
+            // Looks at the token now and then; a read ending wakes it at once.
+            c.loaded.wait_for(lock, std::chrono::milliseconds(50));
+            continue;
         }
-        progress->begun = std::chrono::steady_clock::now();
+        const auto held = heldLocked(c, path);
         lock.unlock();
-        loadProgress = progress.get();
-        store = SurveyStore::load(path, error);
-        loadProgress = nullptr;
-    } catch (...) {
-        // Stopped: the next use reads the file again.
-        loadProgress = nullptr;
-        if (!lock.owns_lock())
-            lock.lock();
-        c.loading.remove(path);
-        c.progress.remove(path);
-        c.loaded.notify_all();
-        throw;
+        if (!held)
+            return nullptr; // the read failed
+        if (held->isCurrent())
+            return held;
+        read = true; // the file changed since: read it again
     }
-    lock.lock();
-    c.loading.remove(path);
-    c.progress.remove(path);
-    if (store)
-        c.stores.insert(path, store);
-    c.loaded.notify_all();
-    return store;
 }
 
 std::shared_ptr<const SurveyStore> StoreCache::peek(const QString &path)
 {
     Cache &c = cache();
-    std::lock_guard<std::mutex> lock(c.m);
-    auto it = c.stores.constFind(path);
-    if (it != c.stores.constEnd() && it.value()->isCurrent())
-        return it.value();
-    return nullptr;
+    std::shared_ptr<const SurveyStore> held;
+    {
+        const std::lock_guard<std::mutex> lock(c.m);
+        held = heldLocked(c, path);
+    }
+    return held && held->isCurrent() ? held : nullptr;
 }
 
 void StoreCache::preload(const QString &path)
 {
+    Cache &c = cache();
+    std::shared_ptr<const SurveyStore> held;
     {
-        Cache &c = cache();
-        std::lock_guard<std::mutex> lock(c.m);
+        const std::lock_guard<std::mutex> lock(c.m);
         if (c.loading.contains(path))
             return;
-        auto it = c.stores.constFind(path);
-        if (it != c.stores.constEnd() && it.value()->isCurrent())
-            return;
+        held = heldLocked(c, path);
     }
-    QThreadPool::globalInstance()->start([path] {
+    if (held && held->isCurrent())
+        return;
+    {
+        const std::lock_guard<std::mutex> lock(c.m);
+        if (heldLocked(c, path) != held || !markLoading(c, path))
+            return; // another thread got there first
+    }
+    loaders().start([path] {
         // Stopped only with the program.
         const CancelScope scope{CancelToken()};
         try {
-            StoreCache::get(path);
+            loadMarked(path, nullptr);
         } catch (const Cancelled &) {
         }
     });

@@ -17,6 +17,8 @@
 
 namespace veska {
 
+class CancelToken;
+
 // Every field a statement of "Show New Set" or a distribution chart sums.
 enum Field : int {
     // bldchar
@@ -126,7 +128,11 @@ public:
     // cannot reproduce exactly (a missing field, a NULL or text among the summed
     // values, households not the same in the three tables): the caller then
     // runs the statements.
+    // An allocation that fails (std::bad_alloc) gives the copy up the same way.
     static std::shared_ptr<const SurveyStore> load(const QString &path, QString *error);
+    // Makes every copy larger than this many bytes fail as an allocation
+    // fails (0: no such bound); for tests of the fall-back.
+    static void setMemoryLimit(qint64 bytes);
 
     int count() const { return count_; } // households
     const QString &path() const { return path_; }
@@ -194,8 +200,12 @@ public:
     static std::shared_ptr<const SurveyStore> get(const QString &path, QString *error = nullptr);
     // The copy held for the file if it is current, never loading; null otherwise.
     static std::shared_ptr<const SurveyStore> peek(const QString &path);
-    // Starts reading the file on a thread of the global pool unless a current
-    // copy is held or a read is under way.
+    // The current copy, waiting for a read under way or starting one in the
+    // background; null when it cannot be made or once the token is cancelled
+    // (the read then goes on without the caller, who holds nothing of it).
+    static std::shared_ptr<const SurveyStore> await(const QString &path, const CancelToken &token);
+    // Starts reading the file on a thread of the copies' own pool unless a
+    // current copy is held or a read is under way.
     static void preload(const QString &path);
     // peek(), and preload() when there is no current copy: what a window uses,
     // never waiting (the statements answer until the copy is there).

@@ -1,7 +1,5 @@
 #include "export/csvfile.h"
 
-#include <QSaveFile>
-
 #include "export/errortext.h"
 #include "export/exportfile.h"
 
@@ -44,16 +42,7 @@ QByteArray csvText(const ExportBook &book)
 
 bool writeCsvFile(const QString &path, const ExportBook &book, QString *error)
 {
-    if (!exportTargetAllowed(path, error))
-        return false;
-    QSaveFile f(path);
-    const QByteArray bytes = csvText(book);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    return true;
+    return writeExportBytes(path, csvText(book), error);
 }
 
 } // namespace veska

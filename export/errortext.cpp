@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "export/exportbook.h"
 #include "values/modulevalues.h"
 #include "values/numbers.h"
 
@@ -59,7 +60,7 @@ std::optional<std::pair<double, QString>> markedNumber(const QString &text)
     const QRegularExpressionMatch m = marked.match(text);
     if (!m.hasMatch())
         return std::nullopt;
-    const std::optional<double> v = readNumber(m.captured(1));
+    const std::optional<double> v = cellNumber(m.captured(1));
     if (!v)
         return std::nullopt;
     return std::make_pair(*v, m.captured(2));

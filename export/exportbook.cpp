@@ -98,6 +98,11 @@ ExportBook exportBook(const QString &setName, const QString &note, const QString
 
 std::optional<double> cellNumber(const QString &text)
 {
+    // Only a text written as the program writes its figures is a number: a
+    // name such as "007" or "1e3" stays the text it is.
+    static const QRegularExpression figure(QStringLiteral("^\\s*[-+]?(0|[1-9][0-9,]*)?(\\.[0-9]+)?\\s*$"));
+    if (!figure.match(text).hasMatch())
+        return std::nullopt;
     return readNumber(text);
 }
 

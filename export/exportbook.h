@@ -39,7 +39,8 @@ ExportBook exportBook(const QString &setName, const QString &note, const QString
                       const SummaryTexts &summary, const GridTexts &grids, const ExportParts &parts = {},
                       const ErrorText &errors = {});
 
-// A shown text as a number for a spreadsheet cell ("96,601" is 96601); none for other texts.
+// A shown text as a number for a spreadsheet cell ("96,601" is 96601); none for
+// other texts, among them numbers the program never shows ("007", "1e3").
 std::optional<double> cellNumber(const QString &text);
 
 // A file name from the set's name: letters, digits, blanks, '-' and '_' kept, others dropped.

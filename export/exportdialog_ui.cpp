@@ -7,7 +7,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "app/dialogs.h"
+#include "kit/dialogs.h"
 #include "export/csvfile.h"
 #include "export/errortext.h"
 #include "export/exportbook.h"

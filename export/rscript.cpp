@@ -3,40 +3,53 @@
 #include <QStringList>
 #include <map>
 
+#include "description/description.h"
 #include "estimation/figures.h"
 #include "survey/gridlayout.h"
 
 namespace veska {
 namespace {
 
-// Table and column of each summed field, in the order of Field.
-const char *const columnOf[FieldCount] = {
-    "bldchar.NWEIGHT",   "bldchar.homearea",  "bldchar.nhsldmem",  "bldchar.wtdmpy",    "bldchar.famsize",
-    "bldchar.mfbtu5",    "bldchar.DOLLARMF",  "energy.nweight",    "energy.n",          "energy.BTUEL",
-    "energy.BTUNG",      "energy.BTUFO",      "energy.BTUKER",     "energy.BTULP",      "energy.BTUELSPH",
-    "energy.BTUNGSPH",   "energy.BTULPSPH",   "energy.BTUfoSPH",   "energy.BTUkrSPH",   "energy.BTUELCOL",
-    "energy.BTUNGCOL",   "energy.BTUELwht",   "energy.BTUNGwht",   "energy.BTUfowht",   "energy.BTUkrwht",
-    "energy.BTUELapl",   "energy.BTUNGapl",   "energy.BTULPapl",   "energy.BTUfoapl",   "energy.BTUkrapl",
-    "energy.BTUELrfg",   "energy.BTUELdwh",   "expenses.DollarEL", "expenses.DollarNG", "expenses.DollarFO",
-    "expenses.DollarKR", "expenses.DollarLP", "expenses.DOLELSPH", "expenses.DOLNGSPH", "expenses.DOLLPSPH",
-    "expenses.DOLfoSPH", "expenses.DOLkrSPH", "expenses.DOLELCOL", "expenses.DOLNGCOL", "expenses.DOLELwth",
-    "expenses.DOLNGwth", "expenses.DOLfowth", "expenses.DOLkrwth", "expenses.DOLELapl", "expenses.DOLNGapl",
-    "expenses.DOLLPapl", "expenses.DOLfoapl", "expenses.DOLkrapl", "expenses.DOLELrfg", "expenses.DOLELdwh"};
+// Table and column of a summed field ("energy.BTUEL").
+QString columnOf(Field f)
+{
+    const FieldDef &def = fieldDefs()[size_t(f)];
+    return QLatin1String(def.table) + QLatin1Char('.') + QLatin1String(def.column);
+}
 
 // The R name of a field's column: f_<column>.
 QString rName(Field f)
 {
-    const QString c = QString::fromLatin1(columnOf[f]);
+    const QString c = columnOf(f);
     return QStringLiteral("f_") + c.mid(c.indexOf(QLatin1Char('.')) + 1);
 }
 
-// A text as an R string literal.
+// A text as an R string literal of plain ASCII: a quote, a backslash and
+// every control or non-ASCII character escaped, so that no text (a set's
+// name, a path, a clause) can end the literal or the line, whatever the
+// encoding the script is written in. R holds no NUL (nor a lone surrogate) in
+// a string: either becomes U+FFFD.
 QString rString(const QString &text)
 {
-    QString t = text;
-    t.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
-    t.replace(QLatin1Char('\n'), QStringLiteral("\\n")).replace(QLatin1Char('\r'), QStringLiteral("\\r"));
-    return QLatin1Char('"') + t + QLatin1Char('"');
+    QString t = QStringLiteral("\"");
+    for (char32_t c : text.toUcs4()) {
+        if (c == U'\\' || c == U'"')
+            t += QLatin1Char('\\') + QChar(char16_t(c));
+        else if (c == U'\n')
+            t += QStringLiteral("\\n");
+        else if (c == U'\r')
+            t += QStringLiteral("\\r");
+        else if (c == U'\t')
+            t += QStringLiteral("\\t");
+        else if (c >= 0x20 && c < 0x7f)
+            t += QChar(char16_t(c));
+        else if (c <= 0xffff)
+            t += QStringLiteral("\\u{%1}").arg(uint(c == 0 || (c >= 0xd800 && c <= 0xdfff) ? 0xfffd : c), 4, 16,
+                                               QLatin1Char('0'));
+        else
+            t += QStringLiteral("\\U{%1}").arg(uint(c), 8, 16, QLatin1Char('0'));
+    }
+    return t + QLatin1Char('"');
 }
 
 // A text as an SQL identifier.
@@ -56,22 +69,30 @@ QString number(double v)
 
 QString rScript(const RScriptSet &set, const VarianceDesign &design)
 {
+    return rScript(set, design, surveyDescription());
+}
+
+QString rScript(const RScriptSet &set, const VarianceDesign &design, const SurveyDescription &description)
+{
     QStringList out;
-    out << QStringLiteral("# The figures of the set %1 and their standard errors, rebuilt with R's survey package.")
-               .arg(set.name)
-        << QStringLiteral("# Design: %1.").arg(methodText(design))
+    // Texts from outside the program (the set's name, the survey's path, the
+    // clause) are only ever written as string literals, never into a comment or as code.
+    out << QStringLiteral("# The figures of a set and their standard errors, rebuilt with R's survey package.")
+        << QStringLiteral("set_name <- %1").arg(rString(set.name))
+        << QStringLiteral("design_text <- %1").arg(rString(methodText(design)))
         << QStringLiteral("# Run with: Rscript <this file>. Needs the R packages survey, DBI and RSQLite.")
         << QStringLiteral("suppressPackageStartupMessages({") << QStringLiteral("  library(DBI)")
         << QStringLiteral("  library(RSQLite)") << QStringLiteral("  library(survey)") << QStringLiteral("})")
-        << QStringLiteral("options(survey.replicates.mse = TRUE)") << QString()
-        << QStringLiteral("survey_file <- %1").arg(rString(set.surveyPath))
+        << QStringLiteral("options(survey.replicates.mse = TRUE)")
+        << QStringLiteral("message(\"The figures of the set \", set_name, \"; design: \", design_text, \".\")")
+        << QString() << QStringLiteral("survey_file <- %1").arg(rString(set.surveyPath))
         << QStringLiteral("clause <- %1").arg(rString(set.clause))
         << QStringLiteral("con <- dbConnect(SQLite(), survey_file, flags = SQLITE_RO)");
 
     // Every household with its weighted fields and its replicate columns.
     QStringList columns{QStringLiteral("bldchar.HHID AS HHID")};
     for (int f = 0; f < FieldCount; ++f)
-        columns << QStringLiteral("%1 AS %2").arg(QLatin1String(columnOf[f]), rName(Field(f)));
+        columns << QStringLiteral("%1 AS %2").arg(columnOf(Field(f)), rName(Field(f)));
     for (int r = 0; r < design.replicates(); ++r)
         columns << QStringLiteral("rep.%1 AS rep%2").arg(sqlName(design.columns.at(r))).arg(r + 1);
     out << QStringLiteral("d <- dbGetQuery(con, paste(") << QStringLiteral("  \"SELECT\",");
@@ -124,7 +145,7 @@ QString rScript(const RScriptSet &set, const VarianceDesign &design)
     for (int g = 0; g < gridCount; ++g)
         for (int r = 1; r < gridRows; ++r)
             for (int c = 1; c < gridCols; ++c)
-                if (const auto f = cellFormula(g, r, c))
+                if (const auto f = cellFormula(description, g, r, c))
                     figure(QString::number(g + 1), QString::number(r), QString::number(c),
                            gridTabCaptions().at(g) + QStringLiteral(", ") + gridRowLabel(g, r) + QStringLiteral(", ") +
                                gridHeadings(g).at(c - 1),

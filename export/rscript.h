@@ -16,5 +16,8 @@ struct RScriptSet {
 };
 
 QString rScript(const RScriptSet &set, const VarianceDesign &design);
+// The same with the figures of a given survey description.
+struct SurveyDescription;
+QString rScript(const RScriptSet &set, const VarianceDesign &design, const SurveyDescription &description);
 
 } // namespace veska

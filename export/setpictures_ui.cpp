@@ -1,7 +1,9 @@
 #include "export/setpictures_ui.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QSvgGenerator>
 #include <QTextDocument>
@@ -27,41 +29,41 @@ bool writeChartPicture(QWidget *chart, const QString &path, QString *error)
 {
     if (!exportTargetAllowed(path, error))
         return false;
+    // The picture is made in memory and written as every export is: the old
+    // file is replaced only once the new one is whole.
+    QBuffer picture;
+    picture.open(QIODevice::WriteOnly);
     if (QFileInfo(path).suffix().compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0) {
-        const QString part = path + QStringLiteral(".part");
-        {
-            QSvgGenerator svg;
-            svg.setFileName(part);
-            svg.setSize(chart->size());
-            svg.setViewBox(QRect(QPoint(0, 0), chart->size()));
-            svg.setResolution(96); // a pixel of the screen is a CSS pixel
-            svg.setTitle(QStringLiteral("VESKA95 chart"));
-            QPainter painter;
-            if (!painter.begin(&svg)) {
-                if (error)
-                    *error = QStringLiteral("The file ") + path + QStringLiteral(" cannot be written.");
-                return false;
-            }
-            chart->render(&painter);
-        }
-        QFile::remove(path);
-        if (!QFile::rename(part, path)) {
-            QFile::remove(part);
+        QSvgGenerator svg;
+        svg.setOutputDevice(&picture);
+        svg.setSize(chart->size());
+        svg.setViewBox(QRect(QPoint(0, 0), chart->size()));
+        svg.setResolution(96); // a pixel of the screen is a CSS pixel
+        svg.setTitle(QStringLiteral("VESKA95 chart"));
+        QPainter painter;
+        if (!painter.begin(&svg)) {
             if (error)
-                *error = QStringLiteral("The file ") + path + QStringLiteral(" cannot be written.");
+                *error = exportWriteFailure(path, QStringLiteral("the picture cannot be drawn"));
             return false;
         }
-        return true;
-    }
-    if (!chartImage(chart).save(path, "PNG")) {
+        chart->render(&painter);
+        painter.end();
+        // The generator writes a text's control characters as they are, which
+        // no XML reader takes: each becomes a blank (in UTF-8 such a byte is
+        // never part of another character).
+        QByteArray &xml = picture.buffer();
+        for (char &c : xml)
+            if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r')
+                c = ' ';
+    } else if (!chartImage(chart).save(&picture, "PNG")) {
         if (error)
-            *error = QStringLiteral("The file ") + path + QStringLiteral(" cannot be written.");
+            *error = exportWriteFailure(path, QStringLiteral("the picture cannot be made"));
         return false;
     }
-    return true;
+    return writeExportBytes(path, picture.data(), error);
 }
 
-void printSet(QPrinter *printer, const ExportBook &book, const QImage &chart)
+void printSet(QPagedPaintDevice *printer, const ExportBook &book, const QImage &chart)
 {
     QTextDocument doc;
     const QString name = QStringLiteral("veska-chart.png");
@@ -72,16 +74,26 @@ void printSet(QPrinter *printer, const ExportBook &book, const QImage &chart)
 }
 
 bool writeSetPdf(const QString &path, const QString &docName, const ExportBook &book, const QImage &chart,
-                 QString *error)
+                 QString *error, const QPrinter *settings)
 {
     if (!exportTargetAllowed(path, error))
         return false;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(docName);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    printSet(&printer, book, chart);
-    return true;
+    // The pages are made in memory and written as every export is: the old
+    // file is replaced only once the new one is whole. The page size and
+    // resolution are those of a printer (the print box's, when it sent the pages to a file).
+    const QPrinter defaults(QPrinter::HighResolution);
+    const QPrinter &from = settings ? *settings : defaults;
+    QBuffer pages;
+    pages.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter pdf(&pages);
+        pdf.setTitle(docName);
+        pdf.setCreator(from.creator());
+        pdf.setResolution(from.resolution());
+        pdf.setPageLayout(from.pageLayout());
+        printSet(&pdf, book, chart);
+    }
+    return writeExportBytes(path, pages.data(), error);
 }
 
 } // namespace veska

@@ -3,14 +3,17 @@
 
 #include "app/commandline.h"
 #include "app/startup.h"
+#include "survey/datafiles.h"
 
 int main(int argc, char *argv[])
 {
     // The command line is read before the window system is reached: --help
     // and a wrong option need no display.
+    // A folder or file named in another encoding than the system's is still the one opened.
+    veska::useHomeFoldersAsGiven();
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+        arguments << veska::argumentText(argv[i]);
     const veska::CommandLine line = veska::parseCommandLine(arguments);
     if (!line.run) {
         std::fputs(line.out.toLocal8Bit().constData(), stdout);

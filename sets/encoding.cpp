@@ -202,7 +202,7 @@ QStringList encodeCriteria(const Criteria &c)
 
 CriterionColumn criterionColumn(const QString &column)
 {
-    if (column == QLatin1String(incomeColumn))
+    if (column == QLatin1String(incomeColumn()))
         return {CriterionColumn::Income, GroupCount};
     for (int g = 0; g < GroupCount; ++g) {
         if (column == QLatin1String(group(Group(g)).setsColumn))

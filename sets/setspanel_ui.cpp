@@ -84,6 +84,18 @@ void SetsPanel::selectSet(const QString &name)
     emit recallRequested();
 }
 
+void SetsPanel::showCurrent(const QString &name)
+{
+    const QSignalBlocker quiet(list_);
+    for (int i = 0; i < list_->count(); ++i)
+        if (list_->item(i)->text() == name) {
+            list_->setCurrentRow(i);
+            list_->scrollToItem(list_->item(i));
+            return;
+        }
+    list_->setCurrentRow(-1);
+}
+
 void SetsPanel::clearCurrent()
 {
     const QSignalBlocker quiet(list_);

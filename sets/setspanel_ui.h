@@ -31,6 +31,9 @@ public:
     // Makes the entry whose text equals name exactly (the first entry when
     // none does) current and asks for its recall, also when it was current.
     void selectSet(const QString &name);
+    // Makes the entry whose text equals name exactly current, without a
+    // recall: the set on show is that entry's already.
+    void showCurrent(const QString &name);
     // No entry current, without a recall.
     void clearCurrent();
 

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <fcntl.h>
+#include <unistd.h>
 
 #ifndef VESKA_SHARE_FROM_BIN
 #define VESKA_SHARE_FROM_BIN "../share/veska95"
@@ -47,7 +49,41 @@ QString shippedDir(const QString &exeDir)
 
 QString userDataDir()
 {
+    // Without HOME the data location would be the root folder's.
+    if (qEnvironmentVariableIsEmpty("HOME") && !QDir::isAbsolutePath(qEnvironmentVariable("XDG_DATA_HOME")))
+        return QString();
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+QString pathFromBytes(const QByteArray &bytes)
+{
+    const QString text = QFile::decodeName(bytes);
+    if (QFile::encodeName(text) == bytes)
+        return text;
+    const qsizetype slash = bytes.lastIndexOf('/');
+    const QByteArray folder = slash < 0    ? QByteArrayLiteral(".")
+                              : slash == 0 ? QByteArrayLiteral("/")
+                                           : bytes.left(slash);
+    const QByteArray name = bytes.mid(slash + 1);
+    const QString nameText = QFile::decodeName(name);
+    if (!name.isEmpty() && QFile::encodeName(nameText) == name) {
+        const int fd = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        return fd < 0 ? text : QStringLiteral("/proc/self/fd/%1/").arg(fd) + nameText;
+    }
+    const int fd = ::open(bytes.constData(), O_PATH | O_CLOEXEC);
+    return fd < 0 ? text : QStringLiteral("/proc/self/fd/%1").arg(fd);
+}
+
+void useHomeFoldersAsGiven()
+{
+    for (const char *name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) {
+        const QByteArray given = qgetenv(name);
+        if (given.isEmpty())
+            continue;
+        const QString usable = pathFromBytes(given);
+        if (QFile::encodeName(usable) != given)
+            qputenv(name, QFile::encodeName(usable));
+    }
 }
 
 QStringList earlierLocals(const QString &exeDir, bool buildTree)
@@ -61,6 +97,11 @@ QStringList earlierLocals(const QString &exeDir, bool buildTree)
 UserLocal prepareUserLocal(const QString &userDir, const QString &seed, const QStringList &earlier)
 {
     UserLocal r;
+    if (userDir.isEmpty()) {
+        r.error = QStringLiteral("HOME is not set, so the user's data folder that holds the local database cannot be "
+                                 "found. Set HOME, or name the local database with --local FILE.");
+        return r;
+    }
     r.path = QDir(userDir).filePath(localFile);
     if (QFileInfo::exists(r.path))
         return r;

@@ -33,8 +33,21 @@ inline QString localPath()
 // else a veska95 folder of the system's data folders; empty when none holds the survey.
 QString shippedDir(const QString &exeDir);
 
-// The per-user folder of the local database (the application data location).
+// The per-user folder of the local database (the application data location);
+// empty when there is none, HOME (and XDG_DATA_HOME) being unset.
 QString userDataDir();
+
+// A path given as bytes (an argument, an environment variable) as a name that
+// opens the same file: the text the system's encoding reads from the bytes
+// when it gives the same bytes back; else a name through /proc/self/fd of
+// the folder (or the file) opened now and kept open, so that a folder or file
+// named in another encoding (Latin-1 under a UTF-8 locale) is still reached.
+QString pathFromBytes(const QByteArray &bytes);
+
+// HOME and the XDG folders of data, configuration and cache, when their bytes
+// are no text of the system's encoding, set to names pathFromBytes gives:
+// called before anything reads them, so that no folder is made beside them.
+void useHomeFoldersAsGiven();
 
 // The per-user local database, made ready: kept when it exists; else a copy of
 // the first earlier version's database found (left where it is), else of the seed.

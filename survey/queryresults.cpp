@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "criteria/income.h"
+#include "description/description.h"
 #include "values/modulevalues.h"
 #include "values/numbers.h"
 
@@ -17,6 +18,11 @@ std::optional<double> value(const Recordset &rs, int position)
 std::optional<double> value(const Recordset &rs, const char *name)
 {
     return value(rs, rs.indexOf(QString::fromLatin1(name)));
+}
+
+std::optional<double> value(const Recordset &rs, const QString &name)
+{
+    return value(rs, rs.indexOf(name));
 }
 
 QString picture(std::optional<double> v, Picture p)
@@ -35,16 +41,6 @@ std::optional<double> divide(std::optional<double> a, std::optional<double> b)
 std::optional<double> scale(std::optional<double> v, double divisor)
 {
     return v ? std::optional<double>(*v / divisor) : std::nullopt;
-}
-
-// Sum of the columns at the given positions; a null column adds nothing.
-std::optional<double> total(const Recordset &rs, int from, int to)
-{
-    std::optional<double> sum;
-    for (int i = from; i <= to; ++i)
-        if (auto v = value(rs, i))
-            sum = sum.value_or(0.0) + *v;
-    return sum;
 }
 
 } // namespace
@@ -87,36 +83,27 @@ void deriveRow(int g, int r, const Divisors &d, GridTexts &grids)
 
 void fillGrid(int g, const Recordset &rs, const Divisors &d, GridTexts &grids)
 {
+    fillGrid(surveyDescription(), g, rs, d, grids);
+}
+
+void fillGrid(const SurveyDescription &description, int g, const Recordset &rs, const Divisors &d, GridTexts &grids)
+{
     auto &grid = grids[size_t(g)];
     auto put = [&](int r, std::optional<double> v) { grid[size_t(r)][1] = picture(v, Picture::GroupedTwo); };
-    const double unit = isExpenditureGrid(g) ? 1e6 : 1e9;
-    switch (g) {
-    case 0: {
-        const auto el = scale(value(rs, "totel"), unit);
-        put(1, el ? std::optional<double>(*el * double(primaryfactor)) : std::nullopt);
-        put(2, el);
-        put(3, scale(value(rs, "totng"), unit));
-        put(4, scale(value(rs, "totfo"), unit));
-        put(5, scale(value(rs, "totker"), unit));
-        put(6, scale(value(rs, "totlp"), unit));
-        put(7, scale(total(rs, 4, 8), unit));
-        break;
-    }
-    case 1: {
-        const char *names[5] = {"totelx", "totngx", "totfox", "totkerx", "totlpx"};
-        for (int i = 0; i < 5; ++i)
-            put(i + 2, scale(value(rs, names[i]), unit));
-        put(7, scale(total(rs, 0, 4), unit));
-        break;
-    }
-    default: {
-        const char *energy[6] = {"heatinge", "cooling", "water", "apl", "rfg", "dwh"};
-        const char *money[6] = {"heatingx", "coolingx", "waterx", "aplx", "rfgx", "dwhx"};
-        for (int i = 0; i < 6; ++i)
-            put(i + 1, scale(value(rs, g == 2 ? energy[i] : money[i]), unit));
-        put(7, scale(total(rs, 0, 4), unit));
-        break;
-    }
+    if (size_t(g) < description.grids.size()) {
+        const GridDescription &shown = description.grids[size_t(g)];
+        // Each row's column in the grid's unit, times the row's factor.
+        for (const GridRowDescription &row : shown.rows) {
+            const auto v = scale(value(rs, row.column), shown.unit);
+            put(row.row, v && row.factor != 1.0 ? std::optional<double>(*v * row.factor) : v);
+        }
+        // The total adds the columns of its rows; a null column adds nothing.
+        std::optional<double> sum;
+        for (int r : shown.total)
+            if (const GridRowDescription *row = shown.row(r))
+                if (const auto v = value(rs, row->column))
+                    sum = sum.value_or(0.0) + *v;
+        put(7, scale(sum, shown.unit));
     }
     for (int r = firstValueRow(g); r < gridRows; ++r)
         deriveRow(g, r, d, grids);

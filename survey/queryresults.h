@@ -22,6 +22,9 @@ Divisors shownDivisors(const SummaryTexts &summary);
 // Column 1 of grid g (0 to 3) from the row of its statement, then columns 2 to 4
 // derived from the shown totals. A cell whose value cannot be computed is left empty.
 void fillGrid(int g, const Recordset &row, const Divisors &d, GridTexts &grids);
+// The same from the grids of a given description.
+struct SurveyDescription;
+void fillGrid(const SurveyDescription &description, int g, const Recordset &row, const Divisors &d, GridTexts &grids);
 
 // Columns 2 to 4 of one row of grid g from the text shown in its column 1.
 void deriveRow(int g, int r, const Divisors &d, GridTexts &grids);

@@ -9,6 +9,19 @@ namespace veska {
 
 namespace {
 
+// The name as the VFS's own connections open it: absolute, and with every
+// symbolic link on the way followed. The VFS opens files without following a
+// link (a survey the user reached through a link would not open at all).
+QByteArray fullName(sqlite3_vfs *vfs, const QByteArray &name)
+{
+    QByteArray full(vfs->mxPathname + 1, '\0');
+    // SQLITE_OK, or SQLITE_OK with a note that a link was followed.
+    if ((vfs->xFullPathname(vfs, name.constData(), int(full.size()), full.data()) & 0xff) != SQLITE_OK)
+        return name;
+    full.truncate(int(qstrlen(full.constData())));
+    return full;
+}
+
 // A file opened read-only through the default VFS; closed when it goes.
 class VfsFile {
 public:
@@ -17,7 +30,7 @@ public:
         vfs_ = sqlite3_vfs_find(nullptr);
         if (!vfs_)
             return;
-        name_ = QFile::encodeName(path);
+        name_ = fullName(vfs_, QFile::encodeName(path));
         storage_.reset(new char[size_t(vfs_->szOsFile)]());
         auto *file = reinterpret_cast<sqlite3_file *>(storage_.get());
         int outFlags = 0;

@@ -6,7 +6,8 @@
 // bytes, drops every lock the process's connections hold on it. Another
 // program could then write while this one reads. These readers open the file
 // through SQLite's own file layer, which keeps such a descriptor open until
-// the process's last lock on the file is gone.
+// the process's last lock on the file is gone. A symbolic link is followed,
+// as SQLite's connections follow it.
 #include <QByteArray>
 #include <QString>
 #include <functional>

@@ -10,6 +10,8 @@ namespace veska {
 
 void ResultsPanel::showErrors(const SetErrors *errors, const ErrorView &view)
 {
+    // The errors go into the items beside their texts: no edit of a figure.
+    ++writing_;
     for (int g = 0; g < gridCount; ++g) {
         QTableWidget *grid = grids_[size_t(g)];
         auto *delegate = qobject_cast<ErrorCellDelegate *>(grid->itemDelegate());
@@ -43,6 +45,7 @@ void ResultsPanel::showErrors(const SetErrors *errors, const ErrorView &view)
         putBoxError(box, nullptr);
         box->setMark(std::nullopt, view.show, false);
     }
+    --writing_;
 }
 
 } // namespace veska

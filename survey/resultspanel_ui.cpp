@@ -16,6 +16,18 @@ namespace veska {
 
 namespace {
 
+// The panel writes its own texts for a scope: those are no user's edits.
+class Writing {
+public:
+    explicit Writing(int &depth) : depth_(depth) { ++depth_; }
+    ~Writing() { --depth_; }
+    Writing(const Writing &) = delete;
+    Writing &operator=(const Writing &) = delete;
+
+private:
+    int &depth_;
+};
+
 constexpr int px(int twips)
 {
     return twipsToPixels(twips);
@@ -90,7 +102,14 @@ ResultsPanel::ResultsPanel(QWidget *area, QObject *parent) : QObject(parent), ar
         auto *box = new TextBox(left ? Qt::AlignLeft : Qt::AlignRight, area);
         box->setObjectName(QString::fromLatin1(s.box));
         box->setGeometry(s.boxRect);
+        // Figures to read, select and copy, never to type over.
+        box->setReadOnly(true);
+        box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         this->*(s.member) = box;
+        connect(box, &QTextEdit::textChanged, this, [this] {
+            if (writing_ == 0)
+                emit summaryTyped(summaryTexts());
+        });
     }
     QFont small(QStringLiteral("Small Fonts"));
     small.setPointSizeF(6.75);
@@ -115,7 +134,13 @@ void ResultsPanel::buildGrids()
         // nearly all of the 555, so the grid starts at the top of its page.
         grid->setGeometry(px(90) - 2, 1, px(5520), px(3900));
         grid->setFont(gridFont);
+        // Tab goes on to the next control; the arrow keys move within the grid.
+        grid->setTabKeyNavigation(false);
         grids_[size_t(g)] = grid;
+        connect(grid, &QTableWidget::itemChanged, this, [this, g](QTableWidgetItem *item) {
+            if (writing_ == 0)
+                emit cellTyped(g, item->row(), item->column(), item->text());
+        });
         gridTabs_->addTab(page, gridTabCaptions().at(g));
     }
 
@@ -129,6 +154,7 @@ void ResultsPanel::buildGrids()
 
 void ResultsPanel::gridsetup()
 {
+    const Writing writing(writing_);
     for (int g = 0; g < gridCount; ++g) {
         QTableWidget *grid = grids_[size_t(g)];
         grid->horizontalHeader()->hide();
@@ -164,6 +190,7 @@ void ResultsPanel::gridsetup()
 
 void ResultsPanel::showSummary(const SummaryTexts &s)
 {
+    const Writing writing(writing_);
     shown_ = s;
     households_->setText(s.nblds);
     surveyed_->setText(s.nsurvey);
@@ -175,6 +202,7 @@ void ResultsPanel::showSummary(const SummaryTexts &s)
 
 void ResultsPanel::showValues(const GridTexts &grids)
 {
+    const Writing writing(writing_);
     for (int g = 0; g < gridCount; ++g)
         for (int r = firstValueRow(g); r < gridRows; ++r)
             for (int c = 1; c < gridCols; ++c)
@@ -183,6 +211,7 @@ void ResultsPanel::showValues(const GridTexts &grids)
 
 void ResultsPanel::showSetName(const QString &name)
 {
+    const Writing writing(writing_);
     for (int g = 0; g < gridCount; ++g)
         setCell(g, 0, 0, name);
 }
@@ -243,6 +272,7 @@ bool ResultsPanel::summaryEdited() const
 void ResultsPanel::restoreSummary()
 {
     showSummary(shown_);
+    emit summaryTyped(shown_);
 }
 
 int ResultsPanel::currentGrid() const

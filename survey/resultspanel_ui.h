@@ -56,6 +56,11 @@ public:
     // lone current cell is a block of one.
     QString copygrid() const;
 
+signals:
+    // The user typed over a summary box (the boxes' texts now) or a grid's cell.
+    void summaryTyped(const veska::SummaryTexts &summary);
+    void cellTyped(int grid, int row, int col, const QString &text);
+
 private:
     void setCell(int grid, int row, int col, const QString &text);
 
@@ -67,6 +72,7 @@ private:
     QTabWidget *gridTabs_ = nullptr;
     std::array<QTableWidget *, gridCount> grids_{};
     QLabel *fewHouseholdsMarker_ = nullptr;
+    int writing_ = 0; // the panel writes its texts: no edit is told
 };
 
 } // namespace veska

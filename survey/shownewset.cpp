@@ -8,6 +8,7 @@
 #include "survey/database.h"
 #include "survey/queryresults.h"
 #include "survey/statements.h"
+#include "survey/surveycheck.h"
 #include "values/cancel.h"
 #include "values/modulevalues.h"
 #include "values/numbers.h"
@@ -96,6 +97,12 @@ ShowResult runOnce(const QString &surveyPath, const QString &clause, const ShowP
     ShowResult result;
     const QString first = QStringLiteral("Getting Main Fuels Consumption Data");
     step(10, first);
+    // No figure from a survey whose values would make it wrong.
+    if (const auto problem = surveyProblem(surveyPath)) {
+        result.outcome = ShowResult::Outcome::Failed;
+        result.error = *problem;
+        return result;
+    }
     waitForCopyWhenSooner(surveyPath, step);
     // The four statements' rows from one pass over the copy of the survey
     // when one is held; else (or for a clause the pass does not read) the

@@ -1,10 +1,21 @@
 #include "survey/textbox_ui.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 
 using veska::Reliability;
+
+bool TextBox::event(QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Copy) &&
+        textCursor().hasSelection()) {
+        event->accept();
+        return true;
+    }
+    return QTextEdit::event(event);
+}
 
 void TextBox::setMark(std::optional<Reliability> mark, bool errorsShown, bool withheld)
 {

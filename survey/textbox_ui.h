@@ -39,6 +39,8 @@ public:
     QString shownText() const;
 
 protected:
+    // Ctrl+C with a selection copies the box's text, not the window's grid.
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 

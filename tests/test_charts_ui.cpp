@@ -242,24 +242,37 @@ void TestChartsUi::setBaseCase()
 void TestChartsUi::zoomToggles_data()
 {
     QTest::addColumn<bool>("byDoubleClick");
-    QTest::addColumn<bool>("grownWindow"); // the window larger than designed
-    QTest::newRow("menu") << false << false;
-    QTest::newRow("double click") << true << false;
-    QTest::newRow("menu, grown window") << false << true;
+    QTest::addColumn<QSize>("windowSize"); // empty: as it opens
+    QTest::newRow("menu") << false << QSize();
+    QTest::newRow("double click") << true << QSize();
+    QTest::newRow("menu, 1366 by 768") << false << QSize(1366, 768);
+    QTest::newRow("double click, 1920 by 1080") << true << QSize(1920, 1080);
 }
 
-// Large view and back; the content is not rebuilt and survives rebuilds.
+// Large view and back at any window size: the large view covers the grids (below their tabs) and
+// the normal chart's place, within the window, and grows with the
+// window while on show; the normal view comes back to the layout's place. The
+// content is not rebuilt and survives rebuilds.
 void TestChartsUi::zoomToggles()
 {
     QFETCH(bool, byDoubleClick);
-    QFETCH(bool, grownWindow);
+    QFETCH(QSize, windowSize);
     vt::Program p;
     QWidget *g = vt::find<QWidget>(p.w, QStringLiteral("Graph1"));
-    if (grownWindow) {
-        p.w->showNormal();
-        p.w->resize(p.w->size() + QSize(300, 200));
+    QWidget *grids = vt::find<QWidget>(p.w, QStringLiteral("SSTab2"));
+    QWidget *area = g->parentWidget();
+    auto settle = [] {
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    };
+    auto resizeTo = [&](const QSize &size) {
+        p.w->showNormal();
+        p.w->resize(size);
+        settle();
+    };
+    if (windowSize.isValid()) {
+        resizeTo(windowSize);
         QVERIFY(g->width() > px(6045));
     }
     auto toggle = [&] {
@@ -268,30 +281,44 @@ void TestChartsUi::zoomToggles()
                                QPoint(50, 50));
         else
             p.w->findChild<QAction *>(QStringLiteral("zoom1"))->trigger();
+        settle();
+    };
+    auto fillsChartAndGrids = [&](const QRect &normal) {
+        const QRect large = g->geometry();
+        QRect gridsBelow = grids->geometry(); // the grids' tabs stay in sight above the chart
+        gridsBelow.setTop(normal.top());
+        return large.contains(normal) && large.contains(gridsBelow) && large.right() >= normal.right() &&
+               large.left() <= grids->x() && QRect(QPoint(), area->size()).contains(large);
     };
     QSignalSpy builds(g, SIGNAL(redrawn()));
     const QString shots = qEnvironmentVariable("VESKA_SHOT_DIR");
     if (!shots.isEmpty())
         p.w->grab().save(shots + "/window-normal.png");
+    const QRect normal = g->geometry();
     toggle();
     if (!shots.isEmpty())
         p.w->grab().save(shots + "/window-large.png");
-    QCOMPARE(g->geometry(), QRect(px(1), px(1635), px(12000), px(6800)));
-    // The window's next turns (its scroll bars, the fit to its size) keep the
-    // large view, grown with the window as the normal one.
-    QCoreApplication::processEvents();
-    QCOMPARE(g->pos(), QPoint(px(1), px(1635)));
-    QVERIFY(g->width() >= px(12000) && g->height() >= px(6800));
+    QVERIFY2(fillsChartAndGrids(normal), qPrintable(QDebug::toString(g->geometry())));
     QCOMPARE(vt::chart(p.w).groupSize(2), 200);
     QVERIFY(g->isVisible());
     QCOMPARE(builds.count(), 0);
 
+    const QRect large = g->geometry();
     combo(p.w, "Combo1")->setCurrentIndex(ByZone);
-    QCOMPARE(g->width(), px(12000));
+    QCOMPARE(g->geometry(), large);
     QCOMPARE(vt::chart(p.w).groupSize(2), 200);
 
+    // A window grown while the large view is on show grows the large view;
+    // the normal view then comes at the grown layout's place, and back at the
+    // first size at the first place.
+    resizeTo(p.w->size() + QSize(200, 150));
+    QVERIFY(g->width() > large.width() && g->height() > large.height());
     toggle();
-    QCOMPARE(g->geometry(), QRect(px(5870), px(1635), px(6045), px(4050)));
+    QVERIFY(g->width() > normal.width());
+    QVERIFY(!g->geometry().intersects(grids->geometry()));
+    resizeTo(windowSize.isValid() ? windowSize : p.w->size() - QSize(200, 150));
+    if (windowSize.isValid())
+        QCOMPARE(g->geometry(), normal);
     QCOMPARE(vt::chart(p.w).groupSize(2), 100);
     QCOMPARE(vt::chart(p.w).groupSize(1), 100);
 }

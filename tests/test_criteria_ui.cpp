@@ -554,13 +554,13 @@ private slots:
                     v[0] = 1;
                 did = QStringLiteral("%1(%2) button %3").arg(QLatin1String(def.control)).arg(k).arg(int(button));
             } else if (kind < 86) {
-                goTo(incomeTab);
+                goTo(incomeTab());
                 QTest::mouseClick(box("income"), button);
                 model.income = true;
                 model.lo = model.hi = -1;
                 did = QStringLiteral("income");
             } else if (kind < 96) {
-                goTo(incomeTab);
+                goTo(incomeTab());
                 const int which = int(rng.bounded(2)), row = int(rng.bounded(25));
                 clickItem(which, row);
                 (which == 0 ? model.lo : model.hi) = row;

@@ -109,7 +109,14 @@ private slots:
         const auto loaded = loadReplicates(*store, shippedReplicates(), &error);
         QVERIFY2(loaded, qPrintable(error));
         factors = groupFactors(*store, loaded);
-        QCOMPARE(factors->units, 96);
+        // A unit is a distinct row of factors: a half stratum within one region.
+        QStringList cols;
+        for (int r = 1; r <= 96; ++r)
+            cols << QStringLiteral("rf%1").arg(r);
+        const auto distinct = db->snapshot(
+            QStringLiteral("select count(*) from (select distinct %1 from repwts)").arg(cols.join(u',')), &error);
+        QVERIFY2(distinct, qPrintable(error));
+        QCOMPARE(factors->units, distinct->rows.front().value(0).toInt());
     }
 
     // The copy in memory takes every category's predicate and selects what SQLite selects.
@@ -361,6 +368,46 @@ private slots:
         QVERIFY2(other.table->notes.join(' ').contains(QLatin1String("2 surveyed households of the set are in none "
                                                                      "of the categories of Type of House")),
                  qPrintable(other.table->notes.join(' ')));
+    }
+
+    // A measure field that holds no number (NULL, or a text) adds nothing to
+    // the sums: the table says for how many households of the set; a measure
+    // whose fields all hold numbers says nothing of it.
+    void measureFieldsWithoutNumbers_data()
+    {
+        QTest::addColumn<int>("measure");
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<bool>("noted");
+        QTest::newRow("NULL in a measure of one field")
+            << int(GasCost) << QStringLiteral("UPDATE expenses SET DollarNG = NULL") << true;
+        QTest::newRow("an empty field of several")
+            << int(MainFuelsCost) << QStringLiteral("UPDATE expenses SET DollarEL = NULL") << true;
+        QTest::newRow("another measure's field damaged")
+            << int(Households) << QStringLiteral("UPDATE expenses SET DollarNG = NULL") << false;
+    }
+    void measureFieldsWithoutNumbers()
+    {
+        QFETCH(int, measure);
+        QFETCH(QString, damage);
+        QFETCH(bool, noted);
+        vt::ProgramDir dir(true, false);
+        const QString file = dir.file(QStringLiteral("veska95.mdb"));
+        {
+            QString error;
+            auto rw = Database::open(file, Database::Mode::ReadWrite, &error);
+            QVERIFY2(rw && rw->execute(damage + QStringLiteral(" WHERE HHID IN (SELECT HHID FROM expenses ORDER BY "
+                                                               "HHID LIMIT 3)"),
+                                       {}, &error),
+                     qPrintable(error));
+        }
+        const CrossOutcome out = runCrossTab({Region, -1, measure, CrossPercent::None, "WHERE ()"}, file);
+        QVERIFY2(out.table, qPrintable(out.problem));
+        const QString notes = out.table->notes.join(' ');
+        const QString said = QStringLiteral("3 surveyed households of the set have no number for %1 (missing or not a "
+                                            "number): they count as zero in its figures.")
+                                 .arg(crossMeasures()[size_t(measure)].caption);
+        QVERIFY2(notes.contains(said) == noted, qPrintable(notes));
+        QVERIFY2(noted || !notes.contains(QLatin1String("no number for")), qPrintable(notes));
     }
 };
 

@@ -5,8 +5,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCheckBox>
 #include <QLabel>
+#include <QScreen>
+#include <QSplitter>
 #include <QTableWidget>
+#include <QTemporaryDir>
 
 #include "crosstab/crossgroups.h"
 #include "crosstab/crosstab_ui.h"
@@ -14,6 +18,7 @@
 #include "survey/database.h"
 #include "values/modulevalues.h"
 #include "values/numbers.h"
+#include "values/settings.h"
 
 using namespace veska;
 
@@ -89,14 +94,17 @@ private slots:
         QCOMPARE(lines.at(5), QStringLiteral("Type of House\tTotal"));
         QCOMPARE(lines.at(11).split(tabchar).at(1), grid->item(5, 0)->text());
 
-        // Export: a file with the same text.
+        // Export: a file with the same lines, each ended by CR LF as the other export files end theirs.
         QTemporaryDir out;
         vt::ModalAnswerer answers;
         answers.file(out.filePath(QStringLiteral("table.txt")));
         w.exportTable();
         QFile file(out.filePath(QStringLiteral("table.txt")));
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(QString::fromLatin1(file.readAll()), w.tableText());
+        const QString written = QString::fromLatin1(file.readAll());
+        QCOMPARE(written.split(QStringLiteral("\r\n")), w.tableText().split(newline));
+        QCOMPARE(written.count(QLatin1Char('\n')), written.count(QStringLiteral("\r\n")));
+        QCOMPARE(written.count(QLatin1Char('\r')), written.count(QStringLiteral("\r\n")));
         // A workbook: one sheet, the same lines and cells, shown numbers as numbers.
         answers.file(out.filePath(QStringLiteral("table.xlsx")));
         w.exportTable();
@@ -163,6 +171,69 @@ private slots:
         for (int r = 0; r < grid->rowCount(); ++r)
             QVERIFY(grid->item(r, 0)->text().isEmpty());
         QVERIFY(note->text().contains(QLatin1String("no households")));
+    }
+
+    // The window as a desktop user meets it: within the screen, its size kept,
+    // a splitter between table and chart, the cells' details, the keys.
+    void windowKeysAndCells()
+    {
+        QTemporaryDir dir;
+        setSettingsFile(dir.filePath(QStringLiteral("veska95.conf")));
+        auto w = std::make_unique<CrossTabWindow>();
+        w->setSurvey(vt::ProgramDir::builtSurvey());
+        w->setSet(QStringLiteral("WHERE ()"), QStringLiteral("All Houses"), QString());
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QVERIFY(w->screen()->availableGeometry().contains(w->frameGeometry()));
+        QVERIFY(w->findChild<QSplitter *>());
+        auto *grid = vt::find<QTableWidget>(w.get(), QStringLiteral("crossGrid"));
+
+        // Ctrl+C copies the selected block with its captions, not one cell.
+        grid->setFocus();
+        grid->setRangeSelected(QTableWidgetSelectionRange(0, 0, 1, 1), true);
+        QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+        const QStringList lines = QApplication::clipboard()->text().split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.size(), 4); // captions, two rows, the end of the last line
+        QCOMPARE(lines.at(0), QLatin1Char('\t') + grid->horizontalHeaderItem(0)->text() + QLatin1Char('\t') +
+                                  grid->horizontalHeaderItem(1)->text());
+        QCOMPARE(lines.at(2), grid->verticalHeaderItem(1)->text() + QLatin1Char('\t') + grid->item(1, 0)->text() +
+                                  QLatin1Char('\t') + grid->item(1, 1)->text());
+
+        // Arrows move within the grid, Tab leaves it (and Shift+Tab too).
+        grid->setCurrentCell(0, 0);
+        QTest::keyClick(grid, Qt::Key_Down);
+        QCOMPARE(grid->currentRow(), 1);
+        QTest::keyClick(grid, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != grid);
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Backtab);
+        QVERIFY(QApplication::focusWidget() != grid);
+
+        // The details: each cell's standard error, interval and households, kept for the next window.
+        auto *details = vt::find<QCheckBox>(w.get(), QStringLiteral("crossDetails"));
+        const QString plain = grid->item(0, 0)->text();
+        const CrossCell &cell = w->table()->at(0, 0);
+        QVERIFY(cell.se);
+        details->setChecked(true);
+        const QStringList shown = grid->item(0, 0)->text().split(QLatin1Char('\n'));
+        QCOMPARE(shown.size(), 4);
+        QCOMPARE(shown.at(0), plain);
+        QCOMPARE(readNumber(shown.at(1).mid(2)).value_or(-1), std::round(*cell.se * 100) / 100);
+        const QStringList ends = shown.at(2).split(QStringLiteral(" to "));
+        QCOMPARE(ends.size(), 2);
+        QVERIFY(qAbs(*readNumber(ends.at(0)) - (*cell.value - 1.96 * *cell.se)) < 0.006);
+        QVERIFY(qAbs(*readNumber(ends.at(1)) - (*cell.value + 1.96 * *cell.se)) < 0.006);
+        QCOMPARE(shown.at(3), QStringLiteral("n = %1").arg(cell.surveyed));
+
+        // Escape closes it; the next window opens at the size it was left at, details on.
+        w->resize(w->size() + QSize(30, -30));
+        const QSize left = w->size();
+        QTest::keyClick(grid, Qt::Key_Escape);
+        QVERIFY(!w->isVisible());
+        w = std::make_unique<CrossTabWindow>();
+        QCOMPARE(w->size(), left);
+        QVERIFY(vt::find<QCheckBox>(w.get(), QStringLiteral("crossDetails"))->isChecked());
+        setSettingsFile(QString());
     }
 };
 

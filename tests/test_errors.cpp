@@ -394,7 +394,8 @@ private slots:
             QVERIFY2(e && e->spread, qPrintable(line));
             const double value = f[4].toDouble(), se = f[5].toDouble();
             QVERIFY2(std::abs(value - e->spread->value) <= 1e-10 * std::abs(e->spread->value), qPrintable(line));
-            QVERIFY2(std::abs(se - e->spread->se) <= 1e-8 * e->spread->se + 1e-300,
+            // A calibrated count's error is zero up to rounding, of the order of the figure's last digits.
+            QVERIFY2(std::abs(se - e->spread->se) <= 1e-8 * e->spread->se + 1e-12 * std::abs(value),
                      qPrintable(QStringLiteral("%1: program %2").arg(line).arg(e->spread->se, 0, 'g', 17)));
             ++compared;
         }

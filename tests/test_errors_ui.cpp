@@ -17,7 +17,7 @@
 
 #include "app/mainwindow.h"
 #include "criteria/criteriapanel_ui.h"
-#include "app/standarderrors.h"
+#include "session/standarderrors.h"
 #include "charts/chartpanel_ui.h"
 #include "charts/measures.h"
 #include "estimation/reliability.h"
@@ -51,7 +51,7 @@ bool showMobileHomes(QWidget *w)
 // Store New Set of the figures on show under a name, stored.
 bool storedAs(QWidget *w, const QString &name)
 {
-    return static_cast<MainWindow *>(w)->dostore(name) == veska::StoreResult::Stored;
+    return static_cast<MainWindow *>(w)->storeShown(name) == veska::StoreResult::Stored;
 }
 
 // The column of site electricity, grid 1 row 2.

@@ -7,8 +7,20 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <unistd.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include "charts/chartbuild.h"
+#include "crosstab/crossmeasures.h"
+#include "description/description.h"
+#include "estimation/figures.h"
+#include "export/rscript.h"
+#include "support/replicatesql.h"
+#include "survey/queryresults.h"
+#include "values/numbers.h"
 #include "criteria/livecount_ui.h"
 #include "criteria/makewhere.h"
 #include "estimation/livecount.h"
@@ -19,6 +31,7 @@
 #include "estimation/surveystore.h"
 #include "support/fixture.h"
 #include "survey/database.h"
+#include "survey/rawfile.h"
 #include "survey/statements.h"
 
 using namespace veska;
@@ -215,6 +228,103 @@ private slots:
         }
     }
 
+    // A figure changed in a copy of the description shows in every output:
+    // heating gains an end use (water heating's electricity), fuel oil takes
+    // kerosene in, primary electricity another factor. The statements, the
+    // pass, the grid's cells and formulas, the cross-tabulation's measures and
+    // the R script all follow, and pass and statements still agree bit for bit.
+    void changedFigureEverywhere()
+    {
+        QJsonObject root = QJsonDocument::fromJson(shippedDescriptionText()).object();
+        QJsonArray statementList = root[QStringLiteral("statements")].toArray();
+        QJsonObject euuse = statementList[2].toObject();
+        QJsonArray columns = euuse[QStringLiteral("columns")].toArray();
+        QString heating = columns[0].toString();
+        heating.replace(QStringLiteral(")) as heatinge"), QStringLiteral(")+ sum(energy.BTUELwht)) as heatinge"));
+        columns[0] = heating;
+        euuse[QStringLiteral("columns")] = columns;
+        statementList[2] = euuse;
+        QJsonObject mfuse = statementList[0].toObject();
+        QJsonArray fuelColumns = mfuse[QStringLiteral("columns")].toArray();
+        QCOMPARE(fuelColumns[6].toString(), QStringLiteral("sum(energy.BTUFO) as TotFO"));
+        fuelColumns[6] = QStringLiteral("sum(energy.BTUFO)+sum(energy.BTUKER) as TotFO");
+        mfuse[QStringLiteral("columns")] = fuelColumns;
+        statementList[0] = mfuse;
+        root[QStringLiteral("statements")] = statementList;
+        QJsonArray gridList = root[QStringLiteral("grids")].toArray();
+        QJsonObject grid0 = gridList[0].toObject();
+        QJsonArray rows0 = grid0[QStringLiteral("rows")].toArray();
+        QJsonObject primary = rows0[0].toObject();
+        primary[QStringLiteral("factor")] = 3.0;
+        rows0[0] = primary;
+        grid0[QStringLiteral("rows")] = rows0;
+        gridList[0] = grid0;
+        root[QStringLiteral("grids")] = gridList;
+        const DescriptionReading reading = readDescription(QJsonDocument(root).toJson());
+        QVERIFY2(reading.description, qPrintable(reading.error));
+        const SurveyDescription &changed = *reading.description;
+
+        const QString clause = makewhere(ticked({{CensusRegion, 3}}));
+        const StatementDescription &st = changed.statements[2];
+        QVERIFY(st.text(clause).contains(QStringLiteral("sum(energy.BTUkrSPH)+ sum(energy.BTUELwht)) as heatinge")));
+        QVERIFY(st.text(clause).endsWith(clause));
+        const Recordset sql = run(survey_, st.text(clause));
+        const Totals totals = sumSelected(*store_, *select(*store_, clause));
+        const auto pass = statementRow(st, totals);
+        QVERIFY(pass);
+        QCOMPARE(difference(sql, *pass), QString());
+        const Recordset before = run(survey_, euusesql(clause));
+        const double heat = sql.field(0).toDouble(), heatBefore = before.field(0).toDouble();
+        QVERIFY(heat > heatBefore);
+
+        // Grid 2 row 1 and its total, grid 0 rows 1 and 4: cells and formulas.
+        const Recordset fuels = run(survey_, changed.statements[0].text(clause));
+        QCOMPARE(difference(fuels, *statementRow(changed.statements[0], totals)), QString());
+        QCOMPARE(fuels.field(6).toDouble(), run(survey_, mfusesql(clause)).field(6).toDouble() +
+                                                run(survey_, mfusesql(clause)).field(7).toDouble());
+        SummaryTexts summary;
+        const Divisors d = fillSummary(fuels, summary);
+        GridTexts texts;
+        fillGrid(changed, 0, fuels, d, texts);
+        fillGrid(changed, 2, sql, d, texts);
+        QCOMPARE(texts[2][1][1], formatNumber(heat / 1e9, Picture::GroupedTwo));
+        QCOMPARE(texts[0][1][1], formatNumber(fuels.field(4).toDouble() / 1e9 * 3.0, Picture::GroupedTwo));
+        QCOMPARE(texts[0][4][1], formatNumber(fuels.field(6).toDouble() / 1e9, Picture::GroupedTwo));
+        QCOMPARE(cellFormula(changed, 0, 4, 2)->numerator, (std::vector<Field>{fBTUFO, fBTUKER}));
+
+        // The cross-tabulation's fuel oil measures add kerosene too.
+        const auto measures = crossMeasures(changed);
+        QCOMPARE(measures.size(), crossMeasures().size());
+        for (size_t i = 0; i < measures.size(); ++i) {
+            const bool fuelOil = measures[i].caption.startsWith(QStringLiteral("Fuel Oil Consumption"));
+            QStringList expected = crossMeasures()[i].fields;
+            if (fuelOil)
+                expected << QStringLiteral("BTUKER");
+            if (measures[i].caption.startsWith(QStringLiteral("Total Main Fuels Consumption")))
+                expected.insert(3, QStringLiteral("BTUKER")); // fuel oil's kerosene, then kerosene's own
+            QCOMPARE(measures[i].fields, expected);
+        }
+        const auto heatCell = cellFormula(changed, 2, 1, 1);
+        const auto totalCell = cellFormula(changed, 2, 7, 1);
+        QVERIFY(heatCell && totalCell);
+        auto times = [](const FigureFormula &f) {
+            return std::count(f.numerator.begin(), f.numerator.end(), fBTUELwht);
+        };
+        QCOMPARE(times(*heatCell), 1);
+        QCOMPARE(times(*totalCell), 2); // heating's and water heating's
+        QCOMPARE(times(*cellFormula(2, 1, 1)), 0);
+        QCOMPARE(times(*cellFormula(2, 7, 1)), 1);
+        QCOMPARE(cellFormula(changed, 0, 1, 1)->factor, 1.0 / 1e9 * 3.0);
+        QVERIFY(qAbs(*evaluate(*heatCell, totals) - heat / 1e9) <= 1e-12 * heat / 1e9);
+
+        // The R script sums the added field into heating's variable.
+        const RScriptSet set{QStringLiteral("Test"), clause, survey_};
+        const QString script = rScript(set, vt::shippedDesign(), changed);
+        QVERIFY(script != rScript(set, vt::shippedDesign()));
+        QVERIFY(script.contains(QStringLiteral("d$f_BTUkrSPH + d$f_BTUELwht")));
+        QVERIFY(!rScript(set, vt::shippedDesign()).contains(QStringLiteral("d$f_BTUkrSPH + d$f_BTUELwht")));
+    }
+
     // Forms the program does not write, read as SQL reads them, or left to SQL.
     void clauses_data()
     {
@@ -316,6 +426,40 @@ private slots:
         StoreCache::clear();
     }
 
+    // A survey reached through a symbolic or a hard link: one fingerprint, the
+    // target's, that stays put over a thousand reads while connections to the
+    // file come and go; the copy read once and kept.
+    void linkedSurvey_data()
+    {
+        QTest::addColumn<bool>("symbolic");
+        QTest::newRow("symbolic link") << true;
+        QTest::newRow("hard link") << false;
+    }
+    void linkedSurvey()
+    {
+        QFETCH(bool, symbolic);
+        vt::ProgramDir target, user(false, false);
+        const QString file = target.file(QStringLiteral("veska95.mdb"));
+        const QString link = user.file(QStringLiteral("link.mdb"));
+        QVERIFY(symbolic ? QFile::link(file, link) : ::link(QFile::encodeName(file), QFile::encodeName(link)) == 0);
+        const Fingerprint first = fingerprintOf(link);
+        QVERIFY(first == fingerprintOf(file));
+        QVERIFY(first.changeCounter != 0);
+        QCOMPARE(readFileBytes(link, 0, 16), readFileBytes(file, 0, 16));
+        const auto store = StoreCache::get(link);
+        QVERIFY(store);
+        QString error;
+        for (int i = 0; i < 1000; ++i) {
+            if (i % 100 == 0) {
+                auto db = Database::open(i % 200 ? link : file, Database::Mode::ReadOnly, &error);
+                QVERIFY(db && db->snapshot(QStringLiteral("SELECT count(*) FROM bldchar"), &error));
+            }
+            QVERIFY2(fingerprintOf(link) == first, qPrintable(QString::number(i)));
+            QCOMPARE(StoreCache::peek(link), store);
+        }
+        StoreCache::clear();
+    }
+
     // What the windows call: nothing before the copy is there, the
     // statements' rows after, nothing when the statements are asked for by name.
     void windowsCalls()
@@ -372,7 +516,18 @@ private slots:
         const auto factors = loadReplicates(*store_, shippedReplicates(), &error);
         QVERIFY2(factors, qPrintable(error));
         QCOMPARE(factors->replicates(), 96);
-        QVERIFY(factors->units() > 0 && factors->units() <= 96);
+        // A unit is a distinct row of factors: a half stratum within one region.
+        {
+            QStringList cols;
+            for (int r = 1; r <= 96; ++r)
+                cols << QStringLiteral("rf%1").arg(r);
+            auto db = Database::open(survey_, Database::Mode::ReadOnly, &error);
+            QVERIFY2(db, qPrintable(error));
+            const auto distinct = db->snapshot(
+                QStringLiteral("select count(*) from (select distinct %1 from repwts)").arg(cols.join(u',')), &error);
+            QVERIFY2(distinct, qPrintable(error));
+            QCOMPARE(factors->units(), distinct->rows.front().value(0).toInt());
+        }
         const QString clause = makewhere(ticked({{CensusRegion, 3}, {HouseType, 1}}));
         const auto sel = select(*store_, clause);
         std::vector<Totals> one, many;

@@ -15,9 +15,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "app/dialogs.h"
+#include "kit/dialogs.h"
 #include "app/mainwindow.h"
-#include "app/standarderrors.h"
+#include "session/standarderrors.h"
 #include "charts/graph_ui.h"
 #include "estimation/reliability.h"
 #include "export/csvfile.h"

@@ -20,7 +20,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include "app/gauge.h"
+#include "kit/gauge.h"
 #include "app/startup.h"
 #include "support/vt.h"
 #include "test_faults_common.h"

@@ -3,7 +3,8 @@
 // a thousand characters. One table of names drives the whole life of a set:
 // stored through the dialog, listed, recalled, sorted, exported (the name also
 // typed as the export note), renamed and deleted, the name intact at every
-// step and no statement changed by it.
+// step (a name is one line: a tab or a line break typed in it is a blank)
+// and no statement changed by it.
 // (test_store_ui and test_setslist_ui try a few of these names on the store,
 // and on rename and delete.)
 #include <QtTest>
@@ -37,6 +38,14 @@ QStringList untouched(const vt::ProgramDir &dir)
     return out;
 }
 
+// The name the input box gives for a typed one: tabs and line breaks as blanks.
+QString oneLine(QString typed)
+{
+    for (const QChar c : {QLatin1Char('\t'), QLatin1Char('\n'), QLatin1Char('\r')})
+        typed.replace(c, QLatin1Char(' '));
+    return typed;
+}
+
 int occurrences(const QStringList &list, const QString &name)
 {
     return int(std::count(list.begin(), list.end(), name));
@@ -49,8 +58,8 @@ class TestFaultsNames : public QObject {
 private slots:
     void lifeOfASet_data()
     {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("renamed");
+        QTest::addColumn<QString>("typedName");
+        QTest::addColumn<QString>("typedRename");
         QTest::newRow("double quotes") << "He said \"gas\""
                                        << "\"\"\"";
         QTest::newRow("single quotes") << "O'Brien's"
@@ -94,8 +103,9 @@ private slots:
     }
     void lifeOfASet()
     {
-        QFETCH(QString, name);
-        QFETCH(QString, renamed);
+        QFETCH(QString, typedName);
+        QFETCH(QString, typedRename);
+        const QString name = oneLine(typedName), renamed = oneLine(typedRename);
         vt::Program p;
         QVERIFY(p.w);
         QVERIFY(vt::addListed(p, QStringLiteral("Bystander"),
@@ -109,7 +119,7 @@ private slots:
         // Stored through the dialog, no other box on the way.
         {
             vt::ModalAnswerer a;
-            a.text(name);
+            a.text(typedName);
             vt::clickStore(p.w);
             QCOMPARE(a.unexpected(), 0);
             QCOMPARE(a.seen().size(), 1);
@@ -124,7 +134,7 @@ private slots:
         // Stored again under the same name: the replace question, and still one row.
         {
             vt::ModalAnswerer a;
-            a.text(name).button(QMessageBox::Yes);
+            a.text(typedName).button(QMessageBox::Yes);
             vt::clickStore(p.w);
             QCOMPARE(a.unexpected(), 0);
             QCOMPARE(a.seen().size(), 2);
@@ -167,7 +177,7 @@ private slots:
         dlg->findChild<QListWidget *>(QStringLiteral("List2"))->selectAll();
         {
             vt::ModalAnswerer a;
-            a.text(name).file(path).button(QMessageBox::Ok);
+            a.text(typedName).file(path).button(QMessageBox::Ok);
             QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("AddNote")), Qt::LeftButton);
             QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("export")), Qt::LeftButton);
             QCOMPARE(a.unexpected(), 0);
@@ -182,7 +192,7 @@ private slots:
         // Renamed: the prompt shows the name, the row takes the new one.
         {
             vt::ModalAnswerer a;
-            a.text(renamed);
+            a.text(typedRename);
             vt::popUp(p.w, 0);
             QCOMPARE(a.unexpected(), 0);
             QCOMPARE(a.seen().size(), 1);

@@ -13,7 +13,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 
-#include "app/gauge.h"
+#include "kit/gauge.h"
 #include "charts/chartbuild.h"
 #include "charts/measures.h"
 #include "criteria/tickrules.h"
@@ -158,7 +158,7 @@ private slots:
 
         // The analyst's clicks follow the tick rules from the restored state.
         if (column == QLatin1String("income")) {
-            vt::find<QTabWidget>(p.w, QStringLiteral("SSTab1"))->setCurrentIndex(incomeTab);
+            vt::find<QTabWidget>(p.w, QStringLiteral("SSTab1"))->setCurrentIndex(incomeTab());
             vt::find<QListWidget>(p.w, QStringLiteral("mpy"), 0)
                 ->scrollToItem(vt::find<QListWidget>(p.w, QStringLiteral("mpy"), 0)->item(1));
             QTest::mouseClick(vt::find<QListWidget>(p.w, QStringLiteral("mpy"), 0)->viewport(), Qt::LeftButton, {},

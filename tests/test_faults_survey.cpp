@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "app/gauge.h"
+#include "kit/gauge.h"
 #include "charts/measures.h"
 #include "estimation/surveystore.h"
 #include "sets/surveyprint.h"
@@ -263,7 +263,8 @@ private slots:
     }
 
     // Survey fields holding what no household can have: codes without a box,
-    // empty codes, text, and sums too large for a number. Nothing fails, no
+    // empty codes, text among the codes, and sums too large for a number (text
+    // among the summed values refuses the survey: test_faults_damaged). Nothing fails, no
     // box or cell shows a text that is not a number, and a chart point whose
     // code has no box keeps no label.
     void damagedValues()
@@ -275,8 +276,7 @@ private slots:
                               "UPDATE bldchar SET regionc = NULL WHERE HHID % 11 = 1",
                               "UPDATE bldchar SET zone = 'warm' WHERE HHID % 13 = 0",
                               "UPDATE bldchar SET yearmade = 2.5 WHERE HHID % 17 = 0",
-                              "UPDATE energy SET BTUEL = 1e308 WHERE HHID % 5 = 0",
-                              "UPDATE expenses SET DollarNG = 'n/a' WHERE HHID % 3 = 0"})
+                              "UPDATE energy SET BTUEL = 1e308 WHERE HHID % 5 = 0"})
             QVERIFY(vt::execOn(survey, QString::fromLatin1(s)));
         const QStringList stored = vt::dump(p.dir);
 

@@ -12,7 +12,7 @@
 #include <memory>
 #include <set>
 
-#include "app/gauge.h"
+#include "kit/gauge.h"
 #include "charts/measures.h"
 #include "estimation/surveystore.h"
 #include "support/vt.h"

@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <thread>
 
-#include "app/longaction.h"
+#include "kit/longaction.h"
 #include "app/mainwindow.h"
 #include "estimation/surveystore.h"
 #include "support/actions.h"

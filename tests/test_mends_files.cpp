@@ -184,7 +184,8 @@ private slots:
         vt::ModalAnswerer a;
         const QString written = exportAll(p.w, out.filePath(QStringLiteral("f.xls")), QStringLiteral("note\t-2"), a);
         QCOMPARE(a.unexpected(), 0);
-        QVERIFY(written.startsWith(QStringLiteral("Export Note: note\t'-2\n\r")));
+        // The note is one line of one cell: the tab typed in it became a blank.
+        QVERIFY(written.startsWith(QStringLiteral("Export Note: note -2\n\r")));
         QVERIFY(written.contains(QStringLiteral("The =HYPERLINK(\"x\") data set is defined")));
         QVERIFY(written.contains(QStringLiteral("\n\r'=HYPERLINK(\"x\")\t")));
         QVERIFY(written.contains(QStringLiteral("Estimated Household Income Range ($)\t'@SUM(A1)\n\r")));

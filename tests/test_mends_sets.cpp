@@ -5,6 +5,7 @@
 // of letters beyond A to Z are one set, and a window showing no figures
 // neither stores nor exports them.
 #include <QtTest>
+#include <QClipboard>
 #include <QApplication>
 #include <QCheckBox>
 #include <QListWidget>
@@ -266,8 +267,9 @@ private slots:
     }
 
     // The focus starts on the criteria: the first keys typed change no figure.
-    // A summary box typed over by hand is refused by the store, and the
-    // boxes show the set's figures again.
+    // A summary box takes no typing but lets its figure be selected and copied;
+    // a box changed all the same (by another program) is refused by the store,
+    // and the boxes show the set's figures again.
     void figuresTypedOverAreNeverStored()
     {
         vt::Program p;
@@ -285,8 +287,13 @@ private slots:
         auto *box = vt::find<QTextEdit>(p.w, QStringLiteral("nblds"));
         box->setFocus();
         QTest::keyClick(box, Qt::Key_End);
-        QTest::keyClicks(box, QStringLiteral("9"));
-        QCOMPARE(vt::text(p.w, "nblds"), households + QStringLiteral("9"));
+        QTest::keyClicks(box, QStringLiteral("12"));
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QCOMPARE(vt::text(p.w, "nblds"), households);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), households);
+        box->setPlainText(households + QStringLiteral("9"));
         const QStringList rows = vt::dump(p.dir);
         const QString told = vt::oneMessage([&] { vt::clickStore(p.w); });
         QVERIFY2(told.startsWith(QStringLiteral("A summary box was changed by hand")), qPrintable(told));

@@ -12,11 +12,14 @@
 #include <QTimer>
 #include <cmath>
 
-#include "app/gauge.h"
+#include "app/mainwindow.h"
+#include "criteria/criteriapanel_ui.h"
+#include "kit/gauge.h"
 #include "support/vt.h"
 #include "criteria/groups.h"
 #include "sets/setstable.h"
 #include "survey/database.h"
+#include "survey/shownewset.h"
 #include "values/numbers.h"
 
 using namespace veska;
@@ -272,30 +275,21 @@ private slots:
         QVERIFY(f);
         QVERIFY(f->surveyed >= 10);
 
-        // The runs' own figures, as the store finds them before it shows the set
-        // again from its row: taken when the store first changes the sets list.
+        // The runs' own figures, as the store finds them before the window
+        // shows the set once, from its row: the run of the ticked criteria.
         for (int c = 0; c < gridCols; ++c)
             vt::setCell(p.w, 1, 1, c, QStringLiteral("row 1"));
-        std::optional<GridTexts> ran;
-        SummaryTexts ranBoxes;
-        QAbstractItemModel *entries = vt::find<QListWidget>(p.w, QStringLiteral("SetsList"))->model();
-        auto take = [&] {
-            if (!ran) {
-                ran = vt::grids(p.w);
-                ranBoxes = vt::summary(p.w);
-            }
-        };
-        connect(entries, &QAbstractItemModel::modelAboutToBeReset, this, take);
-        connect(entries, &QAbstractItemModel::rowsAboutToBeRemoved, this, take);
-        connect(entries, &QAbstractItemModel::rowsAboutToBeInserted, this, take);
+        const QString clause = static_cast<MainWindow *>(p.w)->criteriaPanel()->clause();
+        const ShowResult run = runShowNewSet(p.dir.file(surveyFile), clause, {});
+        QCOMPARE(int(run.outcome), int(ShowResult::Outcome::Shown));
+        const GridTexts *ran = &run.grids;
+        const SummaryTexts &ranBoxes = run.summary;
         vt::ModalAnswerer a;
         vt::clickShow(p.w);
         QCOMPARE(a.seen().size(), 0);
-        entries->disconnect(this);
-        QVERIFY(ran);
         const auto ranCell = [&](int g, int r, int c) { return (*ran)[size_t(g)][size_t(r)][size_t(c)]; };
         for (int c = 0; c < gridCols; ++c)
-            QCOMPARE(ranCell(1, 1, c), QStringLiteral("row 1")); // never written
+            QCOMPARE(vt::cell(p.w, 1, 1, c), QStringLiteral("row 1")); // never written
         QCOMPARE(ranBoxes.nblds, formatNumber(f->households, Picture::Whole));
         QCOMPARE(ranBoxes.nsurvey, formatNumber(f->surveyed, Picture::Whole));
         QCOMPARE(ranBoxes.noccs, formatNumber(f->occupants, Picture::Whole));

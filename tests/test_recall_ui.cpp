@@ -115,7 +115,7 @@ private slots:
         // The tab markers follow the restored criteria.
         const bool ignored = state == QLatin1String("0") || state.startsWith(QLatin1String("mode 0: 0")) ||
                              state.startsWith(QLatin1String("ignore"));
-        const int tab = column == QLatin1String("income") ? incomeTab : group(g).tab;
+        const int tab = column == QLatin1String("income") ? incomeTab() : group(g).tab;
         QCOMPARE(vt::find<QTabWidget>(p.w, QStringLiteral("SSTab1"))->tabText(tab).contains(QLatin1Char('*')),
                  !ignored);
     }

@@ -14,7 +14,7 @@
 #include <QTableWidget>
 #include <memory>
 
-#include "app/gauge.h"
+#include "kit/gauge.h"
 #include "app/startup.h"
 #include "support/vt.h"
 #include "survey/database.h"

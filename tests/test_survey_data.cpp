@@ -493,10 +493,6 @@ private slots:
             "or (fuelheat = 5 and e.BTUELSPH <= 0) or (fuelheat = 3 and e.BTUfoSPH <= 0) "
             "or (fuelheat = 2 and e.BTULPSPH <= 0) or (fuelheat = 4 and e.BTUkrSPH <= 0) "
             "or (fuelheat = 0 and e.BTUELSPH + e.BTUNGSPH + e.BTUfoSPH + e.BTULPSPH + e.BTUkrSPH > 0)");
-        QString rf;
-        for (int r = 1; r <= 96; ++r)
-            rf += QStringLiteral("%1rf%2 not in (0.5, 1.5)").arg(r > 1 ? " or " : "").arg(r);
-        QTest::newRow("replicate factors 0.5 or 1.5") << QStringLiteral("select count(*) from repwts where ") + rf;
         QString unbalanced;
         for (int r = 1; r <= 96; ++r)
             unbalanced += QStringLiteral("%1(abs(avg(rf%2) - 1) > 0.01)").arg(r > 1 ? " + " : "").arg(r);
@@ -605,6 +601,74 @@ private slots:
             QVERIFY2(rse > 0.002 && rse < 0.012,
                      qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(field)).arg(rse)));
         }
+    }
+
+    // The replicate design is fully balanced: a household's factors are up
+    // (1.5 before calibration) or down (0.5) by one column of a Hadamard matrix,
+    // the column of its half stratum. Every half stratum is up in 48 of the 96
+    // replicates, its other half exactly when it is down, and any two strata's
+    // columns are orthogonal; no stratum is up in every replicate.
+    void balancedReplicates()
+    {
+        QSqlQuery q(db());
+        QString sql = QStringLiteral("select b.regionc");
+        for (int r = 1; r <= 96; ++r)
+            sql += QStringLiteral(", r.rf%1").arg(r);
+        QVERIFY(q.exec(sql + QStringLiteral(" from repwts r join bldchar b on b.HHID = r.HHID")));
+        QSet<QByteArray> columns;
+        int households = 0;
+        while (q.next()) {
+            QByteArray signs(96, '-');
+            for (int r = 0; r < 96; ++r) {
+                const double f = q.value(1 + r).toDouble();
+                // Calibration moves a factor by a few percent at most.
+                QVERIFY2(std::abs(f / 1.5 - 1) < 0.05 || std::abs(f / 0.5 - 1) < 0.05, qPrintable(QString::number(f)));
+                if (f > 1.0)
+                    signs[r] = '+';
+            }
+            QCOMPARE(signs.count('+'), 48);
+            columns.insert(signs);
+            ++households;
+        }
+        QCOMPARE(households, 7111);
+        QCOMPARE(columns.size(), 96);
+        for (const QByteArray &a : columns) {
+            QByteArray other = a;
+            for (char &c : other)
+                c = c == '+' ? '-' : '+';
+            QVERIFY(columns.contains(other));
+            for (const QByteArray &b : columns) {
+                if (b == a || b == other)
+                    continue;
+                int dot = 0;
+                for (int r = 0; r < 96; ++r)
+                    dot += a[r] == b[r] ? 1 : -1;
+                QCOMPARE(dot, 0);
+            }
+        }
+    }
+
+    // Each replicate is calibrated to the full sample's household count of
+    // every region: the national and regional counts have no sampling error,
+    // while other figures keep theirs (see varianceDesign).
+    void calibratedReplicates_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("nation") << QString();
+        for (int r = 1; r <= 4; ++r)
+            QTest::newRow(qPrintable(QStringLiteral("region %1").arg(r)))
+                << QStringLiteral("where b.regionc = %1").arg(r);
+    }
+
+    void calibratedReplicates()
+    {
+        QFETCH(QString, where);
+        const auto count = vt::replicatedBySql(
+            db(), QStringLiteral("b.NWEIGHT"), QString(),
+            QStringLiteral("from bldchar b join repwts r on r.HHID = b.HHID ") + where, QStringLiteral("r"));
+        QVERIFY(count);
+        QVERIFY(count->full > 1e6);
+        QVERIFY2(vt::shippedSe(*count) < 1e-9 * count->full, qPrintable(QString::number(vt::shippedSe(*count))));
     }
 
     // A smaller survey keeps the weights per household; its totals scale with its size.

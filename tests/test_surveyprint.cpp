@@ -76,6 +76,7 @@ private slots:
         QTest::newRow("a copy of it, another time") << "touch" << false;
         QTest::newRow("another survey") << "half" << true;
         QTest::newRow("another survey, no print kept") << "half, no print" << false;
+        QTest::newRow("another survey through a symbolic link") << "half, linked" << true;
     }
     void startUp()
     {
@@ -95,6 +96,12 @@ private slots:
             QVERIFY(
                 exec(surveyPath, {"DELETE FROM bldchar WHERE HHID % 2 = 0", "DELETE FROM energy WHERE HHID % 2 = 0",
                                   "DELETE FROM expenses WHERE HHID % 2 = 0", "DELETE FROM repwts WHERE HHID % 2 = 0"}));
+        }
+        QTemporaryDir elsewhere;
+        if (survey.endsWith(QLatin1String("linked"))) {
+            // The survey moved to a folder of its own, the program's name a link to it.
+            const QString moved = elsewhere.filePath(surveyFile);
+            QVERIFY(QFile::rename(surveyPath, moved) && QFile::link(moved, surveyPath));
         }
         if (survey.endsWith(QLatin1String("no print")))
             QVERIFY(exec(local, {"DROP TABLE surveyprint"}));
@@ -151,7 +158,9 @@ private slots:
         QString error;
         QVERIFY2(adoptSurvey(dir.file(surveyFile), local, &error), qPrintable(error));
         QCOMPARE(checkSurvey(dir.file(surveyFile), local, allHousesSet).outcome, SurveyCheck::Same);
-        QVERIFY(exec(dir.file(surveyFile), {"DELETE FROM bldchar WHERE HHID % 3 = 0"}));
+        QVERIFY(exec(dir.file(surveyFile),
+                     {"DELETE FROM bldchar WHERE HHID % 3 = 0", "DELETE FROM energy WHERE HHID % 3 = 0",
+                      "DELETE FROM expenses WHERE HHID % 3 = 0", "DELETE FROM repwts WHERE HHID % 3 = 0"}));
         QVERIFY(adoptSurvey(dir.file(surveyFile), local, &error)); // a kept print stays
         QCOMPARE(checkSurvey(dir.file(surveyFile), local, allHousesSet).outcome, SurveyCheck::Recomputed);
         // A recompute that fails changes nothing and says why.

@@ -6,10 +6,18 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "app/commandline.h"
 #include "app/startup.h"
 #include "sets/setstable.h"
 #include "support/vt.h"
+#include "survey/database.h"
 #include "survey/datafiles.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
 
 using namespace veska;
 
@@ -100,6 +108,72 @@ private slots:
         const UserLocal noSeed = prepareUserLocal(home.filePath(QStringLiteral("d")), shipped.filePath("none"), {});
         QVERIFY(noSeed.error.contains(QStringLiteral("cannot be copied")));
         QVERIFY(!QFileInfo::exists(home.filePath(QStringLiteral("d/veskaloc.mdb"))));
+    }
+
+    // HOME unset: no folder beside the root folder, a message naming HOME.
+    void homeUnset()
+    {
+        const QByteArray home = qgetenv("HOME"), data = qgetenv("XDG_DATA_HOME");
+        qunsetenv("HOME");
+        qunsetenv("XDG_DATA_HOME");
+        const QString dir = userDataDir();
+        qputenv("HOME", home);
+        qputenv("XDG_DATA_HOME", data);
+        QCOMPARE(dir, QString());
+        QTemporaryDir shipped;
+        QVERIFY(writeFile(shipped.filePath(seedFile), "seed"));
+        QCOMPARE(prepareUserLocal(dir, shipped.filePath(seedFile), {}).error,
+                 QStringLiteral("HOME is not set, so the user's data folder that holds the local database cannot be "
+                                "found. Set HOME, or name the local database with --local FILE."));
+    }
+
+    // Folders and files named in Latin-1, not the system's UTF-8: a survey
+    // given on the command line opens, and a HOME so named gets the local
+    // database inside it, no stray folder beside it.
+    void namesInAnotherEncoding()
+    {
+        QTemporaryDir top;
+        const QByteArray base = QFile::encodeName(top.path());
+        const QByteArray survey = base + "/caf\xe9.mdb", home = base + "/h\xf6me";
+        QVERIFY(QFile::copy(vt::ProgramDir::builtSurvey(), top.filePath(QStringLiteral("s.mdb"))));
+        QVERIFY(::rename(QFile::encodeName(top.filePath(QStringLiteral("s.mdb"))).constData(), survey.constData()) ==
+                0);
+        QVERIFY(::mkdir(home.constData(), 0700) == 0);
+
+        for (const QStringList &args : {QStringList{"veska95", "--survey", argumentText(survey)},
+                                        QStringList{"veska95", argumentText("--survey=" + survey)}}) {
+            const CommandLine line = parseCommandLine(args);
+            QVERIFY2(line.run, qPrintable(line.err));
+            QString error;
+            auto db = Database::open(line.survey, Database::Mode::ReadOnly, &error);
+            QVERIFY2(db, qPrintable(error));
+            auto rs = db->snapshot(QStringLiteral("SELECT count(*) FROM bldchar"), &error);
+            QVERIFY2(rs, qPrintable(error));
+            QCOMPARE(rs->rows.value(0).value(0).toInt(), 7111);
+        }
+
+        const QByteArray savedHome = qgetenv("HOME"), savedData = qgetenv("XDG_DATA_HOME");
+        qputenv("HOME", home);
+        qunsetenv("XDG_DATA_HOME");
+        useHomeFoldersAsGiven();
+        QTemporaryDir shipped;
+        QVERIFY(writeFile(shipped.filePath(seedFile), "seed"));
+        const UserLocal r = prepareUserLocal(userDataDir(), shipped.filePath(seedFile), {});
+        qputenv("HOME", savedHome);
+        qputenv("XDG_DATA_HOME", savedData);
+        QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
+        QCOMPARE(bytesOf(r.path), QByteArray("seed"));
+        struct stat st { };
+        QVERIFY(::stat((home + "/.local/share").constData(), &st) == 0 && S_ISDIR(st.st_mode));
+        // The two Latin-1 names and nothing else (a Qt listing leaves such names out).
+        const std::filesystem::path topPath(base.toStdString());
+        std::vector<std::string> names;
+        for (const auto &entry : std::filesystem::directory_iterator(topPath))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        QCOMPARE(names, (std::vector<std::string>{"caf\xe9.mdb", "h\xf6me"}));
+        std::filesystem::remove_all(topPath / "h\xf6me");
+        std::filesystem::remove(topPath / "caf\xe9.mdb");
     }
 
     // Beside the program, and in a build tree the build folder of before the presets.

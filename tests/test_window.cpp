@@ -285,15 +285,53 @@ private slots:
         }
     }
 
-    // Under a dark desktop theme every control keeps dark text on a light ground
+    // Tab goes from control to control, each once a round, and comes back;
+    // in a grid it leaves the grid at once (Shift+Tab too), the arrow keys
+    // moving within it.
+    void tabMovesBetweenControls()
+    {
+        QVERIFY(showAt(w(), design()));
+        w()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w()));
+        auto *grid = static_cast<QTableWidget *>(control(w(), QStringLiteral("Grid1(0)")));
+        grid->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), grid);
+        grid->setCurrentCell(1, 1);
+        QTest::keyClick(grid, Qt::Key_Down);
+        QTest::keyClick(grid, Qt::Key_Right);
+        QCOMPARE(grid->currentRow(), 2);
+        QCOMPARE(grid->currentColumn(), 2);
+        QTest::keyClick(grid, Qt::Key_Backtab);
+        QVERIFY(QApplication::focusWidget() != grid);
+        grid->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), grid);
+        QSet<QWidget *> seen;
+        int presses = 0;
+        do {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            ++presses;
+            seen.insert(QApplication::focusWidget());
+        } while (QApplication::focusWidget() != grid && presses < 400);
+        QCOMPARE(QApplication::focusWidget(), grid);
+        QCOMPARE(seen.size(), presses);
+        QVERIFY2(seen.contains(control(w(), QStringLiteral("Combo1"))), qPrintable(QString::number(presses)));
+        QVERIFY(seen.contains(control(w(), QStringLiteral("SetsList"))));
+    }
+
+    // Under a dark desktop theme every control keeps dark text on a light ground,
+    // in the main window and in the windows it opens
     // (last: a second program makes its own folder current).
     void darkTheme()
     {
         const QPalette saved = QApplication::palette();
         QApplication::setPalette(darkPalette());
         vt::Program dark;
-        QApplication::setPalette(saved);
         QVERIFY(dark.w);
+        const QPalette app = QApplication::palette();
+        QApplication::setPalette(saved);
+        QVERIFY(readable(app.color(QPalette::WindowText), app.color(QPalette::Window)));
+        QVERIFY(readable(app.color(QPalette::Text), app.color(QPalette::Base)));
+        QVERIFY(light(app.color(QPalette::Window)) > 0.8);
         QCOMPARE(dark.w->palette().color(QPalette::WindowText), designedPalette().color(QPalette::WindowText));
         int checked = 0;
         for (QWidget *c : dark.w->findChildren<QWidget *>()) {

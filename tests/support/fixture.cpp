@@ -6,8 +6,9 @@
 #include <QFile>
 
 #include "app/mainwindow.h"
-#include "app/standarderrors.h"
+#include "session/standarderrors.h"
 #include "app/startup.h"
+#include "values/settings.h"
 
 namespace vt {
 
@@ -23,6 +24,8 @@ QString ProgramDir::builtLocal()
 
 ProgramDir::ProgramDir(bool withSurvey, bool withLocal)
 {
+    // Settings of its own: no window starts at a size an earlier test left.
+    veska::setSettingsFile(file(QStringLiteral("veska95.conf")));
     if (withSurvey)
         QFile::copy(builtSurvey(), file(QStringLiteral("veska95.mdb")));
     if (withLocal) {

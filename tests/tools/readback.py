@@ -25,12 +25,17 @@ def read_csv(path):
     return {"crlf": not lone_lf, "records": records}
 
 
+def unescape(text):
+    """A workbook's text with the escapes of characters XML cannot hold (_xHHHH_) read back."""
+    return re.sub(r"_x([0-9A-Fa-f]{4})_", lambda m: chr(int(m.group(1), 16)), text)
+
+
 def read_xlsx(path):
     z = zipfile.ZipFile(path)
     shared = []
     if "xl/sharedStrings.xml" in z.namelist():
         for si in ET.fromstring(z.read("xl/sharedStrings.xml")).findall("m:si", NS):
-            shared.append("".join(t.text or "" for t in si.iter("{%s}t" % NS["m"])))
+            shared.append(unescape("".join(t.text or "" for t in si.iter("{%s}t" % NS["m"]))))
     # The number format of each cell style, where it is one of the workbook's own.
     formats = []
     if "xl/styles.xml" in z.namelist():
@@ -51,7 +56,7 @@ def read_xlsx(path):
             if kind == "s":
                 cells[c.get("r")] = ["s", shared[int(v.text)]]
             elif kind == "inlineStr":
-                cells[c.get("r")] = ["s", "".join(t.text or "" for t in c.iter("{%s}t" % NS["m"]))]
+                cells[c.get("r")] = ["s", unescape("".join(t.text or "" for t in c.iter("{%s}t" % NS["m"])))]
             elif v is not None:
                 cells[c.get("r")] = ["n", float(v.text)]
                 style = int(c.get("s", "0"))

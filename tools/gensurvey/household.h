@@ -89,6 +89,10 @@ struct Survey {
     double totalFloorspace = 0.0;     // sum of homearea
     double scale = 1.0;               // totalWeight / 96,601,000
     double cellFactor[NCELL][4] = {}; // calibration factor per cell and region (index region-1)
+    // Calibration of the replicate factors per replicate (index r-1) and region
+    // (index region-1): each replicate's weighted household count of a region
+    // equals the full sample's.
+    double replicateCalibration[96][4] = {};
 };
 
 } // namespace gensurvey

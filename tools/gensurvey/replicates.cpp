@@ -2,9 +2,20 @@
 // region, zone, type and income, cut into 48 strata of about equal size, each
 // stratum into two halves drawn at random (a keyed hash of the household, so
 // the draw is the same on every machine); halves cut from the sorted order
-// would make every replicate difference systematic. The sign of a Sylvester Hadamard matrix of order 128
-// at row r and column h (both counted from 1) decides which half of stratum h
-// gets factor 1.5 and which 0.5 in replicate r.
+// would make every replicate difference systematic.
+//
+// The signs come from a Hadamard matrix of order 96, the Kronecker product of
+// the Sylvester matrix of order 8 and the Paley matrix of order 12 (first
+// construction over the field of 11 elements), normalised so that its first
+// column is all +1. Stratum h takes column h + 1 (the all-ones column would put
+// one half up in every replicate), so every used column sums to 0 over the 96
+// replicates and any two are orthogonal: the design is fully balanced. Where
+// the entry at row r is +1 the first half of the stratum gets factor 1.5 in
+// replicate r and the second 0.5, where it is -1 the other way round.
+//
+// Each replicate is then calibrated as the full sample is: within each census
+// region its factors are multiplied by one number, so that the replicate's
+// weighted household count of the region equals the full sample's.
 #include "stages.h"
 
 #include "random.h"
@@ -16,18 +27,56 @@ namespace gensurvey {
 namespace {
 
 const int kStrata = 48;
+const int kReplicates = 96;
 const uint64_t kHalfDraw = 0x48414C46; // purpose key of the draw of the halves
 
-// Entry of the Sylvester Hadamard matrix of order 128, row and column from 1.
-int hadamard(int row, int col)
+// Entry of the Sylvester matrix of order 8, row and column from 0.
+int sylvester8(int row, int col)
 {
-    unsigned bits = static_cast<unsigned>((row - 1) & (col - 1));
+    unsigned bits = static_cast<unsigned>(row & col);
     int parity = 0;
     while (bits) {
         parity ^= 1;
         bits &= bits - 1;
     }
     return parity ? -1 : 1;
+}
+
+// Quadratic character of x modulo 11: 0, 1 for a nonzero square, -1 otherwise.
+int character11(int x)
+{
+    x = ((x % 11) + 11) % 11;
+    if (x == 0)
+        return 0;
+    for (int y = 1; y < 11; ++y)
+        if (y * y % 11 == x)
+            return 1;
+    return -1;
+}
+
+// Entry of the Paley matrix of order 12, row and column from 0, normalised so
+// that its first row and column are all +1: I + [[0, 1'], [-1, Q]] with Q the
+// Jacobsthal matrix Q(i, j) = chi(j - i), rows 1 to 11 negated.
+int paley12(int row, int col)
+{
+    if (row == 0 || col == 0)
+        return 1;
+    const int entry = character11(col - row) + (row == col ? 1 : 0);
+    return -entry;
+}
+
+// Entry of the Hadamard matrix of order 96 (Sylvester 8 times Paley 12), row and column from 1.
+int hadamard96(int row, int col)
+{
+    const int r = row - 1, c = col - 1;
+    return sylvester8(r / 12, c / 12) * paley12(r % 12, c % 12);
+}
+
+// The uncalibrated factor: 1.5 for the half that is up in replicate r, 0.5 for the other.
+double halfFactor(const Household &h, int r)
+{
+    const bool firstHalfUp = hadamard96(r, h.stratum + 2) > 0;
+    return (h.half == 0) == firstHalfUp ? 1.5 : 0.5;
 }
 
 } // namespace
@@ -68,12 +117,25 @@ void assignReplicates(Survey &s)
             hs[order[j]].half = j < firstHalfEnd ? 0 : 1;
         }
     }
+
+    // Calibration: the full sample's weighted household count of each region
+    // over the replicate's, in household order so the sums are the same everywhere.
+    double full[4] = {};
+    double replicate[kReplicates][4] = {};
+    for (const Household &h : hs) {
+        const int g = h.region - 1;
+        full[g] += h.weight;
+        for (int r = 1; r <= kReplicates; ++r)
+            replicate[r - 1][g] += h.weight * halfFactor(h, r);
+    }
+    for (int r = 0; r < kReplicates; ++r)
+        for (int g = 0; g < 4; ++g)
+            s.replicateCalibration[r][g] = replicate[r][g] > 0.0 ? full[g] / replicate[r][g] : 1.0;
 }
 
-double replicateFactor(const Household &h, int r)
+double replicateFactor(const Survey &s, const Household &h, int r)
 {
-    const bool firstHalfUp = hadamard(r, h.stratum + 1) > 0;
-    return (h.half == 0) == firstHalfUp ? 1.5 : 0.5;
+    return halfFactor(h, r) * s.replicateCalibration[r - 1][h.region - 1];
 }
 
 } // namespace gensurvey

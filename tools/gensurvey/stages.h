@@ -23,10 +23,11 @@ void settleFloorArea(Survey &survey);
 void assignIncomeAndFlags(Survey &survey);
 // Consumption and prices, calibrated to the published tables.
 void computeEnergy(Survey &survey);
-// Variance strata and halves for the replicate factors.
+// Variance strata and halves for the replicate factors, and the calibration of
+// each replicate to the full sample's regional household counts.
 void assignReplicates(Survey &survey);
-// Replicate factor of a household for replicate r (1..96).
-double replicateFactor(const Household &h, int r);
+// Calibrated replicate factor of a household for replicate r (1..96).
+double replicateFactor(const Survey &survey, const Household &h, int r);
 
 // The weighted fields of one household as stored.
 struct Figures {

@@ -225,7 +225,7 @@ bool writeAll(const Survey &s, Writer &w)
     }
     for (const Household &h : s.households) {
         for (int r = 1; r <= 96; ++r)
-            v[r - 1] = replicateFactor(h, r);
+            v[r - 1] = replicateFactor(s, h, r);
         if (!w.insert(rep, h.hhid, v, 96))
             return false;
     }

@@ -15,6 +15,7 @@ QMessageBox::StandardButton messageBox(QWidget *parent, const QString &text, con
                                        QMessageBox::Icon icon = QMessageBox::NoIcon);
 
 // A modal input box with the prompt as its label; Cancel gives the empty text.
+// The text is one line: line breaks and other control characters become blanks.
 QString inputBox(QWidget *parent, const QString &prompt, const QString &title, const QString &defaultText);
 
 // A modal save dialog; the empty text when cancelled. It starts in the user's

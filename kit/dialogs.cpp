@@ -1,8 +1,9 @@
-#include "app/dialogs.h"
+#include "kit/dialogs.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -11,7 +12,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include "app/pointer.h"
+#include "kit/pointer.h"
+#include "values/settings.h"
 
 namespace veska {
 
@@ -29,6 +31,13 @@ void keepDialogStateToThisRun()
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.path());
     done = true;
+}
+
+// The ending a filter such as "CSV (*.csv)" names; empty for none.
+QString filterSuffix(const QString &filter)
+{
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(filter);
+    return m.hasMatch() ? m.captured(1) : QString();
 }
 
 // A box that waits for the user shows the ordinary pointer; the hourglass
@@ -71,7 +80,13 @@ QString inputBox(QWidget *parent, const QString &prompt, const QString &title, c
     box.setTextValue(defaultText);
     if (box.exec() != QDialog::Accepted)
         return QString();
-    return box.textValue();
+    // A name is one line: a line break or another control character pasted
+    // into the box becomes a blank.
+    QString text = box.textValue();
+    for (QChar &c : text)
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = QLatin1Char(' ');
+    return text;
 }
 
 QString documentsDir()
@@ -100,18 +115,45 @@ QString saveFileBox(QWidget *parent, const QString &title, const QStringList &fi
     box.setFileMode(QFileDialog::AnyFile);
     box.setNameFilters(filters);
     box.setDefaultSuffix(defaultSuffix);
-    if (!suggestedName.isEmpty()) {
-        box.setDirectory(documentsDir());
-        box.selectFile(QDir(documentsDir()).filePath(suggestedName));
+    // The box starts where the last file it saved went, with that file's type;
+    // the first time in the documents folder with the suggested type.
+    const QString memory = settingKeys::saveBoxes + QLatin1Char('/') + QString(title).replace(QLatin1Char('/'), u'_');
+    const auto settings = openSettings();
+    const QString lastFolder = settings->value(memory + QStringLiteral("/folder")).toString();
+    const QString lastFilter = settings->value(memory + QStringLiteral("/filter")).toString();
+    const QString folder = !lastFolder.isEmpty() && QDir(lastFolder).exists() ? lastFolder : documentsDir();
+    QString name = suggestedName;
+    if (filters.contains(lastFilter)) {
+        box.selectNameFilter(lastFilter);
+        const QString suffix = filterSuffix(lastFilter);
+        if (!suffix.isEmpty()) {
+            box.setDefaultSuffix(suffix);
+            if (!name.isEmpty())
+                name = QFileInfo(name).completeBaseName() + QLatin1Char('.') + suffix;
+        }
+    }
+    if (!name.isEmpty()) {
+        box.setDirectory(folder);
+        box.selectFile(QDir(folder).filePath(name));
+    } else if (!lastFolder.isEmpty()) {
+        box.setDirectory(folder);
     }
     QObject::connect(&box, &QFileDialog::filterSelected, &box, [&box](const QString &filter) {
-        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(filter);
-        if (m.hasMatch())
-            box.setDefaultSuffix(m.captured(1));
+        const QString suffix = filterSuffix(filter);
+        if (!suffix.isEmpty())
+            box.setDefaultSuffix(suffix);
     });
     if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty())
         return QString();
-    return box.selectedFiles().constFirst();
+    const QString chosen = box.selectedFiles().constFirst();
+    // The type is the chosen file's own where a filter names its ending.
+    QString type = box.selectedNameFilter();
+    for (const QString &f : filters)
+        if (filterSuffix(f).compare(QFileInfo(chosen).suffix(), Qt::CaseInsensitive) == 0)
+            type = f;
+    settings->setValue(memory + QStringLiteral("/folder"), QFileInfo(chosen).absolutePath());
+    settings->setValue(memory + QStringLiteral("/filter"), type);
+    return chosen;
 }
 
 } // namespace veska

@@ -1,10 +1,10 @@
-#include "app/gauge.h"
+#include "kit/gauge.h"
 
 #include <QApplication>
 #include <QFrame>
 #include <QPointer>
 
-#include "app/longaction.h"
+#include "kit/longaction.h"
 #include "values/twips.h"
 
 namespace {

@@ -1,13 +1,9 @@
-#include "app/standarderrors.h"
+#include "session/standarderrors.h"
 
-#include <QAction>
-#include <QKeySequence>
-#include <QLabel>
 #include <QStringList>
 #include <algorithm>
 #include <utility>
 
-#include "app/longaction.h"
 #include "sets/seterrorstable.h"
 #include "sets/setstable.h"
 #include "sets/store.h"
@@ -20,34 +16,35 @@ const QString computingBaseText = QStringLiteral("Computing the base case's stan
 const QString computingCaseText = QStringLiteral("Computing the differences from the base case...");
 } // namespace
 
-StandardErrors::StandardErrors(QWidget *window) : QObject(window)
+StandardErrors::StandardErrors(QObject *parent) : QObject(parent)
 {
-    show_ = new QAction(QStringLiteral("Show &Standard Errors"), window);
-    show_->setObjectName(QStringLiteral("showErrors"));
-    show_->setCheckable(true);
-    show_->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+E")));
-    show_->setShortcutContext(Qt::ApplicationShortcut);
-    window->addAction(show_);
-    withhold_ = new QAction(QStringLiteral("&Withhold Unreliable Figures"), window);
-    withhold_->setObjectName(QStringLiteral("withholdUnreliable"));
-    withhold_->setCheckable(true);
-    rScript_ = new QAction(QStringLiteral("Export &R Script..."), window);
-    rScript_->setObjectName(QStringLiteral("exportRScript"));
-    status_ = new QLabel(window);
-    status_->setObjectName(QStringLiteral("errorsStatus"));
-    status_->setTextFormat(Qt::PlainText);
-    // Named apart from its text, which is empty while nothing needs saying.
-    status_->setAccessibleName(QStringLiteral("Standard errors status"));
-    connect(show_, &QAction::toggled, this, &StandardErrors::viewChanged);
-    connect(withhold_, &QAction::toggled, this, &StandardErrors::viewChanged);
+    writes_.setMaxThreadCount(1);
+    writes_.setExpiryTimeout(-1);
     connect(&worker_, &ErrorWorker::finished, this, &StandardErrors::finished);
     connect(&baseWorker_, &ErrorWorker::finished, this, &StandardErrors::baseFinished);
     connect(&caseWorker_, &ErrorWorker::finished, this, &StandardErrors::caseFinished);
 }
 
-ErrorView StandardErrors::view() const
+StandardErrors::~StandardErrors()
 {
-    return {show_->isChecked(), withhold_->isChecked()};
+    writes_.waitForDone();
+}
+
+bool StandardErrors::run(const std::function<void()> &work) const
+{
+    if (runner_)
+        return runner_(work);
+    work();
+    return true;
+}
+
+void StandardErrors::writeLater(std::function<void()> write)
+{
+    ++*pendingWrites_;
+    writes_.start([write = std::move(write), pending = pendingWrites_] {
+        write();
+        --*pending;
+    });
 }
 
 void StandardErrors::setStatus(const QString &text)
@@ -66,8 +63,10 @@ void StandardErrors::showStatus()
         if (busy)
             parts << (parts.isEmpty() ? text : text.toLower());
     const QString text = parts.join(QStringLiteral("; "));
-    status_->setText(text);
-    status_->setToolTip(text);
+    if (text == statusText_)
+        return;
+    statusText_ = text;
+    emit statusChanged(text);
 }
 
 void StandardErrors::clear()
@@ -109,9 +108,11 @@ void StandardErrors::storedAfterArrival(const SetRow &row)
 {
     if (!runOnShow_ || !errors_)
         return;
-    QString error;
-    if (auto db = openLocal(&error))
-        storeErrorsOfRow(*db, row, *errors_, bars_, &error);
+    writeLater([row, errors = *errors_, bars = bars_] {
+        QString error;
+        if (auto db = openLocal(&error))
+            storeErrorsOfRow(*db, row, errors, bars, &error);
+    });
 }
 
 void StandardErrors::finished(const ErrorRun &received)
@@ -128,12 +129,13 @@ void StandardErrors::finished(const ErrorRun &received)
     const BarErrors bars = run.errors && run.design ? barErrors(*run.design, *run.errors) : BarErrors{};
     // Each row gets the errors in a transaction of its own: one that fails or
     // was replaced meanwhile leaves the others written.
-    if (run.errors && !rows.empty()) {
-        QString error;
-        if (auto db = openLocal(&error))
-            for (const SetRow &row : rows)
-                storeErrorsOfRow(*db, row, *run.errors, bars, &error);
-    }
+    if (run.errors && !rows.empty())
+        writeLater([rows, errors = *run.errors, bars] {
+            QString error;
+            if (auto db = openLocal(&error))
+                for (const SetRow &row : rows)
+                    storeErrorsOfRow(*db, row, errors, bars, &error);
+        });
     if (!runOnShow_)
         return;
     design_ = run.design;
@@ -157,27 +159,33 @@ void StandardErrors::recalled(const QString &surveyPath, const QString &name, co
     if (worker_.busy()) {
         const auto ofRun =
             std::find_if(runRows_.begin(), runRows_.end(), [&](const SetRow &r) { return r[0].toString() == name; });
-        QString error;
+        bool ofRunStored = false;
         if (ofRun != runRows_.end())
-            if (auto db = openLocal(&error))
-                if (rowStillStored(*db, *ofRun, &error).value_or(false)) {
-                    runOnShow_ = true;
-                    replicatesOf_ = runSource_;
-                    setStatus(computingText);
-                    emit changed();
-                    return;
-                }
+            run([&] {
+                writes_.waitForDone(); // read after the writes already handed over
+                QString error;
+                if (auto db = openLocal(&error))
+                    ofRunStored = rowStillStored(*db, *ofRun, &error).value_or(false);
+            });
+        if (ofRunStored) {
+            runOnShow_ = true;
+            replicatesOf_ = runSource_;
+            setStatus(computingText);
+            emit changed();
+            return;
+        }
     }
     // The run goes on while rows stored from it wait for its errors.
     runOnShow_ = false;
     if (runRows_.empty())
         worker_.cancel();
-    if (!design_)
-        design_ = readDesignOf(surveyPath).design;
     // Off the window's thread, as the recall of the set's figures.
     std::optional<StoredErrors> stored;
-    // Stopped, the set shows without errors, as one stored without them.
-    runLongAction([&] {
+    const bool readDesign = !design_;
+    run([&] {
+        writes_.waitForDone(); // read after the writes already handed over
+        if (readDesign)
+            design_ = readDesignOf(surveyPath).design;
         QString error;
         if (auto db = openLocal(&error))
             stored = readSetErrors(*db, name, &error);
@@ -251,6 +259,7 @@ void StandardErrors::wait()
     worker_.wait();
     baseWorker_.wait();
     caseWorker_.wait();
+    writes_.waitForDone();
 }
 
 } // namespace veska

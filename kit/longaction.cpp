@@ -1,4 +1,4 @@
-#include "app/longaction.h"
+#include "kit/longaction.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -15,6 +15,7 @@
 #include <QShortcutEvent>
 #include <QStatusBar>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -227,6 +228,20 @@ public:
     }
 };
 
+// The threads the long actions run on, kept for the program's life, so that a
+// click starts no thread (one action may start inside another's loop: each
+// running action has a thread of its own).
+QThreadPool &longActionThreads()
+{
+    static QThreadPool *pool = [] {
+        auto *p = new QThreadPool;
+        p->setExpiryTimeout(-1);
+        p->setMaxThreadCount(8);
+        return p;
+    }();
+    return *pool;
+}
+
 InputHold *hold = nullptr;
 // Calls that came while an action ran: queued again when the last one ends.
 std::vector<std::pair<QPointer<QObject>, std::function<void()>>> waiting;
@@ -346,7 +361,7 @@ bool runLongAction(const std::function<void()> &work, const QString &caption)
     bool stopped = false;
     bool ended = false;
     QEventLoop loop;
-    std::unique_ptr<QThread> thread(QThread::create([&] {
+    longActionThreads().start([&] {
         try {
             const CancelScope scope(token);
             if (actionHook)
@@ -359,21 +374,21 @@ bool runLongAction(const std::function<void()> &work, const QString &caption)
         }
         // Queued behind the steps the work handed over, so that all of them
         // have run on the window's thread when this returns.
+        // The application object, not the loop: once this is posted the
+        // action may end, and this thread touches nothing of it again.
         QMetaObject::invokeMethod(
-            &loop,
+            QCoreApplication::instance(),
             [&] {
                 ended = true;
                 loop.quit();
             },
             Qt::QueuedConnection);
-    }));
-    thread->start();
+    });
     loop.exec();
     // A loop left early (the application quitting) still waits for the end,
     // handling events, since the work may be asking the window something.
     while (!ended)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    thread->wait();
     if (thrown)
         std::rethrow_exception(thrown);
     return !stopped && !token.cancelled();

@@ -1,4 +1,4 @@
-#include "app/pointer.h"
+#include "kit/pointer.h"
 
 #include <QApplication>
 

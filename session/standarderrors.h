@@ -1,10 +1,16 @@
 #pragma once
-// The standard errors of the set on show, for the window: the worker that
-// computes them after "Show New Set" and stores them with the rows stored from
-// that run, the ones kept with a stored set, the base case's (with its
-// replicate estimates, for the comparison charts), the view actions and the
-// status line. The window applies them to its panels when changed() comes.
+// The standard errors of the set on show, part of the session: the worker
+// that computes them after "Show New Set" and stores them with the rows stored
+// from that run, the ones kept with a stored set, the base case's (with its
+// replicate estimates, for the comparison charts), and the status text. The
+// window shows them when changed() comes. The database work runs off the
+// window's thread: the writes on a thread of their own, the reads through the
+// session's runner.
 #include <QObject>
+#include <QThreadPool>
+#include <atomic>
+#include <memory>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -12,29 +18,22 @@
 #include "charts/charterrors.h"
 #include "estimation/errorworker.h"
 #include "sets/setstable.h"
-#include "survey/errorcells_ui.h"
-
-class QAction;
-class QLabel;
-class QWidget;
 
 namespace veska {
 
 class StandardErrors : public QObject {
     Q_OBJECT
 public:
-    explicit StandardErrors(QWidget *window);
+    // Runs database work and returns when it has ended (the window's runs it
+    // off its thread and keeps the window painted).
+    // Runs database work; false when the user stopped it.
+    using Runner = std::function<bool(const std::function<void()> &)>;
+    explicit StandardErrors(QObject *parent = nullptr);
+    ~StandardErrors() override;
+    void setRunner(Runner runner) { runner_ = std::move(runner); }
 
-    // View, Show Standard Errors (objectName showErrors, Ctrl+Shift+E) and
-    // View, Withhold Unreliable Figures (withholdUnreliable); File, Export R
-    // Script... (exportRScript).
-    QAction *showAction() const { return show_; }
-    QAction *withholdAction() const { return withhold_; }
-    QAction *rScriptAction() const { return rScript_; }
-    // The status line (objectName errorsStatus): computing, or why there are none.
-    QLabel *statusLine() const { return status_; }
-
-    ErrorView view() const;
+    // The status line's text: computing, or why there are none.
+    QString statusText() const { return statusText_; }
     const SetErrors *errors() const { return errors_ ? &*errors_ : nullptr; }
     const BarErrors *bars() const { return errors_ ? &bars_ : nullptr; }
     const BarErrors *baseBars() const { return baseBars_ ? &*baseBars_ : nullptr; }
@@ -58,7 +57,8 @@ public:
     void storedAfterArrival(const SetRow &row);
     // Whether a run's errors are being computed, for the set on show or for
     // the rows stored from it alone.
-    bool computing() const { return worker_.busy(); }
+    // Also while errors that arrived are still being written to their rows.
+    bool computing() const { return worker_.busy() || *pendingWrites_ > 0; }
     // Whether the set on show is a run's whose errors are still being computed.
     bool awaitingErrors() const { return runOnShow_ && worker_.busy(); }
     // The errors kept with a recalled set (none for a set stored without
@@ -79,16 +79,16 @@ public:
     bool baseBusy() const { return baseWorker_.busy(); }
     // Whether the recalled set's replicate estimates are being computed.
     bool caseBusy() const { return caseWorker_.busy(); }
-    // Waits for the workers (tests).
+    // Waits for the workers and the writes (tests, the bench).
     void wait();
 
 signals:
+    // The status text changed.
+    void statusChanged(const QString &text);
     // The errors on show changed.
     void changed();
     // The errors of the run on show arrived from its worker (after changed).
     void arrived();
-    // Show Standard Errors or Withhold Unreliable Figures was switched.
-    void viewChanged();
     // The base case's errors arrived from its worker: the chart is drawn again.
     void baseChanged();
     // The recalled set's replicate estimates arrived: the chart is drawn again.
@@ -103,10 +103,15 @@ private:
     void setStatus(const QString &text);
     void showStatus();
 
-    QAction *show_ = nullptr;
-    QAction *withhold_ = nullptr;
-    QAction *rScript_ = nullptr;
-    QLabel *status_ = nullptr;
+    bool run(const std::function<void()> &work) const;
+    // The errors written to rows already stored: queued on one long-lived
+    // thread, in their order.
+    void writeLater(std::function<void()> write);
+
+    Runner runner_;
+    QThreadPool writes_;
+    std::shared_ptr<std::atomic<int>> pendingWrites_ = std::make_shared<std::atomic<int>>(0);
+    QString statusText_;
     ErrorWorker worker_;
     ErrorWorker baseWorker_;
     ErrorWorker caseWorker_; // the recalled set's replicate estimates
