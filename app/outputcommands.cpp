@@ -78,8 +78,9 @@ void MainWindow::printShownSet()
     const ErrorView view = errorView();
     const ShownSet &shown = session_->shown();
     const StandardErrors &errors = session_->errors();
-    const ExportBook book = exportBook(sets_->currentName(), QString(), describeset(), shown.summary, shown.grids, {},
-                                       exportErrors(view.show, errors.errors(), view.withhold, errors.absentReason()));
+    const ExportBook book =
+        exportBook(sets_->currentName(), QString(), describeset(), shown.summary, shown.grids, {},
+                   exportErrors(view.show, errors.errors(), view.withhold, errors.absentReason()));
     // The print box may send the pages to a file the analyst names: written
     // as an export is (refused when it may not be replaced, put in place only when whole).
     if (!printer.outputFileName().isEmpty()) {

@@ -5,7 +5,7 @@
 
 namespace veska {
 
-DistributionErrorsWorker::DistributionErrorsWorker(QObject *parent) : QObject(parent), jobs_(this) { }
+DistributionErrorsWorker::DistributionErrorsWorker(QObject *parent) : QObject(parent), jobs_(this) {}
 
 DistributionErrorsWorker::~DistributionErrorsWorker() = default;
 

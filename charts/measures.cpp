@@ -86,7 +86,8 @@ const std::array<DistributionMeasure, distributionMeasureCount> &distributionMea
     // "/" a real division whatever the columns' types.
     static const std::vector<QByteArray> texts = [] {
         std::vector<QByteArray> t;
-        for (const DistributionDescription &m : surveyDescription().distributions) {
+        for (const DistributionDescription &m : surveyDescription().distributions)
+        {
             t.push_back(m.caption.toLatin1());
             t.push_back(m.measure.text.toLatin1());
         }

@@ -12,10 +12,10 @@ namespace veska {
 namespace {
 
 // The roles of the groups of the enum, in its order.
-const char *const roles[GroupCount] = {"HouseType",        "YearBuilt",    "WindowType",      "CensusRegion",
-                                       "HouseSize",        "WallMaterial", "HeatingFuel",     "CoolingFuel",
-                                       "WaterHeatingFuel", "CookingFuel",  "OccupantStatus",  "Conservation",
-                                       "HeatingEquipment", "ClimateZone",  "EnergyAssistance"};
+const char *const roles[GroupCount] = {"HouseType",      "YearBuilt",        "WindowType",  "CensusRegion",
+                                       "HouseSize",      "WallMaterial",     "HeatingFuel", "CoolingFuel",
+                                       "WaterHeatingFuel", "CookingFuel",    "OccupantStatus", "Conservation",
+                                       "HeatingEquipment", "ClimateZone",    "EnergyAssistance"};
 
 // Texts the tables point into, kept for the life of the program.
 const char *kept(const QString &text)

@@ -66,8 +66,8 @@ QString incomeTerm(const Criteria &c)
 {
     if (c.incomeIgnored)
         return notApplicable;
-    return QLatin1Char(' ') + incomeCodeColumn() + QStringLiteral(" between ") + numberText(c.lo + 1) +
-           QStringLiteral(" AND ") + numberText(c.hi + 1);
+    return QLatin1Char(' ') + incomeCodeColumn() + QStringLiteral(" between ") + numberText(c.lo + 1) + QStringLiteral(" AND ") +
+           numberText(c.hi + 1);
 }
 
 QString makewhere(const Criteria &c)

@@ -50,15 +50,15 @@ std::vector<CrossMeasure> crossMeasures(const SurveyDescription &d)
     // fuels grids (rows 2 to 6) and their total.
     const Summed households = summed(d, QStringLiteral("mfusesql"), QStringLiteral("nblds"));
     const Summed floorspace = summed(d, QStringLiteral("mfusesql"), QStringLiteral("sqft"));
-    t.push_back(
-        {QStringLiteral("Households (thousands)"), households.table, households.fields, false, 1000.0, Picture::Whole});
+    t.push_back({QStringLiteral("Households (thousands)"), households.table, households.fields, false, 1000.0,
+                 Picture::Whole});
     t.push_back({QStringLiteral("Total Floorspace (million sq ft)"), floorspace.table, floorspace.fields, false, 1e6,
                  Picture::Whole});
     auto add = [&t](const QString &name, const Summed &btu, const Summed &dollar) {
         // Fields in thousand Btu and dollars: totals in trillion Btu and
         // million dollars, per household in million Btu and dollars.
-        t.push_back(
-            {name + QStringLiteral(" Consumption (TBtus)"), btu.table, btu.fields, false, 1e9, Picture::GroupedTwo});
+        t.push_back({name + QStringLiteral(" Consumption (TBtus)"), btu.table, btu.fields, false, 1e9,
+                     Picture::GroupedTwo});
         t.push_back({name + QStringLiteral(" Consumption per Household (MBtus)"), btu.table, btu.fields, true, 1000.0,
                      Picture::GroupedOne});
         t.push_back({name + QStringLiteral(" Expenditures ($Million)"), dollar.table, dollar.fields, false, 1e6,

@@ -119,7 +119,8 @@ GroupDescription::Kind kindOf(const QString &kind, bool *ok)
     return GroupDescription::Kind::Boxes;
 }
 
-void readBoxes(Reader &r, const QJsonObject &o, const QString &where, const SurveyDescription &d, GroupDescription &g)
+void readBoxes(Reader &r, const QJsonObject &o, const QString &where, const SurveyDescription &d,
+               GroupDescription &g)
 {
     const QJsonArray boxes = r.list(o, "boxes", where);
     if (!r.failed() && boxes.isEmpty())
@@ -207,8 +208,8 @@ bool readAggregate(const QString &text, const QStringList &tables, const QString
         QStringLiteral("\\s*([A-Za-z_][A-Za-z0-9_]*(?:\\.[A-Za-z_][A-Za-z0-9_]*)?|[0-9]+(?:\\.[0-9]+)?|[()+/*])"));
     int at = 0;
     while (at < text.size()) {
-        const QRegularExpressionMatch m =
-            token.match(text, at, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+        const QRegularExpressionMatch m = token.match(text, at, QRegularExpression::NormalMatch,
+                                                      QRegularExpression::AnchorAtOffsetMatchOption);
         if (!m.hasMatch()) {
             if (text.mid(at).trimmed().isEmpty())
                 break;
@@ -305,8 +306,8 @@ void readDistributions(Reader &r, const QJsonObject &root, SurveyDescription &d)
             r.fail(at, QStringLiteral("\"divisor\" must be a number above 0"));
         x.divisor = divisor.toDouble();
         QString why;
-        if (!r.failed() &&
-            !readAggregate(expression, {d.distributionTable}, d.distributionTable, false, d, &x.measure, &why))
+        if (!r.failed() && !readAggregate(expression, {d.distributionTable}, d.distributionTable, false, d,
+                                          &x.measure, &why))
             r.fail(at, why);
         if (!r.failed() && x.measure.numerator.size() != 1)
             r.fail(at, QStringLiteral("a measure sums one field"));
@@ -351,11 +352,12 @@ StatementDescription readStatement(Reader &r, const QJsonValue &v, int index, co
                 return true;
         return false;
     };
-    if (!r.failed() && (!join.hasMatch() || !known(tables[0]) || !known(tables[1]) ||
-                        join.captured(3).compare(tables[0], Qt::CaseInsensitive) != 0 ||
-                        join.captured(5).compare(tables[1], Qt::CaseInsensitive) != 0 ||
-                        join.captured(4).compare(d.key, Qt::CaseInsensitive) != 0 ||
-                        join.captured(6).compare(d.key, Qt::CaseInsensitive) != 0))
+    if (!r.failed() &&
+        (!join.hasMatch() || !known(tables[0]) || !known(tables[1]) ||
+         join.captured(3).compare(tables[0], Qt::CaseInsensitive) != 0 ||
+         join.captured(5).compare(tables[1], Qt::CaseInsensitive) != 0 ||
+         join.captured(4).compare(d.key, Qt::CaseInsensitive) != 0 ||
+         join.captured(6).compare(d.key, Qt::CaseInsensitive) != 0))
         r.fail(where, QStringLiteral("\"from\" must join two of the survey's tables on %1").arg(d.key));
     if (!r.failed() && columns.isEmpty())
         r.fail(where, QStringLiteral("\"columns\" is empty"));
@@ -548,6 +550,15 @@ DescriptionReading readDescription(const QByteArray &json)
     }
     if (!r.failed())
         readDistributions(r, root, d);
+    if (!r.failed()) {
+        const QString where = QStringLiteral("\"words\"");
+        const QJsonObject words = r.object(r.need(root, "words", top), where);
+        if (!r.failed()) {
+            d.words.allHouses = r.text(words, "allHouses", where);
+            d.words.definedBefore = r.text(words, "definedBefore", where);
+            d.words.definedAfter = r.text(words, "definedAfter", where);
+        }
+    }
     const QJsonArray grids = r.list(root, "grids", top);
     for (int i = 0; i < grids.size() && !r.failed(); ++i)
         d.grids.push_back(readGrid(r, grids.at(i), i, d));

@@ -56,16 +56,16 @@ struct ColumnDescription {
     QString text;
     QString alias;
     double factor = 1.0;
-    QStringList numerator; // "table.column" of each summed field, in order
-    QString denominator;   // "table.column", or empty: not divided
+    QStringList numerator;   // "table.column" of each summed field, in order
+    QString denominator;     // "table.column", or empty: not divided
 };
 
 // One aggregate statement of "Show New Set": select + the columns' texts
 // joined by ", " + from, the selection clause appended.
 struct StatementDescription {
-    QString name;   // "mfusesql"
-    QString select; // "Select "
-    QString from;   // " FROM bldchar INNER JOIN energy ON bldchar.HHID = energy.HHID "
+    QString name;            // "mfusesql"
+    QString select;          // "Select "
+    QString from;            // " FROM bldchar INNER JOIN energy ON bldchar.HHID = energy.HHID "
     std::vector<ColumnDescription> columns;
     // The statement with the clause appended when it is longer than 10 characters.
     QString text(const QString &clause) const;
@@ -74,8 +74,8 @@ struct StatementDescription {
 // One value row of a result grid: the statement column its column 1 shows,
 // divided by the grid's unit, times the row's factor.
 struct GridRowDescription {
-    int row = 1;    // 1 to 6
-    QString column; // alias of a column of the grid's statement (a plain sum of fields)
+    int row = 1;      // 1 to 6
+    QString column;   // alias of a column of the grid's statement (a plain sum of fields)
     double factor = 1.0;
 };
 
@@ -98,18 +98,26 @@ struct DistributionDescription {
     double divisor = 1.0;
 };
 
+// The texts of the words out around the criteria's lines.
+struct WordsDescription {
+    QString allHouses;     // the line of a set without criteria
+    QString definedBefore; // the heading: definedBefore + the set's name + definedAfter
+    QString definedAfter;
+};
+
 struct SurveyDescription {
-    QString survey;                                     // its name ("1993")
-    QString key;                                        // the household identifier every table holds
-    QMap<QString, QStringList> tables;                  // table -> its columns
-    QString weight;                                     // table.column of the household weight
-    QString designTable;                                // the table naming the variance design
-    QStringList tabs;                                   // captions of the criteria tabs
-    std::vector<GroupDescription> groups;               // in the order of the clause and the words out
-    std::vector<StatementDescription> statements;       // the aggregate statements of "Show New Set", in their order
-    std::vector<GridDescription> grids;                 // the four result grids, in tab order
-    QString distributionTable;                          // the table the distribution charts group
+    QString survey;                   // its name ("1993")
+    QString key;                      // the household identifier every table holds
+    QMap<QString, QStringList> tables; // table -> its columns
+    QString weight;                   // table.column of the household weight
+    QString designTable;              // the table naming the variance design
+    QStringList tabs;                 // captions of the criteria tabs
+    std::vector<GroupDescription> groups; // in the order of the clause and the words out
+    std::vector<StatementDescription> statements; // the aggregate statements of "Show New Set", in their order
+    std::vector<GridDescription> grids;           // the four result grids, in tab order
+    QString distributionTable;                    // the table the distribution charts group
     std::vector<DistributionDescription> distributions; // the measures of the distribution charts
+    WordsDescription words;
 
     // The group of that role; null when the survey has none.
     const GroupDescription *group(const QString &role) const;

@@ -28,7 +28,7 @@ void ErrorWorker::holdRuns(bool held)
     holdReleased.notify_all();
 }
 
-ErrorWorker::ErrorWorker(QObject *parent) : QObject(parent), jobs_(this) { }
+ErrorWorker::ErrorWorker(QObject *parent) : QObject(parent), jobs_(this) {}
 
 ErrorWorker::~ErrorWorker() = default;
 

@@ -84,8 +84,8 @@ QString rScript(const RScriptSet &set, const VarianceDesign &design, const Surve
         << QStringLiteral("suppressPackageStartupMessages({") << QStringLiteral("  library(DBI)")
         << QStringLiteral("  library(RSQLite)") << QStringLiteral("  library(survey)") << QStringLiteral("})")
         << QStringLiteral("options(survey.replicates.mse = TRUE)")
-        << QStringLiteral("message(\"The figures of the set \", set_name, \"; design: \", design_text, \".\")")
-        << QString() << QStringLiteral("survey_file <- %1").arg(rString(set.surveyPath))
+        << QStringLiteral("message(\"The figures of the set \", set_name, \"; design: \", design_text, \".\")") << QString()
+        << QStringLiteral("survey_file <- %1").arg(rString(set.surveyPath))
         << QStringLiteral("clause <- %1").arg(rString(set.clause))
         << QStringLiteral("con <- dbConnect(SQLite(), survey_file, flags = SQLITE_RO)");
 

@@ -91,9 +91,9 @@ bool writeXlsxFile(const QString &path, const ExportBook &book, QString *error)
                     rc = worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(c), m->first,
                                                 m->second.size() == 1 ? caution : notReliable);
                 else
-                    rc = worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), cellText(cell).constData(),
-                                                row.size() == 1 && r > 0 && sheet.rows.at(r - 1).isEmpty() ? bold
-                                                                                                           : nullptr);
+                    rc = worksheet_write_string(
+                        ws, lxw_row_t(r), lxw_col_t(c), cellText(cell).constData(),
+                        row.size() == 1 && r > 0 && sheet.rows.at(r - 1).isEmpty() ? bold : nullptr);
                 if (rc != LXW_NO_ERROR && written == LXW_NO_ERROR)
                     written = rc;
             }

@@ -61,9 +61,7 @@ QString pathFromBytes(const QByteArray &bytes)
     if (QFile::encodeName(text) == bytes)
         return text;
     const qsizetype slash = bytes.lastIndexOf('/');
-    const QByteArray folder = slash < 0    ? QByteArrayLiteral(".")
-                              : slash == 0 ? QByteArrayLiteral("/")
-                                           : bytes.left(slash);
+    const QByteArray folder = slash < 0 ? QByteArrayLiteral(".") : slash == 0 ? QByteArrayLiteral("/") : bytes.left(slash);
     const QByteArray name = bytes.mid(slash + 1);
     const QString nameText = QFile::decodeName(name);
     if (!name.isEmpty() && QFile::encodeName(nameText) == name) {

@@ -65,8 +65,8 @@ private slots:
         QTest::addColumn<QJsonValue>("value");
         QTest::addColumn<QString>("error");
         const QJsonValue removed(QJsonValue::Undefined);
-        const QString notPlain = QStringLiteral("group HouseType, box 2: the condition \"%1\" is not a comparison of "
-                                                "the survey's columns with whole numbers");
+        const QString notPlain = QStringLiteral(
+            "group HouseType, box 2: the condition \"%1\" is not a comparison of the survey's columns with whole numbers");
         // SQL other than comparisons, in every form that could reach a statement.
         for (const char *condition :
              {"bldchar.TypeHUQ= 3; DELETE FROM sets", "bldchar.TypeHUQ= 3 -- rest", "bldchar.TypeHUQ in (select 1)",
@@ -86,8 +86,7 @@ private slots:
                                       << "group Income: \"bldchar.moneypy; x\" is not a column of the survey";
         QTest::newRow("weight") << "weight" << QJsonValue("energy.weight")
                                 << "the weight \"energy.weight\" is not a column of the survey";
-        QTest::newRow("column name") << "tables/bldchar/3" << QJsonValue("zone)")
-                                     << "table bldchar: a column is not a plain name";
+        QTest::newRow("column name") << "tables/bldchar/3" << QJsonValue("zone)") << "table bldchar: a column is not a plain name";
         QTest::newRow("control name") << "groups/0/control" << QJsonValue("Build ing")
                                       << "group HouseType: the control \"Build ing\" is not a plain name";
         // The statements' columns are sums of fields with an alias, nothing else.
@@ -96,8 +95,7 @@ private slots:
                                        << column + "\"; DROP TABLE sets\" is not a sum of the survey's fields";
         QTest::newRow("statement subquery")
             << "statements/0/columns/1" << QJsonValue("(select max(n) from energy) as x")
-            << column +
-                   "the column \"(select max(n) from energy) as x\" is not a sum of the survey's fields with an alias";
+            << column + "the column \"(select max(n) from energy) as x\" is not a sum of the survey's fields with an alias";
         QTest::newRow("statement field") << "statements/0/columns/1" << QJsonValue("sum(energy.nosuch) as x")
                                          << column + "\"energy.nosuch\" is not a field of the statement's tables";
         QTest::newRow("statement table") << "statements/0/columns/1" << QJsonValue("sum(expenses.DollarEL) as x")
@@ -119,17 +117,18 @@ private slots:
         QTest::newRow("no boxes") << "groups/3/boxes" << removed << "group WindowType: the key \"boxes\" is missing";
         QTest::newRow("no caption") << "groups/1/boxes/4/caption" << removed
                                     << "group YearBuilt, box 5: the key \"caption\" is missing";
-        QTest::newRow("ignore null") << "groups/0/ignore" << QJsonValue()
-                                     << "group HouseType: \"ignore\" must be a text";
+        QTest::newRow("ignore null") << "groups/0/ignore" << QJsonValue() << "group HouseType: \"ignore\" must be a text";
+        QTest::newRow("no words") << "words" << removed << "the key \"words\" is missing";
+        QTest::newRow("words heading") << "words/definedAfter" << QJsonValue(2) << "\"words\": \"definedAfter\" must be a text";
         QTest::newRow("no groups") << "groups" << removed << "the key \"groups\" is missing";
         QTest::newRow("tab as text") << "groups/0/tab" << QJsonValue("0")
                                      << "group HouseType: \"tab\" must be a whole number from 0 to 7";
-        QTest::newRow("tab out of range")
-            << "groups/0/tab" << QJsonValue(8) << "group HouseType: \"tab\" must be a whole number from 0 to 7";
+        QTest::newRow("tab out of range") << "groups/0/tab" << QJsonValue(8)
+                                          << "group HouseType: \"tab\" must be a whole number from 0 to 7";
         QTest::newRow("row as fraction") << "groups/0/boxes/0/row" << QJsonValue(1.5)
                                          << "group HouseType, box 1: \"row\" must be a whole number from 1 to 40";
-        QTest::newRow("caption as number")
-            << "groups/0/boxes/0/caption" << QJsonValue(3) << "group HouseType, box 1: \"caption\" must be a text";
+        QTest::newRow("caption as number") << "groups/0/boxes/0/caption" << QJsonValue(3)
+                                           << "group HouseType, box 1: \"caption\" must be a text";
         QTest::newRow("boxes as object") << "groups/0/boxes" << QJsonValue(QJsonObject())
                                          << "group HouseType: \"boxes\" must be a list";
         QTest::newRow("kind") << "groups/0/kind" << QJsonValue("sql")

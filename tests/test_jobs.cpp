@@ -143,20 +143,19 @@ private slots:
         QTest::addColumn<QStringList>("files");
         QTest::addColumn<double>("quota");
         QTest::newRow("v2, none") << "0::/user.slice" << QStringList{"user.slice/cpu.max=max 100000"} << 0.0;
-        QTest::newRow("v2, the parent's")
-            << "0::/a/b" << QStringList{"a/b/cpu.max=max 100000", "a/cpu.max=200000 100000"} << 2.0;
+        QTest::newRow("v2, the parent's") << "0::/a/b"
+                                          << QStringList{"a/b/cpu.max=max 100000", "a/cpu.max=200000 100000"} << 2.0;
         QTest::newRow("v2, the smaller of two")
             << "0::/a/b" << QStringList{"a/b/cpu.max=50000 100000", "a/cpu.max=200000 100000"} << 0.5;
         QTest::newRow("v2, a container's root") << "0::/" << QStringList{"cpu.max=150000 100000"} << 1.5;
         QTest::newRow("v2, host path in a container") << "0::/docker/x" << QStringList{"cpu.max=300000 100000"} << 3.0;
-        QTest::newRow("v1, a quota") << "12:memory:/\n4:cpu,cpuacct:/docker/x\n0::/"
-                                     << QStringList{"cpu,cpuacct/docker/x/cpu.cfs_quota_us=300000",
-                                                    "cpu,cpuacct/docker/x/cpu.cfs_period_us=100000"}
-                                     << 3.0;
-        QTest::newRow("v1, unbounded") << "4:cpu,cpuacct:/"
-                                       << QStringList{"cpu,cpuacct/cpu.cfs_quota_us=-1",
-                                                      "cpu,cpuacct/cpu.cfs_period_us=100000"}
-                                       << 0.0;
+        QTest::newRow("v1, a quota")
+            << "12:memory:/\n4:cpu,cpuacct:/docker/x\n0::/"
+            << QStringList{"cpu,cpuacct/docker/x/cpu.cfs_quota_us=300000", "cpu,cpuacct/docker/x/cpu.cfs_period_us=100000"}
+            << 3.0;
+        QTest::newRow("v1, unbounded")
+            << "4:cpu,cpuacct:/"
+            << QStringList{"cpu,cpuacct/cpu.cfs_quota_us=-1", "cpu,cpuacct/cpu.cfs_period_us=100000"} << 0.0;
         QTest::newRow("no files") << "0::/a" << QStringList{} << 0.0;
     }
     void quotaFromControlGroups()

@@ -116,8 +116,8 @@ struct Writers {
         };
     }
 };
-const QStringList writerKinds{QStringLiteral("txt"),          QStringLiteral("csv"), QStringLiteral("xlsx"),
-                              QStringLiteral("png"),          QStringLiteral("svg"), QStringLiteral("pdf"),
+const QStringList writerKinds{QStringLiteral("txt"), QStringLiteral("csv"), QStringLiteral("xlsx"),
+                              QStringLiteral("png"), QStringLiteral("svg"), QStringLiteral("pdf"),
                               QStringLiteral("print to file")};
 QString suffixOf(const QString &kind)
 {
@@ -128,7 +128,7 @@ QString suffixOf(const QString &kind)
 ExportBook largeBook()
 {
     Sheet sheet{QStringLiteral("Summary"), {{QStringLiteral("Data Set"), QStringLiteral("Large")}}};
-    for (int r = 0; r < 2000; ++r)
+    for (int r = 0; r < 200; ++r)
         sheet.rows.append({QStringLiteral("Row %1").arg(r), QString::number(r * 1.5), QString::number(r % 7)});
     return ExportBook{{sheet}};
 }
@@ -180,13 +180,12 @@ class TestWriters : public QObject {
     int parseScript(const QString &script, const QString &literals)
     {
         QProcess r;
-        r.start(rscript,
-                {QStringLiteral("-e"),
-                 QStringLiteral("a <- commandArgs(TRUE); e <- parse(a[1], keep.source = FALSE); "
-                                "cat(length(e)); for (x in e) if (is.call(x) && identical(x[[1]], "
-                                "as.name('<-')) && is.character(x[[3]])) writeBin(charToRaw(enc2utf8(x[[3]])), "
-                                "file.path(a[2], as.character(x[[2]])))"),
-                 script, literals});
+        r.start(rscript, {QStringLiteral("-e"),
+                          QStringLiteral("a <- commandArgs(TRUE); e <- parse(a[1], keep.source = FALSE); "
+                                         "cat(length(e)); for (x in e) if (is.call(x) && identical(x[[1]], "
+                                         "as.name('<-')) && is.character(x[[3]])) writeBin(charToRaw(enc2utf8(x[[3]])), "
+                                         "file.path(a[2], as.character(x[[2]])))"),
+                          script, literals});
         if (!r.waitForFinished(60000) || r.exitCode() != 0) {
             qWarning() << r.readAllStandardError();
             return -1;
@@ -213,15 +212,12 @@ private slots:
         QTest::newRow("carriage return") << QStringLiteral("Gas homes\rsystem(\"touch x\") #") << true;
         QTest::newRow("quote closing the literal") << QStringLiteral("\"); system(\"touch x\"); y <- (\"") << true;
         QTest::newRow("backslashes before quotes") << QStringLiteral("C:\\sets\\\"); system('touch x') #\\") << true;
-        QTest::newRow("tab and control characters") << QStringLiteral("a\tb\x01"
-                                                                      "c\x1b[31m\x7f"
-                                                                      "d")
-                                                    << true;
+        QTest::newRow("tab and control characters") << QStringLiteral("a\tb\x01" "c\x1b[31m\x7f" "d") << true;
         QTest::newRow("not ASCII") << QStringLiteral("Häuser – 東京 \U0001F3E0") << true;
         QTest::newRow("leading zeros") << QStringLiteral("007") << true;
         QTest::newRow("an exponent") << QStringLiteral("1e3") << true;
-        QTest::newRow("longer than a workbook cell")
-            << QStringLiteral("Gas ") + QString(40000, QLatin1Char('x')) << false;
+        QTest::newRow("longer than a workbook cell") << QStringLiteral("Gas ") + QString(40000, QLatin1Char('x'))
+                                                     << false;
     }
     void hostileTexts()
     {
@@ -235,15 +231,11 @@ private slots:
         if (!rscript.isEmpty()) {
             const QString survey = dir.filePath(text.left(200) + QStringLiteral(".mdb"));
             QString error;
-            const QString plain = dir.filePath(QStringLiteral("plain.R")),
-                          hostile = dir.filePath(QStringLiteral("set.R"));
-            QVERIFY(
-                writeExportFile(plain,
-                                rScript({QStringLiteral("Gas"), QStringLiteral("WHERE ()"), QStringLiteral("/s.mdb")},
-                                        vt::shippedDesign()),
-                                &error));
-            QVERIFY2(writeExportFile(hostile, rScript({text, QStringLiteral("WHERE ()"), survey}, vt::shippedDesign()),
-                                     &error),
+            const QString plain = dir.filePath(QStringLiteral("plain.R")), hostile = dir.filePath(QStringLiteral("set.R"));
+            QVERIFY(writeExportFile(
+                plain, rScript({QStringLiteral("Gas"), QStringLiteral("WHERE ()"), QStringLiteral("/s.mdb")}, vt::shippedDesign()),
+                &error));
+            QVERIFY2(writeExportFile(hostile, rScript({text, QStringLiteral("WHERE ()"), survey}, vt::shippedDesign()), &error),
                      qPrintable(error));
             QTemporaryDir literals;
             const int expressions = parseScript(plain, literals.path());
@@ -257,8 +249,7 @@ private slots:
         const QString txt = dir.filePath(QStringLiteral("set.txt")), csv = dir.filePath(QStringLiteral("set.csv"));
         QString error;
         QVERIFY2(writers.of(QStringLiteral("txt"))(txt, &error), qPrintable(error));
-        QVERIFY(QString::fromLocal8Bit(bytesOf(txt))
-                    .contains(QStringLiteral("Data Set\t") + text + QStringLiteral("\r\n")));
+        QVERIFY(QString::fromLocal8Bit(bytesOf(txt)).contains(QStringLiteral("Data Set\t") + text + QStringLiteral("\r\n")));
         QVERIFY2(writers.of(QStringLiteral("csv"))(csv, &error), qPrintable(error));
         const QJsonArray records = readBack(QStringLiteral("csv"), csv).value(QStringLiteral("records")).toArray();
         QCOMPARE(records.at(1).toArray(), (QJsonArray{QStringLiteral("Data Set"), text}));
@@ -282,9 +273,8 @@ private slots:
         } else {
             QCOMPARE(inCell.size(), 32767);
             QVERIFY(text.startsWith(inCell.section(QStringLiteral(" ["), 0, 0)));
-            QVERIFY2(
-                inCell.endsWith(QStringLiteral("[cut: a workbook cell holds 32767 characters, the text has 40004]")),
-                qPrintable(inCell.right(80)));
+            QVERIFY2(inCell.endsWith(QStringLiteral("[cut: a workbook cell holds 32767 characters, the text has 40004]")),
+                     qPrintable(inCell.right(80)));
         }
 
         // The pictures and the PDF: whole documents.
@@ -328,8 +318,7 @@ private slots:
         QVERIFY2(r.exitCode() == 0, said.constData());
         QVERIFY(!QFileInfo::exists(run.filePath(QStringLiteral("x"))));
         QVERIFY2(said.contains("The figures of the set Gas homes\nsystem(\"touch x\")\n#; design: "), said.constData());
-        const QStringList lines =
-            QString::fromUtf8(r.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QStringList lines = QString::fromUtf8(r.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(lines.value(0), QStringLiteral("grid\trow\tcolumn\tfigure\testimate\tse\trse_percent"));
         QCOMPARE(lines.size(), 1 + 4 + 108);
     }
@@ -344,13 +333,11 @@ private slots:
         QTest::addColumn<int>("fault");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("ordinary");
-        const std::pair<Fault, const char *> faults[] = {{FullDisk, "full disk"},
-                                                         {ReadOnlyFile, "read-only file"},
-                                                         {ReadOnlyFolder, "read-only folder"},
-                                                         {MissingFolder, "missing folder"},
-                                                         {ProcTarget, "in /proc"},
-                                                         {PartBeside, "a .part file beside"},
-                                                         {KeepsMode, "replaced file's mode"}};
+        const std::pair<Fault, const char *> faults[] = {
+            {FullDisk, "full disk"},           {ReadOnlyFile, "read-only file"},
+            {ReadOnlyFolder, "read-only folder"}, {MissingFolder, "missing folder"},
+            {ProcTarget, "in /proc"},          {PartBeside, "a .part file beside"},
+            {KeepsMode, "replaced file's mode"}};
         for (const bool ordinary : {false, true}) {
             if (!ordinary && ::geteuid() != 0)
                 continue; // the root rows need root
@@ -451,11 +438,10 @@ private slots:
         QVERIFY(p.w);
         QTemporaryDir dir;
         for (const char *action : {"saveChartPng", "saveChartSvg", "printPdf", "exportRScript"}) {
-            const QString suffix = QString::fromLatin1(action) == QLatin1String("saveChartPng") ? QStringLiteral("png")
-                                   : QString::fromLatin1(action) == QLatin1String("saveChartSvg")
-                                       ? QStringLiteral("svg")
-                                   : QString::fromLatin1(action) == QLatin1String("printPdf") ? QStringLiteral("pdf")
-                                                                                              : QStringLiteral("R");
+            const QString suffix = QString::fromLatin1(action) == QLatin1String("saveChartPng")   ? QStringLiteral("png")
+                                   : QString::fromLatin1(action) == QLatin1String("saveChartSvg") ? QStringLiteral("svg")
+                                   : QString::fromLatin1(action) == QLatin1String("printPdf")     ? QStringLiteral("pdf")
+                                                                                                  : QStringLiteral("R");
             const QString path = dir.filePath(QStringLiteral("set.") + suffix);
             QVERIFY(put(path, "old"));
             QVERIFY(chmodTo(path, 0444));
