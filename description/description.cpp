@@ -550,6 +550,15 @@ DescriptionReading readDescription(const QByteArray &json)
     }
     if (!r.failed())
         readDistributions(r, root, d);
+    if (!r.failed()) {
+        const QString where = QStringLiteral("\"words\"");
+        const QJsonObject words = r.object(r.need(root, "words", top), where);
+        if (!r.failed()) {
+            d.words.allHouses = r.text(words, "allHouses", where);
+            d.words.definedBefore = r.text(words, "definedBefore", where);
+            d.words.definedAfter = r.text(words, "definedAfter", where);
+        }
+    }
     const QJsonArray grids = r.list(root, "grids", top);
     for (int i = 0; i < grids.size() && !r.failed(); ++i)
         d.grids.push_back(readGrid(r, grids.at(i), i, d));

@@ -98,6 +98,13 @@ struct DistributionDescription {
     double divisor = 1.0;
 };
 
+// The texts of the words out around the criteria's lines.
+struct WordsDescription {
+    QString allHouses;     // the line of a set without criteria
+    QString definedBefore; // the heading: definedBefore + the set's name + definedAfter
+    QString definedAfter;
+};
+
 struct SurveyDescription {
     QString survey;                   // its name ("1993")
     QString key;                      // the household identifier every table holds
@@ -110,6 +117,7 @@ struct SurveyDescription {
     std::vector<GridDescription> grids;           // the four result grids, in tab order
     QString distributionTable;                    // the table the distribution charts group
     std::vector<DistributionDescription> distributions; // the measures of the distribution charts
+    WordsDescription words;
 
     // The group of that role; null when the survey has none.
     const GroupDescription *group(const QString &role) const;

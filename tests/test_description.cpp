@@ -118,6 +118,8 @@ private slots:
         QTest::newRow("no caption") << "groups/1/boxes/4/caption" << removed
                                     << "group YearBuilt, box 5: the key \"caption\" is missing";
         QTest::newRow("ignore null") << "groups/0/ignore" << QJsonValue() << "group HouseType: \"ignore\" must be a text";
+        QTest::newRow("no words") << "words" << removed << "the key \"words\" is missing";
+        QTest::newRow("words heading") << "words/definedAfter" << QJsonValue(2) << "\"words\": \"definedAfter\" must be a text";
         QTest::newRow("no groups") << "groups" << removed << "the key \"groups\" is missing";
         QTest::newRow("tab as text") << "groups/0/tab" << QJsonValue("0")
                                      << "group HouseType: \"tab\" must be a whole number from 0 to 7";

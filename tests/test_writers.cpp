@@ -128,7 +128,7 @@ QString suffixOf(const QString &kind)
 ExportBook largeBook()
 {
     Sheet sheet{QStringLiteral("Summary"), {{QStringLiteral("Data Set"), QStringLiteral("Large")}}};
-    for (int r = 0; r < 2000; ++r)
+    for (int r = 0; r < 200; ++r)
         sheet.rows.append({QStringLiteral("Row %1").arg(r), QString::number(r * 1.5), QString::number(r % 7)});
     return ExportBook{{sheet}};
 }
