@@ -11,6 +11,7 @@
 #include "app/fonts.h"
 #include "app/mainwindow.h"
 #include "app/preferences.h"
+#include "app/quitsignals.h"
 #include "app/windowdress.h"
 #include "app/windowfit.h"
 #include "sets/allhouses.h"
@@ -115,6 +116,7 @@ int runProgram(const StartOptions &options)
     MainWindow *w = startup(options);
     if (!w)
         return 1;
+    veska::quitOnSignals();
     const int rc = QCoreApplication::exec();
     delete w;
     return rc;
