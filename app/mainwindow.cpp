@@ -205,7 +205,14 @@ void MainWindow::updateCrossTab()
     if (!crossTab_ || !crossTab_->isVisible())
         return;
     crossTab_->setSurvey(surveyPath());
-    crossTab_->setSet(criteria_->clause(), sets_->selectedName(), describeset());
+    // The table tabulates the criteria as ticked; it is named after the set
+    // on show only when they are that set's, else it says it is the ticks.
+    const QString ticked = criteria_->clause();
+    const ShownSet &shown = session_->shown();
+    if (!shown.name.isEmpty() && shown.clause == ticked)
+        crossTab_->setSet(ticked, shown.name, describeSet(criteria_->criteria(), spreadsheetText(shown.name, false)));
+    else
+        crossTab_->setSet(ticked, QString(), describeTicked(criteria_->criteria()));
 }
 
 void MainWindow::showSelectionClause()

@@ -5,11 +5,13 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QIcon>
+#include <malloc.h>
 
 #include "kit/dialogs.h"
 #include "app/fonts.h"
 #include "app/mainwindow.h"
 #include "app/preferences.h"
+#include "app/quitsignals.h"
 #include "app/windowdress.h"
 #include "app/windowfit.h"
 #include "sets/allhouses.h"
@@ -31,6 +33,14 @@ StartOptions inOneDir(const QString &programDir)
 
 MainWindow *startup(const StartOptions &options)
 {
+#ifdef M_MMAP_THRESHOLD
+    // Buffers of a megabyte and more (a click's selection, group codes and
+    // replicate sums over a large survey) are mapped and unmapped on their
+    // own. By default the threshold climbs to the size of each such buffer
+    // freed, so that the next ones stay in the heaps of the threads that
+    // freed them and the resident set grows with each click.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
     const QString exeDir = QCoreApplication::applicationDirPath();
     const QString dir = options.programDir.isEmpty() ? veska::shippedDir(exeDir) : options.programDir;
     if (dir.isEmpty()) {
@@ -106,6 +116,7 @@ int runProgram(const StartOptions &options)
     MainWindow *w = startup(options);
     if (!w)
         return 1;
+    veska::quitOnSignals();
     const int rc = QCoreApplication::exec();
     delete w;
     return rc;

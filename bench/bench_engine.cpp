@@ -7,12 +7,16 @@
 
 #include <QEventLoop>
 #include <QTimer>
+#include <algorithm>
+#include <thread>
+#include <vector>
 
 #include "bench_selections.h"
 #include "criteria/livecount_ui.h"
 #include "survey/database.h"
 #include "survey/statements.h"
 #include "estimation/livecount.h"
+#include "estimation/parallel.h"
 #include "estimation/pass.h"
 #include "estimation/replicates.h"
 #include "estimation/selection.h"
@@ -53,6 +57,35 @@ QString sameAsStatements(const QString &survey, const veska::SurveyStore &store,
     return differ == 0 ? QStringLiteral("all %1 figures as the statements give them").arg(figures)
                        : QStringLiteral("%1 of %2 figures differ from the statements").arg(differ).arg(figures);
 }
+// The memory's bandwidth as a plain read reaches it: `threads` threads each
+// read a contiguous share of the copy's blocks once, in GB/s.
+double readBandwidth(const veska::SurveyStore &store, int threads)
+{
+    const double *data = store.block(0);
+    const size_t n = size_t(store.count()) * veska::SurveyStore::blockStride;
+    std::vector<double> part(static_cast<size_t>(threads));
+    auto read = [&](int t) {
+        const size_t lo = n * size_t(t) / size_t(threads) / 8 * 8, hi = n * size_t(t + 1) / size_t(threads) / 8 * 8;
+        double a[8] = {};
+        for (size_t i = lo; i < hi; i += 8)
+            for (int j = 0; j < 8; ++j)
+                a[j] += data[i + size_t(j)];
+        part[size_t(t)] = a[0] + a[1] + a[2] + a[3] + a[4] + a[5] + a[6] + a[7];
+    };
+    QElapsedTimer timer;
+    timer.start();
+    std::vector<std::thread> others;
+    for (int t = 1; t < threads; ++t)
+        others.emplace_back(read, t);
+    read(0);
+    for (auto &o : others)
+        o.join();
+    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    for (double p : part)
+        sink = sink + p;
+    return double(n) * sizeof(double) / seconds / 1e9;
+}
+
 } // namespace
 
 QVector<Row> measureEngine(const Survey &s)
@@ -90,7 +123,33 @@ QVector<Row> measureEngine(const Survey &s)
         return msSince(t);
     });
 
+    // The floor of a pass: the bytes it must touch over the bandwidth a plain
+    // multi-threaded read of the blocks reaches (the best of the runs).
+    const int cores = veska::usableCores();
+    QVector<double> bandwidths;
+    for (int r = 0; r < std::max(3, runs); ++r)
+        bandwidths << readBandwidth(*store, cores);
+    const double bandwidth = *std::max_element(bandwidths.begin(), bandwidths.end());
+    {
+        Row bw = fromValues(QStringLiteral("h.bandwidth"), s.households, QStringLiteral("GB/s"), bandwidths,
+                            QStringLiteral("a plain read of the blocks on %1 threads, the best of %2").arg(cores).arg(bandwidths.size()));
+        bw.median = bandwidth;
+        rows << bw;
+    }
+
     for (const Selection &sel : selections()) {
+        {
+            // Every line of each selected household's block is summed.
+            const double touched = double(select(*store, sel.clause)->size()) * SurveyStore::blockStride * 8.0;
+            Row limit;
+            limit.measure = QStringLiteral("h.limit.") + sel.key;
+            limit.households = s.households;
+            limit.unit = QStringLiteral("ms");
+            limit.median = limit.min = limit.max = touched / (bandwidth * 1e9) * 1e3;
+            limit.runs = 1;
+            limit.note = QStringLiteral("%1 MB touched at %2 GB/s").arg(touched / 1e6, 0, 'f', 1).arg(bandwidth, 0, 'f', 1);
+            rows << limit;
+        }
         rows << sample(QStringLiteral("h.select.") + sel.key, s.households, runs, [&] {
             QElapsedTimer t;
             t.start();

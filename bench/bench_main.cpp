@@ -17,6 +17,10 @@
 //     (the standard-error rows alone)
 //   veska_bench steps   --survey F --local L --households N --work DIR --runs R --raw RAW
 //     (the click of "Show New Set" step by step)
+//   veska_bench window  --survey F --local L --households N --work DIR --runs R --raw RAW --label all|two
+//     (fresh programs from launch: the answering window, the copy, the first click)
+//   veska_bench session --survey F --local L --households N --work DIR --raw RAW
+//     (the resident memory over six clicks)
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -31,6 +35,7 @@
 #include "bench_program.h"
 #include "bench_report.h"
 #include "bench_selections.h"
+#include "bench_session.h"
 
 namespace {
 
@@ -131,6 +136,16 @@ int main(int argc, char *argv[])
     }
     if (mode == QLatin1String("errors")) {
         bench::appendRows(raw, bench::measureErrors(s));
+        return 0;
+    }
+    if (mode == QLatin1String("window")) {
+        bench::appendRows(raw, bench::measureWindow(s, option(args, QStringLiteral("--label"), QStringLiteral("all"))));
+        return 0;
+    }
+    if (mode == QLatin1String("window-once"))
+        return bench::windowOnce(s, option(args, QStringLiteral("--what")));
+    if (mode == QLatin1String("session")) {
+        bench::appendRows(raw, bench::measureSession(s));
         return 0;
     }
     if (mode == QLatin1String("memory")) {

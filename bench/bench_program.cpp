@@ -72,20 +72,24 @@ void settle()
     QCoreApplication::processEvents();
 }
 
-// A program directory: the survey linked in, a fresh copy of the local database.
-QString programDir(const Survey &s, const QString &name, const QString &local)
+} // namespace
+
+// A program directory with a fresh copy of the local database; the survey is
+// opened where it lies, by its own path, as a user names a survey of theirs
+// (--survey): not through a link, which is not the file the user has.
+StartOptions programDir(const Survey &s, const QString &name, const QString &local)
 {
     const QString dir = QDir(s.work).filePath(name);
     QDir(dir).removeRecursively();
     QDir().mkpath(dir);
-    if (!QFile::link(QFileInfo(s.survey).absoluteFilePath(), QDir(dir).filePath(veska::surveyFile)))
-        qFatal("cannot link the survey into %s", qPrintable(dir));
     const QString to = QDir(dir).filePath(veska::localFile);
     if (!QFile::copy(local, to))
         qFatal("cannot copy %s", qPrintable(local));
     QFile(to).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    return dir;
+    return {dir, QFileInfo(s.survey).absoluteFilePath(), veska::localFile};
 }
+
+namespace {
 
 // The main window startup() made, found among the top-level windows; the
 // bench drives it by the names of its controls and slots, as a tool outside does.
@@ -97,11 +101,11 @@ QWidget *mainWindow(const void *made)
     return nullptr;
 }
 
-QWidget *start(const QString &dir)
+QWidget *start(const StartOptions &dir)
 {
     QWidget *w = mainWindow(startup(dir));
     if (!w)
-        qFatal("the program did not start in %s", qPrintable(dir));
+        qFatal("the program did not start in %s", qPrintable(dir.programDir));
     settle();
     return w;
 }
@@ -159,7 +163,7 @@ QVector<Row> measureProgram(const Survey &s)
 {
     guard();
     QVector<Row> rows;
-    const QString dir = programDir(s, QStringLiteral("program"), s.local);
+    const StartOptions dir = programDir(s, QStringLiteral("program"), s.local);
 
     // a, b and c of each selection, run by run in turn so that all three
     // meet the same state of the machine; one fresh window per selection.
@@ -278,7 +282,7 @@ QVector<Row> measureSets(const Survey &s, int setCount)
         if (n->field(0).toInt() != setCount)
             qFatal("the local database holds %d sets, not %d", n->field(0).toInt(), setCount);
     }
-    const QString dir = programDir(s, QStringLiteral("sets"), seed);
+    const StartOptions dir = programDir(s, QStringLiteral("sets"), seed);
     const QString note = QStringLiteral("%1 sets").arg(setCount);
 
     Row d = sample(
@@ -339,7 +343,7 @@ QVector<Row> measureSteps(const Survey &s)
 {
     guard();
     QVector<Row> rows;
-    const QString dir = programDir(s, QStringLiteral("steps"), s.local);
+    const StartOptions dir = programDir(s, QStringLiteral("steps"), s.local);
     for (const Selection &sel : selections()) {
         QWidget *w = start(dir);
         applySelection(w, sel);
@@ -379,7 +383,7 @@ QVector<Row> measureMemory(const Survey &s)
     guard();
     QVector<Row> rows;
     const double base = double(statusKb("VmHWM:")) / 1024;
-    const QString dir = programDir(s, QStringLiteral("memory"), s.local);
+    const StartOptions dir = programDir(s, QStringLiteral("memory"), s.local);
     QWidget *w = start(dir);
     for (const Selection &sel : selections()) {
         applySelection(w, sel);

@@ -2,6 +2,7 @@
 // The measures that drive the real main window (offscreen): the click of
 // "Show New Set", the start-up, the chart builds, the sets list and the
 // store, and the peak memory of the central road.
+#include "app/startup.h"
 #include "bench_common.h"
 
 namespace bench {
@@ -13,6 +14,10 @@ struct Survey {
     QString work; // a directory of the bench's own for this size
     int runs = 5;
 };
+
+// A program directory of the bench's own under s.work: a fresh copy of the
+// local database, the survey opened by its path.
+::StartOptions programDir(const Survey &s, const QString &name, const QString &local);
 
 // Rows a.<selection>, a.timer.<selection>, b.<selection>, c.<selection>,
 // d.startup and e.<kind>.

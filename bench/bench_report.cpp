@@ -11,7 +11,7 @@
 namespace bench {
 namespace {
 
-constexpr qint64 small = 7111, medium = 100000, large = 1000000;
+constexpr qint64 small = 7111, medium = 100000, large = 1000000, huge = 10000000;
 
 QString ratioText(double r)
 {
@@ -134,6 +134,30 @@ int report(const QVector<Row> &rows, const QStringList &meta, const QString &out
               true);
     check(QStringLiteral("g.peak @ %1, MB").arg(sizeText(small)), median(QStringLiteral("g.peak"), small), 60, true);
     check(QStringLiteral("g.peak @ %1, MB").arg(sizeText(large)), median(QStringLiteral("g.peak"), large), 600, false);
+    // Memory steady over a session; the window up and answering soon after
+    // launch and never held long while the copy loads, on all cores and on two.
+    check(QStringLiteral("g.session.growth @ %1, MB").arg(sizeText(large)),
+          median(QStringLiteral("g.session.growth"), large), 10, true);
+    for (const QString &on : {QStringLiteral("all"), QStringLiteral("two")}) {
+        check(QStringLiteral("d.answer.%1 @ %2").arg(on, sizeText(large)),
+              median(QStringLiteral("d.answer.") + on, large), 1500, false);
+        check(QStringLiteral("d.answer.%1 @ %2").arg(on, sizeText(huge)), median(QStringLiteral("d.answer.") + on, huge),
+              3000, false);
+        for (qint64 n : {large, huge})
+            check(QStringLiteral("d.held.%1 @ %2").arg(on, sizeText(n)), median(QStringLiteral("d.held.") + on, n), 250,
+                  false);
+    }
+    // At ten million households: each pass within twice the bytes it must
+    // touch over the memory's bandwidth, the copy read in 5 s, memory under 6 GB.
+    for (const QString &s : sels) {
+        const double pass = median(QStringLiteral("h.pass.") + s, huge),
+                     limit = median(QStringLiteral("h.limit.") + s, huge);
+        check(QStringLiteral("h.pass.%1 / h.limit.%1 @ %2").arg(s, sizeText(huge)),
+              pass > 0 && limit > 0 ? pass / limit : -1, 2, false);
+    }
+    check(QStringLiteral("h.load @ %1").arg(sizeText(huge)), median(QStringLiteral("h.load"), huge), 5000, false);
+    check(QStringLiteral("g.session.peak @ %1, MB").arg(sizeText(huge)), median(QStringLiteral("g.session.peak"), huge),
+          6000, true);
 
     QFile f(outFile);
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
@@ -154,13 +178,20 @@ int report(const QVector<Row> &rows, const QStringList &meta, const QString &out
         for (const Row &r : rows)
             if (!measures.contains(r.measure) && !r.measure.startsWith(QStringLiteral("a.timer.")))
                 measures << r.measure;
-        out << "| measure | unit | " << sizeText(small) << " | " << sizeText(medium) << " | " << sizeText(large)
-            << " |\n";
-        out << "|---|---|---:|---:|---:|\n";
+        // One column per size measured, smallest first.
+        QList<qint64> sizes;
+        for (const Row &r : rows)
+            if (!sizes.contains(r.households))
+                sizes << r.households;
+        std::sort(sizes.begin(), sizes.end());
+        out << "| measure | unit |";
+        for (qint64 n : sizes)
+            out << " " << sizeText(n) << " |";
+        out << "\n|---|---|" << QString(QStringLiteral("---:|")).repeated(int(sizes.size())) << "\n";
         for (const QString &m : measures) {
             QString unit;
             QStringList cells;
-            for (qint64 n : {small, medium, large}) {
+            for (qint64 n : sizes) {
                 auto it = byKey.constFind({m, n});
                 if (it == byKey.constEnd()) {
                     cells << QString();

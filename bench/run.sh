@@ -5,8 +5,15 @@
 # written to bench/results/latest.tsv and a copy named by the date.
 #
 #   bash bench/run.sh                  # the whole run
-#   BENCH_SIZES="7111" bash bench/run.sh
+#   BENCH_SIZES="7111" BENCH_LARGE="" bash bench/run.sh
 #   BENCH_RUNS=9 bash bench/run.sh
+#
+# BENCH_LARGE (default 10000000) are sizes measured by the engine, the
+# session and the fresh programs only (the statements take a minute a run
+# there); such a survey needs about 12 GB of disk. The fresh programs (d.answer,
+# d.copy, d.held, c.first) run at 1,000,000 and the large sizes, on all cores
+# and under "taskset -c 0,1", BENCH_WINDOW_RUNS times each (default 3, 1 at
+# the large sizes).
 #
 # Each figure is the median of BENCH_RUNS runs (default 7; three times as many
 # at 7,111 households, twice as many at 100,000) after one warm-up.
@@ -18,7 +25,9 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build/release"
 sizes="${BENCH_SIZES:-7111 100000 1000000}"
+large="${BENCH_LARGE-10000000}"
 runs="${BENCH_RUNS:-7}"
+window_runs="${BENCH_WINDOW_RUNS:-3}"
 sets="${BENCH_SETS:-1000}"
 data="${BENCH_DATA:-$build/bench-data}"
 work="$build/bench-work"
@@ -55,7 +64,18 @@ mkdir -p "$work"
 raw="$work/raw.tsv"
 : >"$raw"
 
-for n in $sizes; do
+# The program from launch, in fresh processes, on all cores and on two.
+windows() {
+  local n="$1" survey="$2" local_db="$3" r="$4"
+  "$bench" window --survey "$survey" --local "$local_db" --households "$n" --work "$work/$n" \
+    --runs "$r" --raw "$raw" --label all
+  if command -v taskset >/dev/null && [ "$(nproc)" -gt 2 ]; then
+    taskset -c 0,1 "$bench" window --survey "$survey" --local "$local_db" --households "$n" --work "$work/$n" \
+      --runs "$r" --raw "$raw" --label two
+  fi
+}
+
+for n in $sizes $large; do
   survey="$data/survey-$n.mdb"
   local_db="$data/veskaloc-$n.mdb"
   if [ ! -f "$survey" ] || { [ -x "$gen" ] && [ "$gen" -nt "$survey" ]; }; then
@@ -69,6 +89,15 @@ for n in $sizes; do
   if [ ! -f "$local_db" ] || [ "$survey" -nt "$local_db" ] || [ "$mklocal" -nt "$local_db" ]; then
     "$mklocal" --survey "$survey" --out "$local_db"
   fi
+  # The memory over a session of clicks, in a fresh process per size.
+  "$bench" session --survey "$survey" --local "$local_db" --households "$n" --work "$work/$n" --raw "$raw"
+  if [[ " $large " == *" $n "* ]]; then
+    "$bench" engine --survey "$survey" --local "$local_db" --households "$n" --work "$work/$n" \
+      --runs 3 --raw "$raw"
+    windows "$n" "$survey" "$local_db" 1
+    continue
+  fi
+  if [ "$n" = 1000000 ]; then windows "$n" "$survey" "$local_db" "$window_runs"; fi
   # The sets list is measured once, at the survey's own size.
   extra=()
   if [ "$n" = 7111 ]; then extra=(--sets "$sets"); fi
@@ -116,7 +145,9 @@ meta="$work/meta.txt"
   echo "g = VmHWM of a fresh process after start-up, three clicks and six charts"
   echo "h = the estimation engine alone: load of the copy, clause, one pass (pass1 on one thread), replicate sums (se), live count, distribution charts"
   echo "i = DuckDB $(node -e "console.log(require('$duck/node_modules/@duckdb/node-api/package.json').version)" 2>/dev/null || echo '?') through its npm package, the four statements on a copy of the same survey, $(nproc) threads"
-  for n in $sizes; do
+  echo "d = fresh programs: launch to the window's first event (answer), to the copy held (copy), the longest hold of the window's thread meanwhile (held), the first click at once (c.first); .all on all cores, .two under taskset -c 0,1"
+  echo "h.bandwidth = a plain read of the copy's blocks on all usable cores; h.limit = the bytes a pass must touch over it"
+  for n in $sizes $large; do
     echo "survey $n households: $(du -h "$data/survey-$n.mdb" | cut -f1)"
   done
 } >"$meta"

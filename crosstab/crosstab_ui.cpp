@@ -265,7 +265,7 @@ CrossRequest CrossTabWindow::request() const
 
 void CrossTabWindow::rebuild()
 {
-    const QString which = setName_.isEmpty() ? QStringLiteral("the criteria as ticked now") : setName_;
+    const QString which = setName_.isEmpty() ? QStringLiteral("Criteria as ticked") : setName_;
     setWindowTitle(QStringLiteral("Cross-Tabulation - ") + which);
     CrossOutcome out;
     {

@@ -26,7 +26,8 @@ public:
     // The survey file; its replicate design, when it names one, gives the standard errors.
     void setSurvey(const QString &surveyPath);
     // The households to tabulate: the selection clause, the set's name for
-    // the title, its description for Copy and Export. Rebuilds the table.
+    // the title (empty: the criteria as ticked, not a set), its description
+    // for Copy and Export. Rebuilds the table.
     void setSet(const QString &clause, const QString &setName, const QString &description);
     // Makes the table again from the survey as it is now.
     void rebuild();

@@ -218,9 +218,8 @@ int threadsFor(double work, int maxTasks)
 
 int partsFor(double selected, double households, int fields)
 {
-    const double density = households > 0 ? selected / households : 0;
-    const int cap = forcedThreads > 0 ? blockLines : density >= 0.5 ? 1 : density >= 0.2 ? 3 : blockLines;
-    return std::min(cap, threadsFor(selected * fields, blockLines));
+    (void)households;
+    return std::min(blockLines, threadsFor(selected * fields, blockLines));
 }
 
 void runTasks(int tasks, int threads, const std::function<void(int)> &task)

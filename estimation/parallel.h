@@ -55,11 +55,11 @@ inline int firstLine(int part, int parts)
 }
 
 // Parts for a sweep over `selected` of `households` blocks reading `fields`
-// values each. Where most households are selected one sweep streams through
-// memory as fast as it goes, and threads that each read a few lines of every
-// block only get in each other's way (measured): one part there, three from
-// a fifth selected; where households lie apart each thread waits on its own
-// lines, and all seven pay.
+// values each: one line of the blocks per thread wherever the work is worth
+// the threads. One thread does not reach the memory's bandwidth even where
+// every household is selected; seven threads, each asking for its line of
+// the blocks well ahead, come within twice of it (measured, with the blocks
+// in large pages).
 int partsFor(double selected, double households, int fields);
 
 } // namespace veska

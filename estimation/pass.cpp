@@ -13,6 +13,14 @@ namespace {
 
 constexpr size_t prefetchAhead = 16;
 
+// How far ahead a sweep of L lines of each block asks for them: a thread that
+// reads one line of each block needs more of them on the way to keep its
+// share of the memory's bandwidth.
+constexpr size_t aheadFor(int lines)
+{
+    return lines <= 2 ? 64 : lines <= 4 ? 32 : prefetchAhead;
+}
+
 // Sums the fields of L cache lines of every selected household's block,
 // starting at line `line`: 8 L running sums side by side keep the adder busy
 // while each stays a plain sum in household order. The padding after the
@@ -27,11 +35,13 @@ void sumLines(const SurveyStore &store, const Selection &sel, int line, double *
     const double *base = store.block(0) + 8 * line;
     const std::uint32_t *rows = sel.rows.data();
     const size_t n = sel.rows.size();
+    constexpr size_t distance = aheadFor(L);
     for (size_t k = 0; k < n; ++k) {
         // The lines of a household a few places on, asked for ahead of use:
-        // selected households lie apart, where the processor does not look ahead.
-        if (k + prefetchAhead < n) {
-            const double *ahead = base + size_t(rows[k + prefetchAhead]) * SurveyStore::blockStride;
+        // selected households lie apart, where the processor does not look ahead,
+        // and a thread's one line of each block is a stride it does not follow.
+        if (k + distance < n) {
+            const double *ahead = base + size_t(rows[k + distance]) * SurveyStore::blockStride;
             for (int l = 0; l < L; ++l)
                 __builtin_prefetch(ahead + 8 * l);
         }

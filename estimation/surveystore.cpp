@@ -9,6 +9,7 @@
 #include <mutex>
 #include <cmath>
 #include <sqlite3.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <algorithm>
 #include <atomic>
@@ -371,7 +372,7 @@ namespace {
 // Bytes a copy may take, for tests (0: no bound but the machine's).
 std::atomic<qint64> memoryLimit{0};
 
-// Makes room as vector::assign does, failing as an allocation fails beyond the limit.
+// Fails as an allocation fails when the bytes are beyond the limit.
 void checkRoom(qint64 bytes)
 {
     const qint64 limit = memoryLimit.load();
@@ -401,18 +402,15 @@ struct StoreLoader {
         if (rows > 0x7fffffff / SurveyStore::blockStride)
             return fail(QStringLiteral("too many households"));
         std::shared_ptr<SurveyStore> s(new SurveyStore);
-        constexpr size_t lineDoubles = 8;
-        checkRoom((rows * SurveyStore::blockStride + qint64(lineDoubles)) * qint64(sizeof(double)));
-        s->blockStorage_.assign(size_t(rows) * SurveyStore::blockStride + lineDoubles, 0.0);
-        {
-            const auto address = reinterpret_cast<std::uintptr_t>(s->blockStorage_.data());
-            const size_t skip = (64 - address % 64) % 64 / sizeof(double);
-            s->blocks_ = s->blockStorage_.data() + skip;
-        }
+        s->blockBytes_ = qint64(rows) * SurveyStore::blockStride * qint64(sizeof(double));
+        checkRoom(s->blockBytes_);
+        if (!s->blockStorage_.allocate(size_t(s->blockBytes_)))
+            throw std::bad_alloc();
+        s->blocks_ = static_cast<const double *>(s->blockStorage_.start);
 
         // Key ranges of about equal size, read at once on connections of their own.
         const int cores = usableCores();
-        const int rangeCount = rows == 0 ? 1 : int(std::clamp<qint64>(rows / householdsPerRange, 1, cores));
+        const int rangeCount = rows == 0 ? 1 : int(std::clamp<qint64>(rows / householdsPerRange, 1, 4 * cores));
         std::vector<KeyRange> ranges(static_cast<size_t>(rangeCount));
         const double span = double(hi) - double(lo) + 1;
         for (int r = 0; r < rangeCount; ++r) {
@@ -527,6 +525,35 @@ struct StoreLoader {
     }
 };
 
+namespace {
+constexpr size_t largePage = size_t(2) << 20;
+}
+
+bool SurveyStore::Pages::allocate(size_t size)
+{
+    // Anonymous pages come zeroed: the readers' first writes fault them in,
+    // on their own threads. The start is put on a large page's boundary.
+    bytes = std::max<size_t>(size, 1) + largePage;
+    void *p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) {
+        bytes = 0;
+        return false;
+    }
+    mapping = p;
+    const auto address = reinterpret_cast<std::uintptr_t>(p);
+    start = reinterpret_cast<void *>((address + largePage - 1) / largePage * largePage);
+#ifdef MADV_HUGEPAGE
+    ::madvise(start, size, MADV_HUGEPAGE);
+#endif
+    return true;
+}
+
+SurveyStore::Pages::~Pages()
+{
+    if (mapping)
+        ::munmap(mapping, bytes);
+}
+
 std::shared_ptr<const SurveyStore> SurveyStore::load(const QString &path, QString *error)
 {
     // Out of memory the copy is given up and the statements answer instead.
@@ -560,7 +587,7 @@ bool SurveyStore::inJoinedTables(const QString &name) const
 qint64 SurveyStore::bytes() const
 {
     qint64 n = qint64(keys_.size()) * 8;
-    n += qint64(blockStorage_.size()) * 8;
+    n += blockBytes_;
     for (const auto &v : int8Columns_)
         n += qint64(v.size());
     for (const auto &v : int16Columns_)

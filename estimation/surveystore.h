@@ -161,8 +161,21 @@ private:
     Fingerprint fingerprint_;
     int count_ = 0;
     std::vector<qint64> keys_;
-    std::vector<double> blockStorage_;
-    const double *blocks_ = nullptr; // blockStorage_ from its first cache line
+    // Memory of the blocks: zeroed pages of its own, in large pages where the
+    // system gives them (a dense pass streams them with fewer page walks).
+    struct Pages {
+        void *mapping = nullptr; // as mapped
+        size_t bytes = 0;
+        void *start = nullptr; // on a large page's boundary
+        Pages() = default;
+        Pages(const Pages &) = delete;
+        Pages &operator=(const Pages &) = delete;
+        ~Pages();
+        bool allocate(size_t size);
+    };
+    Pages blockStorage_;
+    const double *blocks_ = nullptr; // blockStorage_ from its first large page
+    qint64 blockBytes_ = 0;          // the bytes of the blocks themselves
     std::vector<Criterion> criteria_;
     QStringList joinedColumns_; // lower case
     std::vector<std::vector<std::int8_t>> int8Columns_;

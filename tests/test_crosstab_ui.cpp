@@ -12,6 +12,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include "crosstab/crossgroups.h"
 #include "crosstab/crosstab_ui.h"
 #include "support/vt.h"
@@ -136,6 +138,51 @@ private slots:
         QVERIFY(south > 0 && south < all);
         QCOMPARE(readNumber(vt::find<QTextEdit>(p.w, QStringLiteral("nsurvey"))->toPlainText()), double(south));
         QVERIFY(w->windowTitle().contains(QLatin1String("Untitled")));
+    }
+
+    // The table says what it tabulates: the set on show's name only while
+    // the ticks are that set's, else the criteria as ticked, in its title,
+    // the window's title and the first line of Copy.
+    void namedAfterWhatItTabulates()
+    {
+        vt::Program p;
+        QVERIFY(p.w);
+        const QString ticked = QStringLiteral("Criteria as ticked");
+        const struct {
+            const char *step;
+            std::function<void()> act;
+            QString name;      // what the titles name
+            QString firstLine; // of Copy
+            const char *shows; // a line Copy holds
+        } steps[] = {
+            {"start", [] {}, QStringLiteral("All Houses"),
+             QStringLiteral("This data set includes all of the houses in VESKA."), ""},
+            {"Midwest ticked, not shown",
+             [&] { QVERIFY(vt::tickCaption(p.w, QStringLiteral("theRegion"), QStringLiteral("Midwest"))); }, ticked,
+             QStringLiteral("The criteria as ticked, not a set on show, are the following:"), "Region: Midwest"},
+            {"Midwest shown", [&] { vt::clickShow(p.w); }, QStringLiteral("Untitled"),
+             QStringLiteral("The Untitled data set is defined by the following criteria:"), "Region: Midwest"},
+            {"South ticked as well",
+             [&] { QVERIFY(vt::tickCaption(p.w, QStringLiteral("theRegion"), QStringLiteral("South"))); }, ticked,
+             QStringLiteral("The criteria as ticked, not a set on show, are the following:"),
+             "Region: Midwest OR South"},
+            {"All Houses recalled", [&] { QVERIFY(vt::clickEntry(p.w, QStringLiteral("All Houses"))); },
+             QStringLiteral("All Houses"), QStringLiteral("This data set includes all of the houses in VESKA."), ""},
+        };
+        for (const auto &step : steps) {
+            step.act();
+            vt::trigger(p.w, QStringLiteral("crosstab1"));
+            auto *w = qobject_cast<CrossTabWindow *>(vt::windowNamed(QStringLiteral("crosstab")));
+            QVERIFY2(w && w->table(), step.step);
+            QVERIFY2(w->crossTitle->text().startsWith(step.name + QStringLiteral(": ")),
+                     qPrintable(QString::fromLatin1(step.step) + QStringLiteral(": ") + w->crossTitle->text()));
+            QVERIFY2(w->windowTitle() == QStringLiteral("Cross-Tabulation - ") + step.name,
+                     qPrintable(QString::fromLatin1(step.step) + QStringLiteral(": ") + w->windowTitle()));
+            const QStringList lines = w->tableText().split(newline);
+            QVERIFY2(lines.at(0) == step.firstLine,
+                     qPrintable(QString::fromLatin1(step.step) + QStringLiteral(": ") + lines.at(0)));
+            QVERIFY2(lines.contains(QString::fromLatin1(step.shows)), step.step);
+        }
     }
 
     void refusalsAndEmptySet()

@@ -274,6 +274,14 @@ private slots:
         const auto pass = statementRow(st, totals);
         QVERIFY(pass);
         QCOMPARE(difference(sql, *pass), QString());
+        // The changed statements and the pass agree on every kind of selection.
+        for (const QString &other : {makewhere(Criteria::allHouses()), QStringLiteral("WHERE ((bldchar.sqft < 0))"),
+                                     sqftRange(survey_, 1), makewhere(ticked({{EnergyAssistance, 3}}))}) {
+            const Totals t = sumSelected(*store_, *select(*store_, other));
+            for (const StatementDescription &each : changed.statements)
+                QVERIFY2(difference(run(survey_, each.text(other)), *statementRow(each, t)).isEmpty(),
+                         qPrintable(each.name + QLatin1Char(' ') + other));
+        }
         const Recordset before = run(survey_, euusesql(clause));
         const double heat = sql.field(0).toDouble(), heatBefore = before.field(0).toDouble();
         QVERIFY(heat > heatBefore);
@@ -389,6 +397,45 @@ private slots:
 
     // A changed survey gives a new copy with the new figures; a file that
     // cannot be copied exactly is refused, so the statements run.
+    // Every summed value with all 53 bits of its mantissa in use, where any
+    // other order of the additions shows in the last bits: the dense
+    // selection and a sparse one on one thread and split over the lines.
+    void fullMantissas()
+    {
+        vt::ProgramDir own;
+        const QString path = own.file(QStringLiteral("veska95.mdb"));
+        {
+            QString error;
+            auto db = Database::open(path, Database::Mode::ReadWrite, &error);
+            QVERIFY2(db, qPrintable(error));
+            for (const FieldDef &f : fieldDefs())
+                QVERIFY2(db->execute(QStringLiteral("UPDATE %1 SET %2 = %2 * 1.0000001234567891 + 0.1234567890123457 "
+                                                    "+ HHID * 0.0000012345678901")
+                                         .arg(QLatin1String(f.table), QLatin1String(f.column)),
+                                     {}, &error),
+                         qPrintable(error));
+        }
+        QString error;
+        const auto store = SurveyStore::load(path, &error);
+        QVERIFY2(store, qPrintable(error));
+        for (const QString &clause : {makewhere(Criteria::allHouses()), makewhere(ticked({{CensusRegion, 2}}))}) {
+            const auto sel = select(*store, clause);
+            QVERIFY(sel);
+            for (int threads : {1, 2, 7}) {
+                const ThreadCount forced(threads);
+                const Totals totals = sumSelected(*store, *sel);
+                for (int s = 0; s < 4; ++s) {
+                    const QString why = difference(run(path, builders[s](clause)), statementRow(statements[s], totals));
+                    QVERIFY2(why.isEmpty(), qPrintable(QStringLiteral("%1, %2 threads, statement %3: %4")
+                                                           .arg(clause)
+                                                           .arg(threads)
+                                                           .arg(s)
+                                                           .arg(why)));
+                }
+            }
+        }
+    }
+
     void copyFollowsTheSurvey()
     {
         vt::ProgramDir own;
