@@ -12,6 +12,7 @@
 #include "kit/longaction.h"
 #include "app/mainwindow.h"
 #include "app/preferences.h"
+#include "app/quitsignals.h"
 #include "app/windowdress.h"
 #include "app/windowfit.h"
 #include "sets/allhouses.h"
@@ -136,6 +137,7 @@ int runProgram(const StartOptions &options)
     MainWindow *w = startup(options);
     if (!w)
         return 1;
+    veska::quitOnSignals();
     const int rc = QCoreApplication::exec();
     // Work still under way in the background (the survey's copy, errors) stops now.
     veska::stopAllWork();
