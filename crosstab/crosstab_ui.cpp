@@ -280,10 +280,15 @@ void CrossTabWindow::rebuild()
     {
         // Off the window's thread: reading the survey's copy and summing take
         // seconds over a large survey, and the windows stay painted meanwhile.
+        // The table on show is another request's: it goes, and Copy and
+        // Export with it, while the new one is made.
         const Hourglass busy;
+        table_.reset();
+        showProblem(QStringLiteral("Making the table..."));
         const CrossRequest asked = request();
         const QString survey = surveyPath_;
-        runLongAction([&] { out = runCrossTab(asked, survey); });
+        if (!runLongAction([&] { out = runCrossTab(asked, survey); }, QStringLiteral("Making the table...")))
+            out = {std::nullopt, QStringLiteral("The table was not made: its work was stopped.")};
     }
     table_ = out.table;
     if (table_)
