@@ -27,6 +27,8 @@
 #include "export/gridtext.h"
 #include "session/session.h"
 #include "sets/setspanel_ui.h"
+#include "sets/setstable.h"
+#include "values/settings.h"
 #include "survey/datafiles.h"
 #include "survey/resultspanel_ui.h"
 #include "values/modulevalues.h"
@@ -235,10 +237,16 @@ void MainWindow::showSelectionClause()
 
 void MainWindow::setBaseCase()
 {
-    const QString answer = inputBox(this, QStringLiteral("Enter a name for the new base case:"),
-                                    QStringLiteral("New Base Case"), sets_->selectedName());
+    // A set stored under a name of its own (All Houses too) is the base by
+    // that name, kept for the next start; only other figures are named here.
+    const QString stored = session_->shown().name;
+    const bool named = !stored.isEmpty() && stored != untitledName;
+    const QString answer = named ? stored
+                                 : inputBox(this, QStringLiteral("Enter a name for the new base case:"),
+                                            QStringLiteral("New Base Case"), sets_->selectedName());
     if (answer.isEmpty())
         return;
+    openSettings()->setValue(settingKeys::baseCase, named ? stored : QString());
     chart_->setBaseCaption(QStringLiteral("Base = ") + answer);
     session_->makeBase();
     chart_->copybase(session_->base().grids);

@@ -10,6 +10,7 @@
 #include "estimation/surveystore.h"
 #include "sets/setspanel_ui.h"
 #include "sets/setstable.h"
+#include "values/settings.h"
 #include "sets/sortkeys.h"
 #include "survey/database.h"
 #include "survey/datafiles.h"
@@ -57,8 +58,11 @@ bool MainWindow::load(QString *error)
     chart_->fillunits(QStringLiteral("energy"));
     // The set on show is the base case: its intervals now, its replicates from a worker.
     session_->makeBase();
+    // The stored set made the base last stays the base, while it is stored.
+    const QString base = veska::openSettings()->value(veska::settingKeys::baseCase).toString();
+    const bool kept = !base.isEmpty() && session_->makeStoredBase(base, criteria_->criteria());
     chart_->copybase(session_->base().grids);
-    chart_->setBaseCaption(QStringLiteral("Base = All Houses"));
+    chart_->setBaseCaption(QStringLiteral("Base = ") + (kept ? base : QStringLiteral("All Houses")));
     gauge(QStringLiteral("Scanning Tables"), 70);
     chart_->preparePoints();
     gauge(QStringLiteral("Creating Graphs"), 80);

@@ -1,6 +1,7 @@
 #include "charts/charterrors.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace veska {
 
@@ -25,6 +26,9 @@ std::vector<int> figureRows(int kind, int figure)
         rows.push_back(r);
     return rows;
 }
+
+// The largest rounding of a grid's figure: half the last place of one decimal.
+constexpr double shownRounding = 0.05;
 
 std::optional<FigureError> sumOfCells(const VarianceDesign &design, const SetErrors &set, int grid, int column,
                                       const std::vector<int> &rows)
@@ -95,21 +99,30 @@ void addComparisonErrors(ChartContent &chart, int kind, int measure, const Varia
 {
     if (kind != FuelComparison && kind != EndUseComparison)
         return;
-    auto interval = [&](int point, const FigureError *e) {
+    auto interval = [&](int point, int figure, const FigureError *e) {
         const auto v = chart.value(1, point);
         if (!v || !e)
             return;
         chart.setReliability(1, point, e->mark);
         if (!e->spread)
             return;
+        // The bar stands at the estimate, not at the rounded figures read from
+        // the grids, so that its interval is centred on it (its label stays
+        // rounded). A figure the user typed over is no rounding of the
+        // estimate: its bar stays as typed, without the estimate's interval.
+        const double estimate = e->spread->value;
+        const double rounding = shownRounding * double(figureRows(kind, figure).size());
+        if (std::abs(*v - estimate) > rounding * (1 + 1e-9))
+            return;
         const double half = confidenceQuantile * e->spread->se;
-        chart.setInterval(1, point, ErrorBar{*v - half, *v + half});
+        chart.setValue(1, point, estimate);
+        chart.setInterval(1, point, ErrorBar{estimate - half, estimate + half});
     };
     for (int i = 0; i < 4; ++i) {
         const FigureError *base = baseErrors ? baseErrors->bar(kind, measure, i) : nullptr;
         const FigureError *other = caseErrors ? caseErrors->bar(kind, measure, i) : nullptr;
-        interval(2 * i + 1, base);
-        interval(2 * i + 2, other);
+        interval(2 * i + 1, i, base);
+        interval(2 * i + 2, i, other);
         if (!base || !other || !base->spread || !other->spread)
             continue;
         if (const auto d =

@@ -34,8 +34,9 @@ BarErrors withReplicates(const BarErrors &stored, const BarErrors &computed);
 // Puts the 95% intervals of the comparison chart's bars (base bars from the
 // base's errors, case bars from the set's, either may be absent), and for each
 // pair the difference as the case bar's note, marked when significant at 5%.
-// Each bar with an error takes its reliability.
-// The intervals are centred on the bars as drawn.
+// Each bar with an error takes its reliability; a bar with a standard error
+// is drawn at its estimate, its interval centred on it, unless its figure was
+// typed over (it is then no rounding of the estimate): that bar stays as typed.
 void addComparisonErrors(ChartContent &chart, int kindPosition, int measurePosition, const VarianceDesign &design,
                          const BarErrors *caseErrors, const BarErrors *baseErrors);
 

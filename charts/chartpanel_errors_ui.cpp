@@ -47,8 +47,10 @@ void ChartPanel::addErrors(int kind, int measure, const QString &clause)
         ChartContent with = chart;
         addComparisonErrors(with, kind, measure, *errors_.design, errors_.caseBars, errors_.baseBars);
         if (!errors_.show) {
-            // Only the tooltips and the quiet reliability marks: no error bars.
+            // Only the bars at their estimates, the tooltips and the quiet
+            // reliability marks: no error bars.
             for (int p = 1; p <= chart.pointCount; ++p) {
+                chart.setValue(1, p, with.value(1, p));
                 chart.setNote(p, with.note(p));
                 chart.setReliability(1, p, with.reliabilityOf(1, p));
             }

@@ -225,6 +225,25 @@ void Session::makeBase()
     emit baseChanged();
 }
 
+bool Session::makeStoredBase(const QString &name, const Criteria &current)
+{
+    RecalledSet recalled;
+    run([&] { recalled = recallSet(name); });
+    if (recalled.failed || !recalled.found)
+        return false;
+    ShownSet next;
+    next.name = name;
+    next.survey = surveyPath();
+    takeRecalled(next, recalled, name);
+    next.surveyed = surveyedOf(next.summary);
+    next.criteria = restoredCriteria(current, recalled.criteria, nullptr);
+    next.clause = makewhere(next.criteria);
+    base_ = next;
+    errors_.makeBase(base_.survey, base_.clause);
+    emit baseChanged();
+    return true;
+}
+
 void Session::editSummary(const SummaryTexts &summary)
 {
     shown_.summary = summary;

@@ -94,6 +94,9 @@ public:
 
     // The set on show becomes the base case.
     void makeBase();
+    // The stored set of that name becomes the base case, its criteria decoded
+    // over current; the set on show stays. False (the base stays) when it has no row.
+    bool makeStoredBase(const QString &name, const Criteria &current);
 
     // A figure of the set on show typed over by the user: the boxes' texts,
     // a grid's cell.

@@ -69,6 +69,7 @@ private slots:
     void comparisonFollowsTheGrids();
     void setBaseCase_data();
     void setBaseCase();
+    void baseKeptAcrossRestarts();
     void zoomToggles_data();
     void zoomToggles();
     void missingSurveyIsReportedOnce();
@@ -206,19 +207,25 @@ void TestChartsUi::comparisonFollowsTheGrids()
 void TestChartsUi::setBaseCase_data()
 {
     QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("untitled"); // "Show New Set" first: the set on show has no name of its own
     QTest::addColumn<bool>("answer");
     QTest::addColumn<QString>("secondTitle");
-    QTest::newRow("named, comparison shown") << 0 << true << QString("Base = Changed grids").leftJustified(50);
-    QTest::newRow("cancelled") << 0 << false << QString("Base = All Houses").leftJustified(50);
-    QTest::newRow("named, distribution shown") << 2 << true << QString();
+    QTest::newRow("All Houses: no name asked") << 0 << false << true << QString("Base = All Houses").leftJustified(50);
+    QTest::newRow("untitled, named, comparison shown")
+        << 0 << true << true << QString("Base = Changed grids").leftJustified(50);
+    QTest::newRow("untitled, cancelled") << 0 << true << false << QString("Base = All Houses").leftJustified(50);
+    QTest::newRow("untitled, named, distribution shown") << 2 << true << true << QString();
 }
 
 void TestChartsUi::setBaseCase()
 {
     QFETCH(int, kind);
+    QFETCH(bool, untitled);
     QFETCH(bool, answer);
     QFETCH(QString, secondTitle);
     vt::Program p;
+    if (untitled)
+        vt::clickShow(p.w);
     combo(p.w, "Combo1")->setCurrentIndex(kind);
     vt::setCell(p.w, 0, 2, 3, "12.5");
     vt::ModalAnswerer answers;
@@ -227,16 +234,51 @@ void TestChartsUi::setBaseCase()
     else
         answers.cancel();
     p.w->findChild<QAction *>(QStringLiteral("setbasemnu"))->trigger();
-    QCOMPARE(answers.seen().size(), 1);
-    QCOMPARE(answers.seen()[0].title, QString("New Base Case"));
-    QCOMPARE(answers.seen()[0].text, QString("Enter a name for the new base case:"));
-    QCOMPARE(answers.seen()[0].defaultText, QString("All Houses"));
+    // Only figures without a stored name of their own are named here.
+    QCOMPARE(answers.seen().size(), untitled ? 1 : 0);
+    if (untitled) {
+        QCOMPARE(answers.seen()[0].title, QString("New Base Case"));
+        QCOMPARE(answers.seen()[0].text, QString("Enter a name for the new base case:"));
+        QCOMPARE(answers.seen()[0].defaultText, QString("Untitled"));
+    }
     QCOMPARE(vt::chart(p.w).secondTitle, secondTitle);
     // The comparison, shown now or later, compares with the new base.
     combo(p.w, "Combo1")->setCurrentIndex(0);
     QCOMPARE(vt::chart(p.w).secondTitle.trimmed(),
-             answer ? QString("Base = Changed grids") : QString("Base = All Houses"));
+             secondTitle.isEmpty() ? QString("Base = Changed grids") : secondTitle.trimmed());
     QCOMPARE(vt::chart(p.w).value(1, 1) == 12.5, answer);
+}
+
+// A stored set made the base stays the base after a restart, in the
+// program's own settings and local database; without its row, All Houses is.
+void TestChartsUi::baseKeptAcrossRestarts()
+{
+    vt::Program p;
+    const std::optional<double> allHouses = vt::chart(p.w).value(1, 1);
+    QVERIFY(vt::addListed(p, QStringLiteral("Second"), {{QStringLiteral("totel"), 123456.0}}));
+    QVERIFY(vt::clickEntry(p.w, QStringLiteral("Second")));
+    const std::optional<double> second = vt::chart(p.w).value(1, 2);
+    QVERIFY(second && second != allHouses);
+    {
+        vt::ModalAnswerer answers;
+        p.w->findChild<QAction *>(QStringLiteral("setbasemnu"))->trigger();
+        QCOMPARE(answers.seen().size(), 0);
+    }
+    QCOMPARE(vt::chart(p.w).value(1, 1), second);
+    for (bool stored : {true, false}) {
+        delete p.w;
+        p.w = vt::start(p.dir.path());
+        QVERIFY(p.w);
+        QCOMPARE(vt::chart(p.w).secondTitle.trimmed(),
+                 stored ? QString("Base = Second") : QString("Base = All Houses"));
+        QCOMPARE(vt::chart(p.w).value(1, 1), stored ? second : allHouses);
+        if (stored) {
+            QString error;
+            auto db = Database::open(p.dir.file(QStringLiteral("veskaloc.mdb")), Database::Mode::ReadWrite, &error);
+            QVERIFY2(db && db->execute(QStringLiteral("DELETE FROM sets WHERE setname = 'Second'"), {}, &error),
+                     qPrintable(error));
+        }
+    }
 }
 
 void TestChartsUi::zoomToggles_data()

@@ -628,6 +628,40 @@ private slots:
             QVERIFY(std::abs((bar->low + bar->high) / 2 - *chart.value(1, p)) < 1e-9);
             QCOMPARE(chart.note(p).isEmpty(), p % 2 == 1);
         }
+        // Every figure the comparison charts draw, both kinds and every
+        // measure: each bar stands at its estimate, not at the rounded figures
+        // of the grids, and its interval contains it, centred on it.
+        int rounded = 0;
+        for (int kind : {FuelComparison, EndUseComparison})
+            for (int m = 0; m < comparisonMeasureCount; ++m) {
+                ChartContent c = comparisonChart(baseCase, shownGrids(*other.errors), kind, m, QStringLiteral("m"));
+                const ChartContent drawnFromGrids = c;
+                addComparisonErrors(c, kind, m, *base.design, &caseBars, &baseBars);
+                for (int i = 0; i < 4; ++i)
+                    for (const auto &[point, bars] :
+                         {std::pair{2 * i + 1, &baseBars}, std::pair{2 * i + 2, &caseBars}}) {
+                        const FigureError *e = bars->bar(kind, m, i);
+                        const QString where = QStringLiteral("kind %1 measure %2 bar %3").arg(kind).arg(m).arg(point);
+                        QVERIFY2(e && e->spread && c.value(1, point), qPrintable(where));
+                        const double estimate = e->spread->value;
+                        QCOMPARE(*c.value(1, point), estimate);
+                        const auto bar = c.interval(1, point);
+                        QVERIFY2(bar && bar->low <= estimate && estimate <= bar->high, qPrintable(where));
+                        QVERIFY2(std::abs((bar->low + bar->high) / 2 - estimate) <=
+                                     1e-12 * std::max(1.0, std::abs(estimate)),
+                                 qPrintable(where));
+                        rounded += *drawnFromGrids.value(1, point) != estimate;
+                    }
+            }
+        QVERIFY(rounded > 0); // the grids' figures are rounded: the bars would stand elsewhere
+        // A figure the user typed over is no rounding of its estimate: its bar
+        // stays as typed, without the estimate's interval.
+        ChartContent typed =
+            comparisonChart(baseCase, shownGrids(*other.errors), FuelComparison, measure, QStringLiteral("m"));
+        typed.setValue(1, 2, 1000.5);
+        addComparisonErrors(typed, FuelComparison, measure, *base.design, &caseBars, &baseBars);
+        QCOMPARE(*typed.value(1, 2), 1000.5);
+        QVERIFY(!typed.interval(1, 2) && typed.interval(1, 4));
         // Electricity per household, Northeast against all: the replicate differences by SQL.
         Totals all, ne;
         std::vector<Totals> allReps, neReps;

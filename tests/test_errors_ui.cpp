@@ -353,10 +353,10 @@ private slots:
         QVERIFY(vt::clickEntry(w, QStringLiteral("Mobile")));
         vt::trigger(w, QStringLiteral("showErrors"));
         {
+            // A stored set is the base by its own name: nothing asked.
             vt::ModalAnswerer answers;
-            answers.text(QStringLiteral("Mobile homes"));
             vt::trigger(w, QStringLiteral("setbasemnu"));
-            QCOMPARE(answers.pending(), 0);
+            QCOMPARE(answers.seen().size(), 0);
         }
         auto *status = vt::find<QLabel>(w, QStringLiteral("errorsStatus"));
         QVERIFY(status->text().startsWith(QStringLiteral("Computing the base case's standard errors...")));

@@ -23,6 +23,8 @@ inline const QString saveBoxes = QStringLiteral("saveBoxes");
 // last (a list of paths, the latest first).
 inline const QString confidenceLevel = QStringLiteral("estimation/confidenceLevel");
 inline const QString recentSurveys = QStringLiteral("files/recentSurveys");
+// The stored set made the base case last; none: "All Houses".
+inline const QString baseCase = QStringLiteral("charts/baseCase");
 } // namespace settingKeys
 
 // The settings file: the one set by setSettingsFile, else veska95/veska95.conf
