@@ -1,5 +1,6 @@
 #include "estimation/sample.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "estimation/probability.h"
@@ -24,15 +25,29 @@ int designDegreesOfFreedom(const std::vector<std::vector<double>> &w)
     if (k == 0)
         return 0;
     const size_t n = w.front().size();
+    // The cross-products, household by household in blocks (each block's
+    // weights laid out by household), as rank-one updates of the lower half.
     std::vector<double> gram(k * k, 0.0);
-    for (size_t a = 0; a < k; ++a)
-        for (size_t b = 0; b <= a; ++b) {
-            double s = 0.0;
-            const double *x = w[a].data(), *y = w[b].data();
-            for (size_t i = 0; i < n; ++i)
-                s += x[i] * y[i];
-            gram[a * k + b] = gram[b * k + a] = s;
+    constexpr size_t block = 256;
+    std::vector<double> rows(block * k);
+    for (size_t start = 0; start < n; start += block) {
+        const size_t count = std::min(block, n - start);
+        for (size_t r = 0; r < k; ++r)
+            for (size_t i = 0; i < count; ++i)
+                rows[i * k + r] = w[r][start + i];
+        for (size_t i = 0; i < count; ++i) {
+            const double *x = rows.data() + i * k;
+            for (size_t a = 0; a < k; ++a) {
+                const double xa = x[a];
+                double *g = gram.data() + a * k;
+                for (size_t b = 0; b <= a; ++b)
+                    g[b] += xa * x[b];
+            }
         }
+    }
+    for (size_t a = 0; a < k; ++a)
+        for (size_t b = 0; b < a; ++b)
+            gram[b * k + a] = gram[a * k + b];
     // Cholesky factor rows of the kept columns, L (kept x kept), in terms of gram.
     std::vector<size_t> kept;
     std::vector<std::vector<double>> l; // l[j] holds the coefficients of kept column j
