@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "estimation/parallel.h"
 #include "estimation/probability.h"
 
 namespace veska {
@@ -26,25 +27,36 @@ int designDegreesOfFreedom(const std::vector<std::vector<double>> &w)
         return 0;
     const size_t n = w.front().size();
     // The cross-products, household by household in blocks (each block's
-    // weights laid out by household), as rank-one updates of the lower half.
-    std::vector<double> gram(k * k, 0.0);
-    constexpr size_t block = 256;
-    std::vector<double> rows(block * k);
-    for (size_t start = 0; start < n; start += block) {
-        const size_t count = std::min(block, n - start);
-        for (size_t r = 0; r < k; ++r)
-            for (size_t i = 0; i < count; ++i)
-                rows[i * k + r] = w[r][start + i];
-        for (size_t i = 0; i < count; ++i) {
-            const double *x = rows.data() + i * k;
-            for (size_t a = 0; a < k; ++a) {
-                const double xa = x[a];
-                double *g = gram.data() + a * k;
-                for (size_t b = 0; b <= a; ++b)
-                    g[b] += xa * x[b];
+    // weights laid out by household) as rank-one updates of the lower half,
+    // over parts of the households on the engine's threads; the parts' sums
+    // are added in part order, so the result is the same on any number.
+    const size_t parts = std::min<size_t>(64, (n + 4095) / 4096);
+    std::vector<std::vector<double>> partial(parts, std::vector<double>(k * k, 0.0));
+    runTasks(int(parts), threadsFor(double(n) * double(k * k) / 2.0, int(parts)), [&](int part) {
+        constexpr size_t block = 256;
+        std::vector<double> rows(block * k);
+        double *gram = partial[size_t(part)].data();
+        const size_t from = n * size_t(part) / parts, to = n * size_t(part + 1) / parts;
+        for (size_t start = from; start < to; start += block) {
+            const size_t count = std::min(block, to - start);
+            for (size_t r = 0; r < k; ++r)
+                for (size_t i = 0; i < count; ++i)
+                    rows[i * k + r] = w[r][start + i];
+            for (size_t i = 0; i < count; ++i) {
+                const double *x = rows.data() + i * k;
+                for (size_t a = 0; a < k; ++a) {
+                    const double xa = x[a];
+                    double *g = gram + a * k;
+                    for (size_t b = 0; b <= a; ++b)
+                        g[b] += xa * x[b];
+                }
             }
         }
-    }
+    });
+    std::vector<double> gram(k * k, 0.0);
+    for (const auto &p : partial)
+        for (size_t i = 0; i < k * k; ++i)
+            gram[i] += p[i];
     for (size_t a = 0; a < k; ++a)
         for (size_t b = 0; b < a; ++b)
             gram[b * k + a] = gram[a * k + b];
