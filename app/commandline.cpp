@@ -75,15 +75,20 @@ CommandLine parseCommandLine(const QStringList &arguments)
                                                   "one in the user's data folder."),
                                    QStringLiteral("FILE"));
     parser.addOptions({help, version, survey, local});
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+                                 QStringLiteral("Reads the survey database FILE, as --survey does."),
+                                 QStringLiteral("[FILE]"));
     addToolkitOptions(parser);
 
     const QString name = arguments.isEmpty() ? QStringLiteral("veska95") : QFileInfo(arguments.first()).fileName();
     const QString usage = QStringLiteral("Try '") + name + QStringLiteral(" --help'.\n");
     if (!parser.parse(arguments))
         return stop(2, name + QStringLiteral(": ") + parser.errorText() + QLatin1Char('\n') + usage);
-    if (!parser.positionalArguments().isEmpty())
-        return stop(2, name + QStringLiteral(": unexpected argument '") + parser.positionalArguments().first() +
-                           QStringLiteral("'.\n") + usage);
+    // One survey file may be named alone, as a file manager's "Open with" does.
+    const QStringList plain = parser.positionalArguments();
+    if (plain.size() > 1 || (plain.size() == 1 && parser.isSet(survey)))
+        return stop(2,
+                    name + QStringLiteral(": unexpected argument '") + plain.last() + QStringLiteral("'.\n") + usage);
     if (parser.isSet(help)) {
         CommandLine c = stop(0, QString());
         // Without an application object the parser cannot know the program's name.
@@ -101,12 +106,15 @@ CommandLine parseCommandLine(const QStringList &arguments)
     CommandLine c;
     const std::pair<const QCommandLineOption *, QString *> files[] = {{&survey, &c.survey}, {&local, &c.local}};
     for (const auto &[option, into] : files) {
-        if (!parser.isSet(*option))
+        const bool named = option == &survey && !plain.isEmpty();
+        if (!parser.isSet(*option) && !named)
             continue;
-        const QString given = parser.value(*option);
+        const QString given = named ? plain.constFirst() : parser.value(*option);
         const QFileInfo info(given);
         if (!info.isFile())
-            return stop(1, name + QStringLiteral(": --") + option->names().constFirst() + QStringLiteral(": ") +
+            return stop(1, name + QStringLiteral(": ") +
+                               (named ? QString()
+                                      : QStringLiteral("--") + option->names().constFirst() + QStringLiteral(": ")) +
                                (info.exists() ? QStringLiteral("not a file: ") : QStringLiteral("no such file: ")) +
                                given + QLatin1Char('\n'));
         *into = info.absoluteFilePath();

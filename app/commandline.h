@@ -1,5 +1,6 @@
 #pragma once
-// The command line: --help, --version, --survey FILE, --local FILE. It is read
+// The command line: --help, --version, --survey FILE, --local FILE, and a
+// survey FILE named alone (as --survey). It is read
 // before the window system is reached, so that these work without a display.
 #include <QByteArray>
 #include <QString>

@@ -80,7 +80,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 
     // The session's database work runs off the window's thread, which stays painted meanwhile.
     session_ = new Session(this);
-    session_->setRunner([](const std::function<void()> &work) { runLongAction(work); });
+    session_->setRunner([](const std::function<void()> &work) { return runLongAction(work); });
 
     // The panels place their controls on the one area, in the window's order
     // of controls: summary, sets list, chart, grids, criteria, buttons.
@@ -193,6 +193,7 @@ void MainWindow::showCrossTab()
 {
     if (!crossTab_)
         crossTab_ = new CrossTabWindow(this);
+    crossTab_->setWithhold(errorView().withhold);
     crossTab_->show();
     updateCrossTab();
     crossTab_->raise();
@@ -205,7 +206,14 @@ void MainWindow::updateCrossTab()
     if (!crossTab_ || !crossTab_->isVisible())
         return;
     crossTab_->setSurvey(surveyPath());
-    crossTab_->setSet(criteria_->clause(), sets_->selectedName(), describeset());
+    // The table tabulates the criteria as ticked; it is named after the set
+    // on show only when they are that set's, else it says it is the ticks.
+    const QString ticked = criteria_->clause();
+    const ShownSet &shown = session_->shown();
+    if (!shown.name.isEmpty() && shown.clause == ticked)
+        crossTab_->setSet(ticked, shown.name, describeSet(criteria_->criteria(), spreadsheetText(shown.name, false)));
+    else
+        crossTab_->setSet(ticked, QString(), describeTicked(criteria_->criteria()));
 }
 
 void MainWindow::showSelectionClause()

@@ -10,6 +10,18 @@ function(veska_install_program)
   target_compile_definitions(veska_core PRIVATE VESKA_SHARE_FROM_BIN="${VESKA_SHARE_FROM_BIN}")
   target_compile_definitions(veska PRIVATE VESKA_VERSION="${PROJECT_VERSION}")
   install(TARGETS veska95 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  # The manual page, written from the program's --help text, and the package's
+  # copyright file and changelog, compressed as Debian keeps them; made when
+  # installing, so that a build of the program alone installs them too.
+  set(man ${PROJECT_BINARY_DIR}/veska95.1.gz)
+  set(changelog ${PROJECT_BINARY_DIR}/changelog.gz)
+  install(CODE "execute_process(COMMAND \"${CMAKE_COMMAND}\" -DPROGRAM=$<TARGET_FILE:veska95> -DOUT=${man}
+                  -DVERSION=${PROJECT_VERSION} -DDATE=2026-12-21 -P \"${VESKA_ROOT}/cmake/manpage.cmake\"
+                  COMMAND_ERROR_IS_FATAL ANY)
+                execute_process(COMMAND gzip -9nc \"${VESKA_ROOT}/data/package/changelog\"
+                  OUTPUT_FILE ${changelog} COMMAND_ERROR_IS_FATAL ANY)")
+  install(FILES ${man} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${VESKA_ROOT}/data/package/copyright ${changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endfunction()
 
 set(CPACK_GENERATOR DEB)
@@ -18,8 +30,11 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Building Energy Data Laboratory")
 set(CPACK_PACKAGE_CONTACT "Building Energy Data Laboratory <data-desk@veska95.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Explorer of a household energy survey's microdata")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Ticks criteria in sixteen groups and estimates households, occupants, floorspace, energy consumption and expenditure by fuel and end use; stores, compares, charts and exports sets. Ships a synthetic demonstration survey.")
+# The long description's lines stay within 80 characters, as Debian wants them.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Ticks criteria in sixteen groups and estimates households, occupants,
+floorspace, energy consumption and expenditure by fuel and end use, with
+standard errors and reliability marks; stores, compares, charts,
+cross-tabulates and exports sets. Ships a synthetic demonstration survey.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)

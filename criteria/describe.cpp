@@ -1,5 +1,6 @@
 #include "criteria/describe.h"
 
+#include "description/description.h"
 #include "values/modulevalues.h"
 
 namespace veska {
@@ -62,7 +63,9 @@ QString groupSection(const Criteria &c, Group g)
 }
 } // namespace
 
-QString describeSet(const Criteria &criteria, const QString &setName)
+namespace {
+// The lines of the groups that restrict the set, each ended by a line break.
+QString sectionsOf(const Criteria &criteria)
 {
     QString sections;
     auto add = [&](const QString &section) {
@@ -74,12 +77,30 @@ QString describeSet(const Criteria &criteria, const QString &setName)
         if (Group(g) == YearBuilt && !criteria.incomeIgnored)
             add(incomeSection(criteria));
     }
+    return sections;
+}
+} // namespace
+
+QString describeSet(const Criteria &criteria, const QString &setName)
+{
+    const QString sections = sectionsOf(criteria);
+    QString text;
+    const WordsDescription &words = surveyDescription().words;
+    if (sections.isEmpty())
+        text = words.allHouses + newline;
+    else
+        text = words.definedBefore + setName + words.definedAfter + newline + sections;
+    return text + newline;
+}
+
+QString describeTicked(const Criteria &criteria)
+{
+    const QString sections = sectionsOf(criteria);
     QString text;
     if (sections.isEmpty())
-        text = QStringLiteral("This data set includes all of the houses in VESKA.") + newline;
+        text = QStringLiteral("The criteria as ticked include all of the houses in VESKA.") + newline;
     else
-        text = QStringLiteral("The ") + setName + QStringLiteral(" data set is defined by the following criteria:") +
-               newline + sections;
+        text = QStringLiteral("The criteria as ticked, not a set on show, are the following:") + newline + sections;
     return text + newline;
 }
 

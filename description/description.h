@@ -75,6 +75,7 @@ struct StatementDescription {
 // divided by the grid's unit, times the row's factor.
 struct GridRowDescription {
     int row = 1;      // 1 to 6
+    QString label;    // its label in column 0
     QString column;   // alias of a column of the grid's statement (a plain sum of fields)
     double factor = 1.0;
 };
@@ -82,6 +83,9 @@ struct GridRowDescription {
 // One result grid: the statement that fills it, the unit of column 1 and
 // the rows its total (row 7) adds, their columns without their factors.
 struct GridDescription {
+    QString caption;     // the caption of its tab
+    QStringList headings; // the headings of columns 1 to 4
+    QString totalLabel;  // the label of row 7
     QString statement;
     double unit = 1.0;
     std::vector<GridRowDescription> rows;
@@ -98,6 +102,13 @@ struct DistributionDescription {
     double divisor = 1.0;
 };
 
+// The texts of the words out around the criteria's lines.
+struct WordsDescription {
+    QString allHouses;     // the line of a set without criteria
+    QString definedBefore; // the heading: definedBefore + the set's name + definedAfter
+    QString definedAfter;
+};
+
 struct SurveyDescription {
     QString survey;                   // its name ("1993")
     QString key;                      // the household identifier every table holds
@@ -110,6 +121,7 @@ struct SurveyDescription {
     std::vector<GridDescription> grids;           // the four result grids, in tab order
     QString distributionTable;                    // the table the distribution charts group
     std::vector<DistributionDescription> distributions; // the measures of the distribution charts
+    WordsDescription words;
 
     // The group of that role; null when the survey has none.
     const GroupDescription *group(const QString &role) const;

@@ -1,5 +1,6 @@
 #include "kit/windowmemory.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QMainWindow>
 
@@ -47,7 +48,13 @@ bool restoreWindow(QWidget *window, const QString &key)
 
 void rememberWindow(QWidget *window, const QString &key)
 {
-    window->installEventFilter(new Memory(window, key));
+    auto *memory = new Memory(window, key);
+    window->installEventFilter(memory);
+    // File, Exit and a signal end the program without closing its windows.
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, memory, [window, key] {
+        if (window->isVisible())
+            store(window, key);
+    });
 }
 
 } // namespace veska

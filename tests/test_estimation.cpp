@@ -274,6 +274,14 @@ private slots:
         const auto pass = statementRow(st, totals);
         QVERIFY(pass);
         QCOMPARE(difference(sql, *pass), QString());
+        // The changed statements and the pass agree on every kind of selection.
+        for (const QString &other : {makewhere(Criteria::allHouses()), QStringLiteral("WHERE ((bldchar.sqft < 0))"),
+                                     sqftRange(survey_, 1), makewhere(ticked({{EnergyAssistance, 3}}))}) {
+            const Totals t = sumSelected(*store_, *select(*store_, other));
+            for (const StatementDescription &each : changed.statements)
+                QVERIFY2(difference(run(survey_, each.text(other)), *statementRow(each, t)).isEmpty(),
+                         qPrintable(each.name + QLatin1Char(' ') + other));
+        }
         const Recordset before = run(survey_, euusesql(clause));
         const double heat = sql.field(0).toDouble(), heatBefore = before.field(0).toDouble();
         QVERIFY(heat > heatBefore);

@@ -30,6 +30,7 @@
 #include "support/vt.h"
 #include "values/modulevalues.h"
 #include "values/numbers.h"
+#include "values/settings.h"
 
 using namespace veska;
 
@@ -640,31 +641,56 @@ private slots:
         QVERIFY(withheld > 0);
     }
 
+    // The first save box starts in Documents with the suggested type; the next
+    // one with the same title starts where the last file went, with its type
+    // (kept in the settings file), and a box of another title as the first.
     void saveBoxStartsInDocuments()
     {
         QTemporaryDir home;
         const QByteArray saved = qgetenv("HOME");
         qputenv("HOME", QFile::encodeName(home.path()));
+        setSettingsFile(QDir(home.path()).filePath("veska95.conf"));
         QVERIFY(QDir(home.path()).mkpath("Documents"));
+        QVERIFY(QDir(home.path()).mkpath("elsewhere"));
         const QString docs = QDir(home.path()).filePath("Documents");
-        QString startDir, startName;
-        QTimer::singleShot(0, [&] {
-            auto *box = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            startDir = box->directory().absolutePath();
-            startName = box->selectedFiles().value(0);
-            // Choosing the CSV filter makes a name typed without suffix a .csv file.
-            box->selectNameFilter(QStringLiteral("CSV (*.csv)"));
-            emit box->filterSelected(QStringLiteral("CSV (*.csv)"));
-            box->selectFile(QStringLiteral("typed"));
-            static_cast<QDialog *>(box)->accept();
-        });
-        const QString chosen = saveFileBox(nullptr, "Export", {"Excel (*.xls)", "CSV (*.csv)"}, "xls", "My Set.xls");
+        const QString elsewhere = QDir(home.path()).filePath("elsewhere");
+        struct Seen {
+            QString dir, name, filter;
+        };
+        // Opens a box, notes where it starts, and saves `typed` with the filter chosen.
+        auto open = [&](const QString &title, const QString &filter, const QString &typed, Seen *seen) {
+            QTimer::singleShot(0, [&, seen] {
+                auto *box = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+                if (!box)
+                    return;
+                *seen = {box->directory().absolutePath(), box->selectedFiles().value(0), box->selectedNameFilter()};
+                if (!filter.isEmpty()) {
+                    // Choosing the CSV filter makes a name typed without suffix a .csv file.
+                    box->selectNameFilter(filter);
+                    emit box->filterSelected(filter);
+                }
+                box->selectFile(typed);
+                static_cast<QDialog *>(box)->accept();
+            });
+            return saveFileBox(nullptr, title, {"Excel (*.xls)", "CSV (*.csv)"}, "xls", "My Set.xls");
+        };
+        Seen first, next, other;
+        const QString chosen = open("Export", "CSV (*.csv)", QDir(elsewhere).filePath("typed"), &first);
+        const QString again = open("Export", QString(), QDir(elsewhere).filePath("more"), &next);
+        const QString picture = open("Save Chart", QString(), QDir(docs).filePath("chart"), &other);
         qputenv("HOME", saved);
-        QCOMPARE(startDir, docs);
-        QCOMPARE(startName, QDir(docs).filePath("My Set.xls"));
-        QCOMPARE(QFileInfo(chosen).fileName(), QStringLiteral("typed.csv"));
+        setSettingsFile(QString());
+        QCOMPARE(first.dir, docs);
+        QCOMPARE(first.name, QDir(docs).filePath("My Set.xls"));
+        QCOMPARE(first.filter, QStringLiteral("Excel (*.xls)"));
+        QCOMPARE(chosen, QDir(elsewhere).filePath("typed.csv"));
+        QCOMPARE(next.dir, elsewhere);
+        QCOMPARE(next.name, QDir(elsewhere).filePath("My Set.csv"));
+        QCOMPARE(next.filter, QStringLiteral("CSV (*.csv)"));
+        QCOMPARE(again, QDir(elsewhere).filePath("more.csv"));
+        QCOMPARE(other.dir, docs);
+        QCOMPARE(other.filter, QStringLiteral("Excel (*.xls)"));
+        QCOMPARE(picture, QDir(docs).filePath("chart.xls"));
     }
 };
 

@@ -103,8 +103,12 @@ private slots:
                                  << "";
         QTest::newRow("bad option") << QStringList{"--bogus"} << 2 << ""
                                     << "Unknown option 'bogus'";
-        QTest::newRow("stray argument") << QStringList{"extra"} << 2 << ""
-                                        << "unexpected argument 'extra'";
+        QTest::newRow("missing plain file") << QStringList{missing} << 1 << ""
+                                            << "no such file: " + missing;
+        QTest::newRow("two plain files") << QStringList{missing, "extra"} << 2 << ""
+                                         << "unexpected argument 'extra'";
+        QTest::newRow("plain file and --survey") << QStringList{"--survey", missing, "extra"} << 2 << ""
+                                                 << "unexpected argument 'extra'";
         QTest::newRow("option without its file") << QStringList{"--survey"} << 2 << ""
                                                  << "Missing value after '--survey'";
         QTest::newRow("missing survey") << QStringList{"--survey", missing} << 1 << ""

@@ -1,5 +1,5 @@
 // The Debian package: made by CPack from the build, its control fields and its
-// files read back with dpkg-deb.
+// files read back with dpkg-deb, and the whole checked by lintian.
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -51,15 +51,23 @@ private slots:
 
         const QString files = output(QStringLiteral("dpkg-deb"), {"-c", deb}, &code);
         QCOMPARE(code, 0);
-        for (const char *f : {"./usr/bin/veska95", "./usr/share/veska95/veska95.mdb",
-                              "./usr/share/veska95/veskaloc.seed.mdb", "./usr/share/veska95/help/index.html",
-                              "./usr/share/veska95/zonemap.svg", "./usr/share/applications/org.veska95.veska95.desktop",
-                              "./usr/share/icons/hicolor/scalable/apps/org.veska95.veska95.svg",
-                              "./usr/share/metainfo/org.veska95.veska95.metainfo.xml"})
+        for (const char *f :
+             {"./usr/bin/veska95", "./usr/share/veska95/veska95.mdb", "./usr/share/veska95/veskaloc.seed.mdb",
+              "./usr/share/veska95/help/index.html", "./usr/share/veska95/zonemap.svg",
+              "./usr/share/applications/org.veska95.veska95.desktop",
+              "./usr/share/icons/hicolor/scalable/apps/org.veska95.veska95.svg",
+              "./usr/share/metainfo/org.veska95.veska95.metainfo.xml", "./usr/share/man/man1/veska95.1.gz",
+              "./usr/share/doc/veska95/copyright", "./usr/share/doc/veska95/changelog.gz"})
             QVERIFY2(files.contains(QLatin1Char(' ') + QString::fromLatin1(f) + QLatin1Char('\n')), f);
         // Nothing of the build's own: no tools, no tests, no analyst's file.
         for (const char *f : {"mklocal", "gensurvey", "test_", "veskaloc.mdb"})
             QVERIFY2(!files.contains(QString::fromLatin1(f)), f);
+
+        // A package Debian's checker passes: no error, no warning.
+        if (QStandardPaths::findExecutable(QStringLiteral("lintian")).isEmpty())
+            QSKIP("lintian is not installed (tools/install-deps.sh test installs it)");
+        const QString report = output(QStringLiteral("lintian"), {"--fail-on", "error,warning", deb}, &code);
+        QVERIFY2(code == 0, qPrintable(report));
     }
 };
 

@@ -136,11 +136,13 @@ private slots:
         const QByteArray base = QFile::encodeName(top.path());
         const QByteArray survey = base + "/caf\xe9.mdb", home = base + "/h\xf6me";
         QVERIFY(QFile::copy(vt::ProgramDir::builtSurvey(), top.filePath(QStringLiteral("s.mdb"))));
-        QVERIFY(::rename(QFile::encodeName(top.filePath(QStringLiteral("s.mdb"))).constData(), survey.constData()) == 0);
+        QVERIFY(::rename(QFile::encodeName(top.filePath(QStringLiteral("s.mdb"))).constData(), survey.constData()) ==
+                0);
         QVERIFY(::mkdir(home.constData(), 0700) == 0);
 
-        for (const QStringList &args :
-             {QStringList{"veska95", "--survey", argumentText(survey)}, QStringList{"veska95", argumentText("--survey=" + survey)}}) {
+        for (const QStringList &args : {QStringList{"veska95", "--survey", argumentText(survey)},
+                                        QStringList{"veska95", argumentText("--survey=" + survey)},
+                                        QStringList{"veska95", argumentText(survey)}}) {
             const CommandLine line = parseCommandLine(args);
             QVERIFY2(line.run, qPrintable(line.err));
             QString error;

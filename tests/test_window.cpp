@@ -4,7 +4,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -17,11 +19,13 @@
 #include <QtTest>
 
 #include <QMainWindow>
+#include "app/preferences.h"
 #include "app/windowdress.h"
 #include "app/windowfit.h"
 #include "criteria/zonemapdialog_ui.h"
 #include "support/fixture.h"
 #include "support/modalanswer.h"
+#include "values/settings.h"
 
 using namespace veska;
 
@@ -283,6 +287,48 @@ private slots:
             QTRY_VERIFY(menu->isVisible());
             menu->close();
         }
+    }
+
+    // What the program remembers goes through its settings file and comes back
+    // at the next start: the window's size and state (maximised the first
+    // time), the View switches; the preferences box lists and forgets them.
+    void settingsKeptBetweenRuns()
+    {
+        vt::ProgramDir first;
+        const QString conf = first.file(QStringLiteral("veska95.conf"));
+        QCOMPARE(settingsFile(), conf);
+        std::unique_ptr<QWidget> w1(vt::start(first.path()));
+        QVERIFY(w1);
+        QVERIFY(w1->isMaximized());
+        w1->showNormal();
+        w1->resize(900, 700);
+        QCoreApplication::processEvents();
+        for (const char *name : {"showErrors", "withholdUnreliable"})
+            w1->findChild<QAction *>(QString::fromLatin1(name))->setChecked(true);
+        w1->close();
+        w1.reset();
+        QVERIFY(QFileInfo(conf).isFile());
+
+        vt::ProgramDir second;
+        QVERIFY(QFile::copy(conf, second.file(QStringLiteral("veska95.conf"))));
+        std::unique_ptr<QWidget> w2(vt::start(second.path()));
+        QVERIFY(w2);
+        QVERIFY(!w2->isMaximized());
+        QCOMPARE(w2->size(), QSize(900, 700));
+        auto *show = w2->findChild<QAction *>(QStringLiteral("showErrors"));
+        auto *withhold = w2->findChild<QAction *>(QStringLiteral("withholdUnreliable"));
+        QVERIFY(show->isChecked() && withhold->isChecked());
+
+        std::unique_ptr<QDialog> box(preferencesBox(static_cast<QMainWindow *>(w2.get())));
+        auto *showBox = box->findChild<QCheckBox *>(QStringLiteral("pref_showErrors"));
+        QVERIFY(showBox && showBox->isChecked());
+        QVERIFY(box->findChild<QCheckBox *>(QStringLiteral("pref_withholdUnreliable")));
+        showBox->setChecked(false);
+        QVERIFY(!show->isChecked());
+        QCOMPARE(openSettings()->value(settingKeys::showStandardErrors).toBool(), false);
+        box->findChild<QPushButton *>(QStringLiteral("pref_forget"))->click();
+        QVERIFY(!openSettings()->contains(settingKeys::mainWindow + QStringLiteral("/geometry")));
+        QVERIFY(openSettings()->contains(settingKeys::withholdUnreliable));
     }
 
     // Tab goes from control to control, each once a round, and comes back;

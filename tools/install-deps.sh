@@ -2,14 +2,14 @@
 # Installs what is missing (Debian 12) for one of two uses:
 #   install-deps.sh run    building and running the program
 #   install-deps.sh test   that, and what the tests add: the fuzzing compiler, the
-#                          package and desktop-file checkers, python3, R with the
+#                          package (lintian) and desktop-file checkers, python3, R with the
 #                          survey package (the default)
 set -euo pipefail
 use="${1:-test}"
 run=(build-essential cmake ninja-build pkg-config
      qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6sql6-sqlite libqt6opengl6-dev libgl1-mesa-dev
      libsqlite3-dev sqlite3 libxlsxwriter-dev fonts-liberation xvfb xauth)
-test=(clang-14 libclang-rt-14-dev clang-format-14 clang-tidy-14 dpkg-dev desktop-file-utils appstream python3
+test=(clang-14 libclang-rt-14-dev clang-format-14 clang-tidy-14 dpkg-dev desktop-file-utils appstream lintian python3
       r-base-core r-cran-survey r-cran-rsqlite)
 case "$use" in
   run) packages=("${run[@]}") ;;

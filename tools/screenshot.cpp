@@ -1,8 +1,11 @@
 // Starts the program offscreen and writes pictures of its windows, for the
 // README and for looking at the layout: screenshot OUTDIR [PROGRAMDIR]
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QPalette>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QMessageBox>
 #include <QTimer>
@@ -15,10 +18,13 @@
 #include <QPushButton>
 
 #include "app/startup.h"
+#include "values/settings.h"
 
 int main(int argc, char *argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen unless a display is named (xvfb-run -a screenshot OUTDIR).
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     const QString programDir = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
@@ -32,6 +38,17 @@ int main(int argc, char *argv[])
         }
     });
     boxes.start(200);
+    // Settings of the run's own: the pictures show the first start, whatever the user keeps.
+    QTemporaryDir settings;
+    veska::setSettingsFile(settings.filePath(QStringLiteral("veska95.conf")));
+    // VESKA_SHOT_DARK=1: as under a dark desktop theme.
+    if (qEnvironmentVariableIntValue("VESKA_SHOT_DARK")) {
+        QPalette dark(QColor(0x30, 0x30, 0x30));
+        dark.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
+        for (QPalette::ColorRole r : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            dark.setColor(r, QColor(0xEE, 0xEE, 0xEE));
+        QApplication::setPalette(dark);
+    }
     const void *made = startup(programDir);
     QWidget *w = nullptr;
     for (QWidget *top : QApplication::topLevelWidgets())
@@ -51,6 +68,9 @@ int main(int argc, char *argv[])
     };
     waitFor(w->findChild<QLabel *>(QStringLiteral("liveCount")), false);
     waitFor(w->findChild<QLabel *>(QStringLiteral("errorsStatus")), true);
+    // The README's picture shows the standard errors.
+    if (auto *errors = w->findChild<QAction *>(QStringLiteral("showErrors")))
+        errors->setChecked(true);
     QApplication::processEvents();
     w->grab().save(QDir(out).filePath(QStringLiteral("mainwindow.png")));
     auto *tabs = w->findChild<QTabWidget *>(QStringLiteral("SSTab1"));
@@ -89,7 +109,15 @@ int main(int argc, char *argv[])
     save("About", "about.png");
     w->findChild<QAction *>(QStringLiteral("crosstab1"))->trigger();
     QApplication::processEvents();
+    // The README's picture: each cell with its standard error, interval and households.
+    auto *details = w->findChild<QWidget *>(QStringLiteral("crosstab"))
+                        ->findChild<QAbstractButton *>(QStringLiteral("crossDetails"));
+    if (details)
+        details->click();
+    QApplication::processEvents();
     save("crosstab", "crosstab.png");
+    if (details)
+        details->click();
     // A wider table: the size of house by the construction date, as shares of each row.
     if (auto *table = w->findChild<QWidget *>(QStringLiteral("crosstab"))) {
         table->findChild<QComboBox *>(QStringLiteral("rowGroup"))->setCurrentIndex(5);
