@@ -376,6 +376,11 @@ GridDescription readGrid(Reader &r, const QJsonValue &v, int index, const Survey
     const QString where = QStringLiteral("grid %1").arg(index + 1);
     const QJsonObject o = r.object(v, where);
     GridDescription g;
+    g.caption = r.text(o, "caption", where);
+    g.headings = r.texts(o, "headings", where);
+    if (!r.failed() && g.headings.size() != 4)
+        r.fail(where, QStringLiteral("\"headings\" must hold the headings of columns 1 to 4"));
+    g.totalLabel = r.text(o, "totalLabel", where);
     g.statement = r.text(o, "statement", where);
     const QJsonValue unit = r.need(o, "unit", where);
     if (!r.failed() && (!unit.isDouble() || !(unit.toDouble() > 0)))
@@ -389,6 +394,7 @@ GridDescription readGrid(Reader &r, const QJsonValue &v, int index, const Survey
         const QJsonObject e = r.object(rows.at(i), at);
         GridRowDescription row;
         row.row = r.number(e, "row", at, 1, 6);
+        row.label = r.text(e, "label", at);
         row.column = r.text(e, "column", at);
         if (e.contains(QLatin1String("factor"))) {
             if (!e.value(QLatin1String("factor")).isDouble())

@@ -75,6 +75,7 @@ struct StatementDescription {
 // divided by the grid's unit, times the row's factor.
 struct GridRowDescription {
     int row = 1;      // 1 to 6
+    QString label;    // its label in column 0
     QString column;   // alias of a column of the grid's statement (a plain sum of fields)
     double factor = 1.0;
 };
@@ -82,6 +83,9 @@ struct GridRowDescription {
 // One result grid: the statement that fills it, the unit of column 1 and
 // the rows its total (row 7) adds, their columns without their factors.
 struct GridDescription {
+    QString caption;     // the caption of its tab
+    QStringList headings; // the headings of columns 1 to 4
+    QString totalLabel;  // the label of row 7
     QString statement;
     double unit = 1.0;
     std::vector<GridRowDescription> rows;

@@ -1,32 +1,37 @@
 #include "survey/gridlayout.h"
 
+#include "description/description.h"
+
 namespace veska {
 
+// The captions, headings and labels are the survey description's grids'.
 const QStringList &gridTabCaptions()
 {
-    static const QStringList caps = {"Main Fuels Consumption", "Main Fuels Expenditures", "End-Use Consumption",
-                                     "End-Use Expenditures"};
+    static const QStringList caps = [] {
+        QStringList c;
+        for (const GridDescription &g : surveyDescription().grids)
+            c << g.caption;
+        return c;
+    }();
     return caps;
 }
 
 QStringList gridHeadings(int g)
 {
-    if (isExpenditureGrid(g))
-        return {"Total Energy ($Million)", "Per Household ($)", "Per Sq.Ft. ($)", "Per Occupant ($)"};
-    return {"Total Energy (TBtus)", "Per Household (MBtus)", "Per Sq.Ft. (KBtus)", "Per Occupant (MBtus)"};
+    const auto &grids = surveyDescription().grids;
+    return g >= 0 && size_t(g) < grids.size() ? grids[size_t(g)].headings : QStringList();
 }
 
 QString gridRowLabel(int g, int r)
 {
-    static const QStringList fuels = {"Primary Electricity", "Site Electricity", "Natural Gas", "Fuel Oil", "Kerosene",
-                                      "Liquid Petroleum",    "Total Main Fuels"};
-    static const QStringList uses = {"Space Heating", "Space Cooling", "Water Heating", "Appliances",
-                                     "Refrigerators", "Dishwashers",   "Total End-Uses"};
-    if (r < 1 || r > 7)
+    const auto &grids = surveyDescription().grids;
+    if (g < 0 || size_t(g) >= grids.size())
         return QString();
-    if (g == 1 && r == 1)
-        return QString();
-    return g < 2 ? fuels.at(r - 1) : uses.at(r - 1);
+    const GridDescription &grid = grids[size_t(g)];
+    if (r == 7)
+        return grid.totalLabel;
+    const GridRowDescription *row = grid.row(r);
+    return row ? row->label : QString();
 }
 
 } // namespace veska

@@ -110,6 +110,10 @@ private slots:
                                      << "grid 3, row entry 1: the statement euusesql has no column \"heatingx\"";
         QTest::newRow("grid ratio") << "grids/0/rows/1/column" << QJsonValue("avgmpy")
                                     << "grid 1, row entry 2: the column \"avgmpy\" is not a plain sum of fields";
+        QTest::newRow("grid headings") << "grids/0/headings/3" << removed
+                                       << "grid 1: \"headings\" must hold the headings of columns 1 to 4";
+        QTest::newRow("grid label") << "grids/3/rows/2/label" << QJsonValue(true)
+                                    << "grid 4, row entry 3: \"label\" must be a text";
         QTest::newRow("grid total") << "grids/1/total/0" << QJsonValue(1)
                                     << "grid 2: \"total\" must list rows of the grid";
         // Missing keys and wrong types.
