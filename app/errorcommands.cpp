@@ -11,6 +11,7 @@
 #include "kit/dialogs.h"
 #include "kit/longaction.h"
 #include "app/mainwindow.h"
+#include "crosstab/crosstab_ui.h"
 #include "session/session.h"
 #include "charts/chartpanel_ui.h"
 #include "criteria/criteriapanel_ui.h"
@@ -87,6 +88,10 @@ void MainWindow::buildErrors()
     };
     connect(showErrors_, &QAction::toggled, this, viewChanged);
     connect(withholdErrors_, &QAction::toggled, this, viewChanged);
+    connect(withholdErrors_, &QAction::toggled, this, [this](bool on) {
+        if (crossTab_)
+            crossTab_->setWithhold(on);
+    });
     // Errors that arrive from a worker are drawn onto the chart on show, as
     // errors over the same figures (not a new chart).
     const auto arrived = [this] {

@@ -80,7 +80,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 
     // The session's database work runs off the window's thread, which stays painted meanwhile.
     session_ = new Session(this);
-    session_->setRunner([](const std::function<void()> &work) { runLongAction(work); });
+    session_->setRunner([](const std::function<void()> &work) { return runLongAction(work); });
 
     // The panels place their controls on the one area, in the window's order
     // of controls: summary, sets list, chart, grids, criteria, buttons.
@@ -193,6 +193,7 @@ void MainWindow::showCrossTab()
 {
     if (!crossTab_)
         crossTab_ = new CrossTabWindow(this);
+    crossTab_->setWithhold(errorView().withhold);
     crossTab_->show();
     updateCrossTab();
     crossTab_->raise();

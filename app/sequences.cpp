@@ -2,6 +2,7 @@
 // its recall. The session does the work; these ask, show and tell.
 #include <QDir>
 #include <QPushButton>
+#include <QStatusBar>
 
 #include "app/mainwindow.h"
 #include "charts/chartpanel_ui.h"
@@ -63,6 +64,13 @@ void MainWindow::showNewSet()
                 return yes;
             });
     }
+    if (outcome.stopped) {
+        // Stopped: the figures on show and the stored sets stay as they were.
+        gauge(QStringLiteral("end"), 100);
+        return;
+    }
+    if (outcome.repeated)
+        statusBar()->showMessage(surveyChangedDuringRun);
     switch (outcome.outcome) {
     case ShowResult::Outcome::Failed:
         // A database that fails is said to fail; nothing on the screen changes.
@@ -159,7 +167,7 @@ StoreResult MainWindow::storeShown(const QString &name, bool replace)
     hourglass();
     // The row holds the figures on show and the criteria as ticked now.
     const StoreReport stored = session_->store(name, criteria_->criteria(), replace);
-    if (stored.result == StoreResult::Exists) {
+    if (stored.result == StoreResult::Exists || stored.stopped) {
         defaultPointer();
         return stored.result;
     }
@@ -185,6 +193,10 @@ void MainWindow::recallCurrentSet()
     // A set gone while the list is refilled for one gone already shows empty
     // boxes under its name rather than starting the refill over.
     const Session::RecallOutcome recalled = session_->recall(name, criteria_->criteria(), refillingGone_);
+    if (recalled.stopped) {
+        defaultPointer(); // the window shows what it showed
+        return;
+    }
     if (recalled.gone) {
         refreshAfterGone(name);
         return;

@@ -59,6 +59,8 @@ void MainWindow::fillsets(const QString &expression, const QString &direction)
 {
     const QString remembered = sets_->selectedName();
     const Session::ListOutcome listed = session_->list(expression, direction);
+    if (listed.stopped)
+        return; // the list shows what it showed
     if (!listed.read) {
         messageBox(this,
                    failureMessage(listed.error, localPath(), QStringLiteral("The list of sets is shown as it was.")));
@@ -98,6 +100,8 @@ void MainWindow::renameSelectedSet()
     }
 
     const Session::ChangeOutcome renamed = session_->rename(name, newName);
+    if (renamed.stopped)
+        return;
     if (renamed.result == ChangeResult::Clash) {
         messageBox(this, QStringLiteral("The ") + renamed.clash + QStringLiteral(" data set already exists.  The ") +
                              name + QStringLiteral(" data set keeps its name."));
@@ -126,6 +130,8 @@ void MainWindow::deleteSelectedSet()
         return;
 
     const Session::ChangeOutcome removed = session_->remove(name);
+    if (removed.stopped)
+        return;
     if (changeSettled(this, removed.result, name, removed.error, QStringLiteral(" data set was not deleted.")))
         sortsets(sets_->sortKey());
 }

@@ -9,6 +9,7 @@
 
 #include "kit/dialogs.h"
 #include "app/fonts.h"
+#include "kit/longaction.h"
 #include "app/mainwindow.h"
 #include "app/preferences.h"
 #include "app/quitsignals.h"
@@ -18,6 +19,7 @@
 #include "sets/surveyprint.h"
 #include "survey/database.h"
 #include "survey/datafiles.h"
+#include "values/cancel.h"
 #include "survey/surveycheck.h"
 #include "values/modulevalues.h"
 
@@ -74,9 +76,6 @@ MainWindow *startup(const StartOptions &options)
         veska::messageBox(nullptr, QStringLiteral("The program cannot start: ") + *problem);
         return nullptr;
     }
-    // Another survey than the one "All Houses" was computed from: recomputed
-    // now, said once the window is up. A check that fails leaves the load to report.
-    const veska::SurveyCheckResult check = veska::checkSurvey(files.survey, files.local, veska::allHousesSet);
     veska::installFontSubstitutions();
     if (QGuiApplication::windowIcon().isNull())
         QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.veska95.veska95"),
@@ -87,6 +86,24 @@ MainWindow *startup(const StartOptions &options)
     auto *w = new MainWindow;
     veska::WindowFit *fit = veska::fitWindow(w);
     veska::applyDesignedColours(w);
+    // Another survey than the one "All Houses" was computed from: recomputed
+    // now, with the window up and the work's progress on it, said once it is
+    // loaded. A check that fails leaves the load to report; one stopped keeps
+    // the figures stored, and the next start checks again.
+    veska::SurveyCheckResult check;
+    const bool checked = veska::runLongAction(
+        [&] {
+            check = veska::checkSurvey(files.survey, files.local, [w](const QString &survey, QString *why) {
+                veska::runOnWindow([w] {
+                    w->showMaximized();
+                    veska::showActionStep(0, QStringLiteral("Computing \"All Houses\" from the survey..."));
+                });
+                return veska::allHousesSet(survey, why);
+            });
+        },
+        QStringLiteral("Checking the survey..."));
+    if (veska::quitRequested())
+        return w; // closed meanwhile: the program quits at once
     QString error;
     if (!w->load(&error)) {
         delete w;
@@ -101,7 +118,11 @@ MainWindow *startup(const StartOptions &options)
     veska::nameControls(w);
     veska::addKeyboardCommands(w);
     veska::keepPreferences(w);
-    if (check.outcome == veska::SurveyCheck::Recomputed)
+    if (!checked)
+        veska::messageBox(w,
+                          QStringLiteral("The check of the survey was stopped: \"All Houses\" shows the figures "
+                                         "stored before, which may be another survey's. The next start checks again."));
+    else if (check.outcome == veska::SurveyCheck::Recomputed)
         veska::messageBox(w, veska::surveyChangedMessage(QDir(dir).absoluteFilePath(files.survey)));
     return w;
 }
@@ -118,6 +139,8 @@ int runProgram(const StartOptions &options)
         return 1;
     veska::quitOnSignals();
     const int rc = QCoreApplication::exec();
+    // Work still under way in the background (the survey's copy, errors) stops now.
+    veska::stopAllWork();
     delete w;
     return rc;
 }

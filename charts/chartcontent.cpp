@@ -203,7 +203,8 @@ std::optional<Reliability> ChartContent::reliabilityOf(int series, int point) co
 
 bool ChartContent::isWithheld(int series, int point) const
 {
-    return withhold && value(series, point) && reliabilityOf(series, point) == Reliability::NotReliable;
+    const auto r = reliabilityOf(series, point);
+    return value(series, point) && r && veska::isWithheld(*r, withhold);
 }
 
 std::optional<double> ChartContent::shownValue(int series, int point) const

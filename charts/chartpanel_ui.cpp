@@ -39,10 +39,11 @@ QVector<QVariantList> surveyRows(QWidget *parent, const QString &statement, cons
         return *rows;
     QString reason;
     std::optional<Recordset> rs;
-    runLongAction([&] {
-        if (auto db = Database::open(survey, Database::Mode::ReadOnly, &reason))
-            rs = db->snapshot(statement, &reason);
-    });
+    if (!runLongAction([&] {
+            if (auto db = Database::open(survey, Database::Mode::ReadOnly, &reason))
+                rs = db->snapshot(statement, &reason);
+        }))
+        return {}; // stopped: a chart without bars, and no message
     if (!rs) {
         messageBox(parent, reason);
         return {};

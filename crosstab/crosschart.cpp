@@ -12,6 +12,7 @@ ChartContent crossChart(const CrossTable &t)
     chart.title = crossMeasureLine(t);
     chart.secondTitle = t.colGroup.isEmpty() ? t.rowGroup : t.rowGroup + QStringLiteral(" by ") + t.colGroup;
     chart.style = ChartStyle::RegionZone;
+    chart.withhold = t.withhold;
     // The Total row and column stay in the table; a one-way table's only column is its Total.
     const int points = t.rowCount() - 1;
     const int series = t.colGroup.isEmpty() ? 1 : t.colCount() - 1;
@@ -25,6 +26,8 @@ ChartContent crossChart(const CrossTable &t)
         for (int p = 1; p <= points; ++p) {
             const CrossCell &cell = t.at(p - 1, firstCol + s - 1);
             chart.setValue(s, p, cell.value);
+            if (cell.value)
+                chart.setReliability(s, p, cell.mark);
             // The 95% interval where the cell has a standard error.
             if (cell.value && cell.se)
                 chart.setInterval(

@@ -51,9 +51,9 @@ QComboBox *namedCombo(QWidget *parent, const QString &name, const QStringList &i
 
 // The cell's figure, and with the details its standard error, 95% interval
 // and surveyed households, a line each.
-QString cellText(const CrossCell &c, bool details)
+QString cellText(const CrossTable &t, const CrossCell &c, bool details)
 {
-    QString text = markedText(c);
+    QString text = shownText(t, c);
     if (!details || c.text.isEmpty())
         return text;
     if (c.se && c.value) {
@@ -239,6 +239,15 @@ CrossTabWindow::CrossTabWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     connect(crossExport, &QPushButton::clicked, this, &CrossTabWindow::exportTable);
 }
 
+void CrossTabWindow::setWithhold(bool withhold)
+{
+    withhold_ = withhold;
+    if (!table_ || table_->withhold == withhold)
+        return;
+    table_->withhold = withhold;
+    showTable();
+}
+
 void CrossTabWindow::setSurvey(const QString &surveyPath)
 {
     surveyPath_ = surveyPath;
@@ -271,12 +280,19 @@ void CrossTabWindow::rebuild()
     {
         // Off the window's thread: reading the survey's copy and summing take
         // seconds over a large survey, and the windows stay painted meanwhile.
+        // The table on show is another request's: it goes, and Copy and
+        // Export with it, while the new one is made.
         const Hourglass busy;
+        table_.reset();
+        showProblem(QStringLiteral("Making the table..."));
         const CrossRequest asked = request();
         const QString survey = surveyPath_;
-        runLongAction([&] { out = runCrossTab(asked, survey); });
+        if (!runLongAction([&] { out = runCrossTab(asked, survey); }, QStringLiteral("Making the table...")))
+            out = {std::nullopt, QStringLiteral("The table was not made: its work was stopped.")};
     }
     table_ = out.table;
+    if (table_)
+        table_->withhold = withhold_;
     if (!table_) {
         showProblem(out.problem);
         return;
@@ -313,7 +329,7 @@ void CrossTabWindow::showTable()
     for (int r = 0; r < t.rowCount(); ++r)
         for (int c = 0; c < t.colCount(); ++c) {
             const CrossCell &cell = t.at(r, c);
-            auto *item = new QTableWidgetItem(cellText(cell, crossDetails->isChecked()));
+            auto *item = new QTableWidgetItem(cellText(t, cell, crossDetails->isChecked()));
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             item->setData(Qt::UserRole + 3, cell.surveyed);
             if (cell.se)
@@ -328,7 +344,7 @@ void CrossTabWindow::showTable()
         }
     crossGrid->resizeColumnsToContents();
     crossGrid->resizeRowsToContents();
-    crossNote->setText(t.notes.join(QLatin1Char('\n')));
+    crossNote->setText(shownNotes(t).join(QLatin1Char('\n')));
     crossChart->setContent(veska::crossChart(t));
     crossChart->redraw();
     crossCopy->setEnabled(true);

@@ -29,6 +29,9 @@ public:
     // the title (empty: the criteria as ticked, not a set), its description
     // for Copy and Export. Rebuilds the table.
     void setSet(const QString &clause, const QString &setName, const QString &description);
+    // Whether cells that are not reliable read "withheld", on screen, in Copy,
+    // Export and the chart; the table on show is shown again.
+    void setWithhold(bool withhold);
     // Makes the table again from the survey as it is now.
     void rebuild();
 
@@ -60,5 +63,6 @@ private:
     QString clause_;
     QString setName_;
     QString description_;
+    bool withhold_ = false;
     std::optional<veska::CrossTable> table_;
 };

@@ -41,6 +41,29 @@ QString markedText(const CrossCell &cell)
     return cell.text.isEmpty() ? cell.text : cell.text + reliabilityMark(cell.mark);
 }
 
+bool isWithheld(const CrossTable &table, const CrossCell &cell)
+{
+    return !cell.text.isEmpty() && isWithheld(cell.mark, table.withhold);
+}
+
+QString shownText(const CrossTable &table, const CrossCell &cell)
+{
+    return isWithheld(table, cell) ? withheldText : markedText(cell);
+}
+
+QStringList shownNotes(const CrossTable &table)
+{
+    QStringList notes = table.notes;
+    for (const CrossCell &c : table.cells)
+        if (isWithheld(table, c)) {
+            notes << QStringLiteral("withheld: a figure that is not reliable (%1), withheld as View, Withhold "
+                                    "Unreliable Figures asks.")
+                         .arg(reliabilityMark(Reliability::NotReliable));
+            break;
+        }
+    return notes;
+}
+
 CrossTable makeTable(const CrossRequest &request, const TableSums &sums, const VarianceDesign *design)
 {
     const auto &groups = crossGroups();

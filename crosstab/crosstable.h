@@ -30,6 +30,7 @@ struct CrossTable {
     QStringList colCaptions;      // the categories, then "Total" (only "Total" for a one-way table)
     std::vector<CrossCell> cells; // row after row
     bool withErrors = false;      // standard errors computed
+    bool withhold = false;        // cells that are not reliable read "withheld" (the analyst's choice)
     QStringList notes;            // said under the table
 
     int rowCount() const { return int(rowCaptions.size()); }
@@ -43,7 +44,14 @@ inline const QString crossTotalCaption = QStringLiteral("Total");
 // sums carry its replicates, adds the standard errors.
 CrossTable makeTable(const CrossRequest &request, const TableSums &sums, const VarianceDesign *design);
 
-// A cell's figure with its reliability mark after it, as shown and copied.
+// A cell's figure with its reliability mark after it.
 QString markedText(const CrossCell &cell);
+
+// Whether the table shows the cell as withheld.
+bool isWithheld(const CrossTable &table, const CrossCell &cell);
+// A cell's text as shown, copied and exported: "withheld", or its marked figure.
+QString shownText(const CrossTable &table, const CrossCell &cell);
+// The notes said under the table: its own, and what is withheld.
+QStringList shownNotes(const CrossTable &table);
 
 } // namespace veska

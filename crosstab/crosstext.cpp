@@ -32,7 +32,7 @@ QString crossMeasureLine(const CrossTable &t)
 QString crossText(const CrossTable &t, const QString &description)
 {
     QString text = description + crossMeasureLine(t) + newline + newline;
-    text += block(t, [](const CrossCell &c) { return markedText(c); });
+    text += block(t, [&](const CrossCell &c) { return shownText(t, c); });
     if (t.withErrors) {
         text += newline + QStringLiteral("Standard Errors") + newline;
         text +=
@@ -41,9 +41,10 @@ QString crossText(const CrossTable &t, const QString &description)
     text += newline + QStringLiteral("Surveyed Households") + newline;
     text +=
         block(t, [](const CrossCell &c) { return c.surveyed ? formatNumber(c.surveyed, Picture::Whole) : QString(); });
-    if (!t.notes.isEmpty()) {
+    const QStringList notes = shownNotes(t);
+    if (!notes.isEmpty()) {
         text += newline;
-        for (const QString &n : t.notes)
+        for (const QString &n : notes)
             text += n + newline;
     }
     return text;

@@ -107,6 +107,7 @@ ErrorRun runErrors(const QString &surveyPath, const QString &clause)
         return run;
     }
     run.design = in->design;
+    run.surveyState = stateKey(in->store->fingerprint());
     const Totals full = sumSelected(*in->store, in->selection);
     const std::vector<Totals> replicates = replicateTotals(*in->store, *in->factors, in->selection);
     run.errors = computeErrors(in->design, *in->store, in->selection, full, replicates);

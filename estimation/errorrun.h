@@ -17,6 +17,7 @@ struct ErrorRun {
     std::optional<VarianceDesign> design; // the survey's design; none: note says why
     std::optional<SetErrors> errors;      // none: note says why
     QString note;                         // "no standard errors: ..." when there are none
+    QByteArray surveyState;               // the state of the file the errors came from (stateKey)
 };
 
 class SurveyStore;

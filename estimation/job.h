@@ -22,7 +22,7 @@
 namespace veska {
 
 // What a job hands back: its value, or why there is none.
-template <class R>
+template<class R>
 struct JobOutcome {
     std::optional<R> value;
     QString error;
@@ -41,14 +41,18 @@ public:
 
     // Runs work(token) off the receiver's thread; done(outcome) follows on the
     // receiver's thread unless a newer start() or cancel() came meanwhile.
-    template <class Work, class Done>
+    template<class Work, class Done>
     void start(Work work, Done done)
     {
         using R = std::invoke_result_t<Work &, const CancelToken &>;
         startTask([work = std::move(work), done = std::move(done)](const CancelToken &token) mutable {
             auto outcome = std::make_shared<JobOutcome<R>>();
             try {
+                // Its statements and engine passes stop with the token too.
+                const CancelScope scope(token);
                 outcome->value.emplace(work(token));
+            } catch (const Cancelled &) {
+                return std::function<void()>([] {}); // stopped: nothing to deliver
             } catch (const std::bad_alloc &) {
                 outcome->error = QStringLiteral("There is not enough memory for this work.");
             } catch (const std::exception &e) {

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "estimation/pass.h"
+#include "values/cancel.h"
 
 namespace veska {
 
@@ -115,11 +116,24 @@ struct Batch {
     std::condition_variable done;
     int running = 0;     // pool threads inside work()
     bool closed = false; // the caller ran out of tasks: late threads do nothing
+    // The caller's token, which the pool's threads answer to as well.
+    CancelToken token = currentCancelToken();
+    std::exception_ptr thrown; // the first task's exception; the tasks not begun are left
 
     void work()
     {
-        for (int i = next++; i < tasks; i = next++)
-            (*task)(i);
+        const CancelScope scope(token);
+        for (int i = next++; i < tasks; i = next++) {
+            try {
+                throwIfCancelled();
+                (*task)(i);
+            } catch (...) {
+                next = tasks;
+                const std::lock_guard<std::mutex> lock(m);
+                if (!thrown)
+                    thrown = std::current_exception();
+            }
+        }
     }
     // On a pool thread: joins the batch unless the caller has closed it.
     void help()
@@ -228,8 +242,10 @@ void runTasks(int tasks, int threads, const std::function<void(int)> &task)
         return;
     threads = std::min(threads, tasks);
     if (threads <= 1) {
-        for (int i = 0; i < tasks; ++i)
+        for (int i = 0; i < tasks; ++i) {
+            throwIfCancelled();
             task(i);
+        }
         return;
     }
     auto batch = std::make_shared<Batch>();
@@ -242,6 +258,8 @@ void runTasks(int tasks, int threads, const std::function<void(int)> &task)
     std::unique_lock<std::mutex> lock(batch->m);
     batch->closed = true;
     batch->done.wait(lock, [&] { return batch->running == 0; });
+    if (batch->thrown)
+        std::rethrow_exception(batch->thrown);
 }
 
 } // namespace veska

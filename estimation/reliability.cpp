@@ -11,6 +11,11 @@ Reliability reliability(std::optional<double> rse, qint64 households)
     return Reliability::Reliable;
 }
 
+bool isWithheld(Reliability r, bool withhold)
+{
+    return withhold && r == Reliability::NotReliable;
+}
+
 QString reliabilityMark(Reliability r)
 {
     switch (r) {

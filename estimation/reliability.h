@@ -17,6 +17,10 @@ constexpr int reliableHouseholds = 10;
 // rse as a fraction; none (no standard error) judges by the households alone.
 Reliability reliability(std::optional<double> rse, qint64 households);
 
+// Whether a figure is shown as withheld: not reliable, and withholding asked
+// for. The grids, the charts and the cross-tabulation decide by it.
+bool isWithheld(Reliability r, bool withhold);
+
 // The mark written after a figure: "" reliable, "*" caution, "**" not reliable.
 QString reliabilityMark(Reliability r);
 

@@ -18,7 +18,9 @@
 
 #include "estimation/job.h"
 #include "estimation/parallel.h"
+#include "survey/database.h"
 #include "survey/rawfile.h"
+#include "values/cancel.h"
 
 namespace veska {
 
@@ -76,6 +78,13 @@ Fingerprint fingerprintOf(const QString &path)
         f.walMtimeNs = nanoseconds(wal.st_mtim);
     }
     return f;
+}
+
+QByteArray stateKey(const Fingerprint &f)
+{
+    return QByteArray::number(f.size) + ':' + QByteArray::number(f.mtimeNs) + ':' + QByteArray::number(f.inode) + ':' +
+           QByteArray::number(f.changeCounter) + ':' + QByteArray::number(f.walSize) + ':' +
+           QByteArray::number(f.walMtimeNs);
 }
 
 namespace {
@@ -182,6 +191,9 @@ sqlite3 *openReadOnly(const QString &path, QString *error)
         return nullptr;
     }
     sqlite3_busy_timeout(db, 2000);
+    // The read stops when its work is asked to (the window closed meanwhile).
+    sqlite3_progress_handler(
+        db, progressSteps, [](void *) { return cancelRequested() ? 1 : 0; }, nullptr);
     return db;
 }
 
@@ -189,7 +201,19 @@ const char *outOfMemory = "there is not enough memory for the copy of the survey
                           "statements, without standard errors";
 const char *notSameHouseholds = "bldchar, energy and expenses do not hold the same households";
 
-void readTable(const QString &path, TableRead &t)
+// The read under way, as loading() reports it.
+struct Progress {
+    std::atomic<qint64> rowsRead{0};
+    std::atomic<qint64> rowsTotal{0};
+    std::atomic<int> threads{1};
+    std::chrono::steady_clock::time_point begun = std::chrono::steady_clock::now();
+};
+thread_local Progress *loadProgress = nullptr; // of the read this thread makes
+
+// Rows counted in steps, that the threads seldom touch the shared counter.
+constexpr qint64 rowsPerCount = 4096;
+
+void readTable(const QString &path, TableRead &t, Progress *progress)
 {
     sqlite3 *db = openReadOnly(path, &t.error);
     if (!db)
@@ -258,6 +282,8 @@ void readTable(const QString &path, TableRead &t)
         }
         double *block = blocks + t.keys.size() * SurveyStore::blockStride;
         t.keys.push_back(sqlite3_column_int64(st, 0));
+        if (progress && t.keys.size() % rowsPerCount == 0)
+            progress->rowsRead += rowsPerCount;
         for (int i = 0; i < nf; ++i) {
             // Only REAL values are summed here exactly as sum() sums them.
             if (sqlite3_column_type(st, i + 1) != SQLITE_FLOAT) {
@@ -386,6 +412,7 @@ struct StoreLoader {
     static std::shared_ptr<const SurveyStore> load(const QString &path, QString *error)
     {
         auto fail = [&](const QString &why) -> std::shared_ptr<const SurveyStore> {
+            throwIfCancelled(); // an interrupted read is no failure of the file
             if (error)
                 *error = why;
             return nullptr;
@@ -452,9 +479,15 @@ struct StoreLoader {
             }
         }
         // One core stays with the window, which runs the statements meanwhile.
-        runTasks(int(reads.size()), std::min(int(reads.size()), std::max(1, cores - 1)), [&](int i) {
+        Progress *progress = loadProgress;
+        const int readers = std::min(int(reads.size()), std::max(1, cores - 1));
+        if (progress) {
+            progress->rowsTotal = rows * 3;
+            progress->threads = readers;
+        }
+        runTasks(int(reads.size()), readers, [&](int i) {
             try {
-                readTable(path, reads[size_t(i)]);
+                readTable(path, reads[size_t(i)], progress);
             } catch (const std::bad_alloc &) {
                 reads[size_t(i)].error = QString::fromLatin1(outOfMemory);
             }
@@ -606,6 +639,9 @@ struct Cache {
     std::condition_variable loaded;
     QHash<QString, std::shared_ptr<const SurveyStore>> stores;
     QSet<QString> loading;
+    QHash<QString, std::shared_ptr<Progress>> progress; // of the reads under way
+    bool held = false;                                  // tests: reads wait to begin
+    std::condition_variable released;
 };
 Cache &cache()
 {
@@ -637,9 +673,33 @@ std::shared_ptr<const SurveyStore> heldLocked(Cache &c, const QString &path)
 std::shared_ptr<const SurveyStore> loadMarked(const QString &path, QString *error)
 {
     Cache &c = cache();
-    auto store = SurveyStore::load(path, error);
+    auto progress = std::make_shared<Progress>();
+    std::shared_ptr<const SurveyStore> store;
+    try {
+        {
+            std::unique_lock<std::mutex> lock(c.m);
+            c.progress.insert(path, progress);
+            while (c.held) {
+                c.released.wait_for(lock, std::chrono::milliseconds(50));
+                throwIfCancelled();
+            }
+        }
+        progress->begun = std::chrono::steady_clock::now();
+        loadProgress = progress.get();
+        store = SurveyStore::load(path, error);
+        loadProgress = nullptr;
+    } catch (...) {
+        // Stopped: the next use reads the file again.
+        loadProgress = nullptr;
+        const std::lock_guard<std::mutex> lock(c.m);
+        c.loading.remove(path);
+        c.progress.remove(path);
+        c.loaded.notify_all();
+        throw;
+    }
     const std::lock_guard<std::mutex> lock(c.m);
     c.loading.remove(path);
+    c.progress.remove(path);
     if (store)
         c.stores.insert(path, store);
     c.loaded.notify_all();
@@ -674,7 +734,12 @@ std::shared_ptr<const SurveyStore> StoreCache::get(const QString &path, QString 
         }
         if (!c.loading.contains(path))
             break;
-        c.loaded.wait(lock);
+        // Another thread reads it: waited for, unless this work is asked to stop.
+        c.loaded.wait_for(lock, std::chrono::milliseconds(50));
+        if (cancelRequested()) {
+            lock.unlock();
+            throw Cancelled();
+        }
     }
     markLoading(c, path);
     lock.unlock();
@@ -735,7 +800,14 @@ void StoreCache::preload(const QString &path)
         if (heldLocked(c, path) != held || !markLoading(c, path))
             return; // another thread got there first
     }
-    loaders().start([path] { loadMarked(path, nullptr); });
+    loaders().start([path] {
+        // Stopped only with the program.
+        const CancelScope scope{CancelToken()};
+        try {
+            loadMarked(path, nullptr);
+        } catch (const Cancelled &) {
+        }
+    });
 }
 
 std::shared_ptr<const SurveyStore> StoreCache::current(const QString &path)
@@ -744,6 +816,45 @@ std::shared_ptr<const SurveyStore> StoreCache::current(const QString &path)
     if (!store)
         preload(path);
     return store;
+}
+
+std::optional<LoadProgress> StoreCache::loading(const QString &path)
+{
+    Cache &c = cache();
+    std::shared_ptr<Progress> p;
+    {
+        const std::lock_guard<std::mutex> lock(c.m);
+        p = c.progress.value(path);
+    }
+    if (!p)
+        return std::nullopt;
+    LoadProgress out;
+    out.rowsRead = p->rowsRead;
+    out.rowsTotal = p->rowsTotal;
+    out.threads = p->threads;
+    out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - p->begun).count();
+    return out;
+}
+
+void StoreCache::holdLoads(bool held)
+{
+    Cache &c = cache();
+    {
+        const std::lock_guard<std::mutex> lock(c.m);
+        c.held = held;
+    }
+    c.released.notify_all();
+}
+
+bool copySooner(const LoadProgress &p)
+{
+    if (p.rowsRead <= 0 || p.seconds <= 0 || p.rowsTotal <= p.rowsRead)
+        return p.rowsTotal > 0 && p.rowsRead >= p.rowsTotal;
+    constexpr double statementShare = 0.2;
+    const double rate = double(p.rowsRead) / p.seconds;
+    const double copyLeft = double(p.rowsTotal - p.rowsRead) / rate;
+    const double statements = double(p.rowsTotal) / (rate / std::max(1, p.threads)) * statementShare;
+    return copyLeft < statements;
 }
 
 void StoreCache::clear()

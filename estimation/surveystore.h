@@ -6,11 +6,13 @@
 // order, the order in which SQLite visits them. A pass over a few households
 // reads only their blocks; the clause reads only the columns it names.
 // The copy is read-only once built and shared between threads.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace veska {
@@ -106,6 +108,8 @@ struct Fingerprint {
 // The file's fingerprint now; size -1 when it cannot be read or is not a
 // regular file (such a file is never read by the engine).
 Fingerprint fingerprintOf(const QString &path);
+// The fingerprint as bytes, to tell whether two results come from one state of the file.
+QByteArray stateKey(const Fingerprint &f);
 
 // One household characteristic of bldchar, as the clause tests it.
 struct Criterion {
@@ -183,6 +187,22 @@ private:
     std::vector<std::vector<double>> realColumns_;
 };
 
+// How far the reading of a copy has come: rows of the three tables read so
+// far of all, the seconds since it began and the threads reading.
+struct LoadProgress {
+    qint64 rowsRead = 0;
+    qint64 rowsTotal = 0;
+    double seconds = 0;
+    int threads = 1;
+};
+
+// Whether waiting for the copy under way is sooner than running the four
+// statements: the rest of the copy at the rate read so far, against the
+// statements at one thread's share of that rate (they read the same tables
+// on one thread but convert a fifth of what the copy does, as measured).
+// False while nothing has been read to estimate from.
+bool copySooner(const LoadProgress &progress);
+
 // The copy of a survey file kept for the program: loaded on first use, loaded
 // again when the file's fingerprint changes. Thread-safe; no lock is held
 // while a survey is read.
@@ -205,6 +225,10 @@ public:
     static std::shared_ptr<const SurveyStore> current(const QString &path);
     // Forgets every copy, once any read under way has ended (tests, bench).
     static void clear();
+    // The progress of the read of the file under way; none when none is.
+    static std::optional<LoadProgress> loading(const QString &path);
+    // Tests: while held, every read of a copy waits to begin.
+    static void holdLoads(bool held);
 };
 
 } // namespace veska

@@ -32,7 +32,7 @@ bool withheld(const FigureError *e, const ErrorText &t)
 
 bool withheldFigure(const FigureError *e, bool withhold)
 {
-    return withhold && e && e->mark == Reliability::NotReliable;
+    return e && isWithheld(e->mark, withhold);
 }
 
 const FigureError *summaryLineError(const SetErrors &errors, const QString &label)

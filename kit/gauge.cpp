@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QPointer>
 
+#include "kit/longaction.h"
 #include "values/twips.h"
 
 namespace {
@@ -92,6 +93,7 @@ void gauge(const QString &text, int percent)
         g->setWindowTitle(text);
     g->showBar(percent * 40);
     g->show();
+    showActionStep(percent, g->windowTitle());
     if (observer)
         observer(g->windowTitle(), g->barTwips());
 }

@@ -39,12 +39,12 @@ void Session::setRunner(Runner runner)
     errors_.setRunner(std::move(runner));
 }
 
-void Session::run(const std::function<void()> &work) const
+bool Session::run(const std::function<void()> &work) const
 {
     if (runner_)
-        runner_(work);
-    else
-        work();
+        return runner_(work);
+    work();
+    return true;
 }
 
 namespace {
@@ -76,7 +76,7 @@ Session::ShowOutcome Session::show(const Criteria &criteria, const ShowProgress 
     // One piece of database work: the runs, the store as "Untitled" (its row
     // and the removal of its old errors in one transaction) and the texts a
     // recall of it shows, so that the window shows the final texts once.
-    run([&] {
+    const bool ended = run([&] {
         result = runShowNewSet(next.survey, next.clause, progress, confirmFew);
         if (result.outcome != ShowResult::Outcome::Shown)
             return;
@@ -94,6 +94,13 @@ Session::ShowOutcome Session::show(const Criteria &criteria, const ShowProgress 
         if (recalled.found && !recalled.failed)
             takeRecalled(next, recalled, untitledName);
     });
+    // Stopped before "Untitled" was written: nothing changes. Once written,
+    // the set is shown as stored.
+    if (!ended && out.untitled.result != StoreResult::Stored) {
+        out.stopped = true;
+        return out;
+    }
+    out.repeated = result.repeated;
     out.outcome = result.outcome;
     out.error = result.error;
     out.gridErrors = result.gridErrors;
@@ -109,7 +116,7 @@ Session::ShowOutcome Session::show(const Criteria &criteria, const ShowProgress 
         errors_.clear();
         if (stored)
             errors_.storedWithRun(row);
-        errors_.compute(shown_.survey, shown_.clause);
+        errors_.compute(shown_.survey, shown_.clause, result.surveyState);
     }
     // A survey changed since the engine's copy was read is read again, for the next run.
     StoreCache::preload(next.survey);
@@ -124,10 +131,11 @@ StoreReport Session::store(const QString &name, const Criteria &ticked, bool rep
     const BarErrors bars = errors_.errors() ? *errors_.bars() : BarErrors{};
     const bool awaiting = errors_.awaitingErrors();
     StoreReport stored;
-    run([&] {
+    const bool ended = run([&] {
         stored = storeShownSet(
             row, replace, [&](Database &db, QString *error) { return writeSetErrors(db, name, errors, bars, error); });
     });
+    stored.stopped = !ended && stored.result != StoreResult::Stored;
     if (stored.result != StoreResult::Stored)
         return stored;
     // The errors of the run on show, still being computed, are stored with
@@ -144,7 +152,10 @@ Session::RecallOutcome Session::recall(const QString &name, const Criteria &curr
 {
     RecallOutcome out;
     RecalledSet recalled;
-    run([&] { recalled = recallSet(name); });
+    if (!run([&] { recalled = recallSet(name); })) {
+        out.stopped = true;
+        return out;
+    }
     if (!recalled.failed && !recalled.found && !showGone) {
         out.gone = true;
         return out;
@@ -170,10 +181,12 @@ Session::ListOutcome Session::list(const QString &expression, const QString &dir
 {
     ListOutcome out;
     std::optional<QStringList> names;
-    run([&] {
+    out.stopped = !run([&] {
         if (auto db = openLocal(&out.error))
             names = readSetNames(*db, expression, direction, &out.error);
     });
+    if (out.stopped)
+        return out;
     if (!names)
         return out;
     out.read = true;
@@ -185,20 +198,22 @@ Session::ListOutcome Session::list(const QString &expression, const QString &dir
 Session::ChangeOutcome Session::rename(const QString &from, const QString &to)
 {
     ChangeOutcome out;
-    run([&] {
+    const bool ended = run([&] {
         if (auto db = openLocal(&out.error))
             out.result = renameSet(*db, from, to, &out.clash, &out.error);
     });
+    out.stopped = !ended && out.result == ChangeResult::Failed;
     return out;
 }
 
 Session::ChangeOutcome Session::remove(const QString &name)
 {
     ChangeOutcome out;
-    run([&] {
+    const bool ended = run([&] {
         if (auto db = openLocal(&out.error))
             out.result = deleteSet(*db, name, &out.error);
     });
+    out.stopped = !ended && out.result == ChangeResult::Failed;
     return out;
 }
 

@@ -29,6 +29,8 @@ public:
     using Runner = StandardErrors::Runner;
     explicit Session(QObject *parent = nullptr);
     void setRunner(Runner runner);
+    // Work that the user stopped (Cancel, Escape, a close) changes nothing
+    // and says nothing: each outcome's stopped tells it.
 
     const ShownSet &shown() const { return shown_; }
     // The base case: the set made base last (the first set on show at start).
@@ -44,6 +46,9 @@ public:
         // Per grid, why its run gave no figures.
         std::array<QString, gridCount> gridErrors;
         StoreReport untitled; // the store of the figures as "Untitled"
+        bool stopped = false;
+        // The survey changed during the run, which was run again on it as it is now.
+        bool repeated = false;
     };
     // Runs the statements for the criteria; a set shown becomes the set on
     // show, stored as "Untitled" in the same database work, with the texts a
@@ -62,6 +67,7 @@ public:
         QString error;
         // Per stored criteria column, why pieces of its value were skipped.
         QList<QStringList> criteriaErrors;
+        bool stopped = false; // nothing changed
     };
     // Shows the stored set: its figures, and its criteria decoded over
     // current (a column the row lacks keeps the group as it is). A set with
@@ -71,6 +77,7 @@ public:
 
     struct ListOutcome {
         bool read = false;
+        bool stopped = false; // the list is as it was
         QString error;
     };
     // Reads the names in an order into entries().
@@ -79,7 +86,8 @@ public:
     struct ChangeOutcome {
         ChangeResult result = ChangeResult::Failed;
         QString error;
-        QString clash; // Clash: the other row's name
+        QString clash;        // Clash: the other row's name
+        bool stopped = false; // before its transaction ended: nothing changed
     };
     ChangeOutcome rename(const QString &from, const QString &to);
     ChangeOutcome remove(const QString &name);
@@ -99,7 +107,7 @@ signals:
     void baseChanged();
 
 private:
-    void run(const std::function<void()> &work) const;
+    bool run(const std::function<void()> &work) const;
 
     Runner runner_;
     ShownSet shown_;

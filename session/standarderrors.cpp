@@ -30,12 +30,12 @@ StandardErrors::~StandardErrors()
     writes_.waitForDone();
 }
 
-void StandardErrors::run(const std::function<void()> &work) const
+bool StandardErrors::run(const std::function<void()> &work) const
 {
     if (runner_)
-        runner_(work);
-    else
-        work();
+        return runner_(work);
+    work();
+    return true;
 }
 
 void StandardErrors::writeLater(std::function<void()> write)
@@ -81,8 +81,9 @@ void StandardErrors::clear()
     emit changed();
 }
 
-void StandardErrors::compute(const QString &surveyPath, const QString &clause)
+void StandardErrors::compute(const QString &surveyPath, const QString &clause, const QByteArray &surveyState)
 {
+    runState_ = surveyState;
     runOnShow_ = true;
     errors_.reset();
     replicatesOf_.reset();
@@ -114,8 +115,15 @@ void StandardErrors::storedAfterArrival(const SetRow &row)
     });
 }
 
-void StandardErrors::finished(const ErrorRun &run)
+void StandardErrors::finished(const ErrorRun &received)
 {
+    ErrorRun run = received;
+    // Errors of another state of the file than the figures' are none of theirs.
+    if (run.errors && !runState_.isEmpty() && run.surveyState != runState_) {
+        run.errors.reset();
+        run.note = QStringLiteral("no standard errors: the survey changed after the figures were computed; show the "
+                                  "set again");
+    }
     const std::vector<SetRow> rows = std::move(runRows_);
     runRows_.clear();
     const BarErrors bars = run.errors && run.design ? barErrors(*run.design, *run.errors) : BarErrors{};

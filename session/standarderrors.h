@@ -26,7 +26,8 @@ class StandardErrors : public QObject {
 public:
     // Runs database work and returns when it has ended (the window's runs it
     // off its thread and keeps the window painted).
-    using Runner = std::function<void(const std::function<void()> &)>;
+    // Runs database work; false when the user stopped it.
+    using Runner = std::function<bool(const std::function<void()> &)>;
     explicit StandardErrors(QObject *parent = nullptr);
     ~StandardErrors() override;
     void setRunner(Runner runner) { runner_ = std::move(runner); }
@@ -43,8 +44,10 @@ public:
     // Drops the errors on show and the run under way, which stores its errors
     // nowhere now (a new run's figures are coming).
     void clear();
-    // A new run: the errors of the set shown before are dropped and these computed.
-    void compute(const QString &surveyPath, const QString &clause);
+    // A new run: the errors of the set shown before are dropped and these
+    // computed. With the state of the survey its figures came from, errors
+    // from another state of the file are not shown or stored with them.
+    void compute(const QString &surveyPath, const QString &clause, const QByteArray &surveyState = {});
     // A row stored with the figures of the run under way (or of the one that
     // compute() starts next): the run's errors are written with it when they
     // arrive, if it still stands as stored then.
@@ -100,7 +103,7 @@ private:
     void setStatus(const QString &text);
     void showStatus();
 
-    void run(const std::function<void()> &work) const;
+    bool run(const std::function<void()> &work) const;
     // The errors written to rows already stored: queued on one long-lived
     // thread, in their order.
     void writeLater(std::function<void()> write);
@@ -125,6 +128,7 @@ private:
     // them rather than computing them again.
     using Source = std::pair<QString, QString>;
     Source runSource_;
+    QByteArray runState_; // the survey's state the run's figures came from
     Source caseSource_;
     std::optional<Source> replicatesOf_;
 };

@@ -11,8 +11,9 @@ namespace veska {
 
 struct StoreReport {
     StoreResult result = StoreResult::Failed;
-    QString error;       // why it failed
-    QStringList entries; // Stored: the sets list's entries in alphabetical order
+    QString error;        // why it failed
+    QStringList entries;  // Stored: the sets list's entries in alphabetical order
+    bool stopped = false; // the user stopped it before it ended: nothing was stored, nothing is said
 };
 
 // Writes the row into the local database in one transaction (a refused write

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include "survey/rawfile.h"
+#include "values/cancel.h"
 #include "values/modulevalues.h"
 
 namespace veska {
@@ -36,7 +37,12 @@ std::optional<SurveyPrint> surveyPrint(const QString &file, bool quick, QString 
     // connections to the survey is dropped when the file is closed.
     QCryptographicHash hash(QCryptographicHash::Sha256);
     if (!readFileChunks(
-            file, [&](const QByteArray &bytes) { hash.addData(bytes); }, error))
+            file,
+            [&](const QByteArray &bytes) {
+                hash.addData(bytes);
+                throwIfCancelled();
+            },
+            error))
         return std::nullopt;
     p.sha256 = hash.result().toHex();
     return p;

@@ -1,4 +1,5 @@
 #include "survey/database.h"
+#include "values/cancel.h"
 #include "values/modulevalues.h"
 
 #include <QAtomicInt>
@@ -7,10 +8,12 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <sys/stat.h>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QUrl>
+#include <sqlite3.h>
 
 namespace veska {
 
@@ -47,6 +50,20 @@ QString errorText(const QSqlError &e)
     else if (!d.isEmpty() && !t.contains(d))
         t += QStringLiteral(" (") + d + QLatin1Char(')');
     return t.isEmpty() ? QStringLiteral("unknown database error") : t;
+}
+
+// Every statement of the connection asks, every few thousand steps, whether
+// the work of its thread has been asked to stop: a statement that would run
+// for ever (a crafted survey) can be stopped like any other.
+int stopRequested(void *)
+{
+    return cancelRequested() ? 1 : 0;
+}
+
+// A failed statement of work asked to stop: the work stops, not reported as a failure.
+void throwIfStopped()
+{
+    throwIfCancelled();
 }
 } // namespace
 
@@ -97,6 +114,10 @@ std::unique_ptr<Database> Database::open(const QString &file, Mode mode, QString
             *error = errorText(d->db_.lastError());
         return nullptr;
     }
+    const QVariant handle = d->db_.driver()->handle();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+        if (auto *raw = *static_cast<sqlite3 *const *>(handle.constData()))
+            sqlite3_progress_handler(raw, progressSteps, &stopRequested, nullptr);
     if (mode == Mode::ReadOnly) {
         // No memory map: another program that cuts the survey short while it
         // is read would end this one with a bus error instead of an error.
@@ -115,6 +136,7 @@ Database::~Database()
 
 std::optional<Recordset> Database::snapshot(const QString &sql, const QVariantList &params, QString *error)
 {
+    throwIfStopped();
     QSqlQuery q(db_);
     q.setForwardOnly(true);
     if (!q.prepare(sql)) {
@@ -125,6 +147,7 @@ std::optional<Recordset> Database::snapshot(const QString &sql, const QVariantLi
     for (const QVariant &p : params)
         q.addBindValue(p);
     if (!q.exec()) {
+        throwIfStopped();
         if (error)
             *error = errorText(q.lastError());
         return std::nullopt;
@@ -142,6 +165,7 @@ std::optional<Recordset> Database::snapshot(const QString &sql, const QVariantLi
         rs.rows << row;
     }
     if (q.lastError().isValid()) {
+        throwIfStopped();
         if (error)
             *error = errorText(q.lastError());
         return std::nullopt;
@@ -151,6 +175,7 @@ std::optional<Recordset> Database::snapshot(const QString &sql, const QVariantLi
 
 bool Database::execute(const QString &sql, const QVariantList &params, QString *error, int *rowsAffected)
 {
+    throwIfStopped();
     QSqlQuery q(db_);
     if (!q.prepare(sql)) {
         if (error)
@@ -160,6 +185,7 @@ bool Database::execute(const QString &sql, const QVariantList &params, QString *
     for (const QVariant &p : params)
         q.addBindValue(p);
     if (!q.exec()) {
+        throwIfStopped();
         if (error)
             *error = errorText(q.lastError());
         return false;
@@ -186,7 +212,9 @@ bool Database::commit(QString *error)
 
 void Database::rollback()
 {
-    execute(QStringLiteral("ROLLBACK"), {}, nullptr);
+    // Also for work asked to stop: what it began is undone.
+    QSqlQuery q(db_);
+    q.exec(QStringLiteral("ROLLBACK"));
 }
 
 QStringList Database::columns(const QString &table, QString *error)

@@ -81,6 +81,9 @@ bool isRegularFile(const QString &path);
 // The same, or nothing is there at all.
 bool isRegularOrAbsent(const QString &path);
 
+// Virtual machine steps between two checks of a statement for a request to stop.
+constexpr int progressSteps = 4000;
+
 // How long a statement waits for a lock held by another process before it fails.
 constexpr int busyTimeoutMs = 2000;
 

@@ -78,7 +78,7 @@ void ErrorCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     const auto mark = Reliability(markData.toInt());
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
-    const bool withheld = view_.withhold && mark == Reliability::NotReliable;
+    const bool withheld = isWithheld(mark, view_.withhold);
     if (withheld) {
         opt.text = withheldText;
         opt.palette.setColor(QPalette::Text, QColor(0x80, 0x80, 0x80));

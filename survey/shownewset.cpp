@@ -1,10 +1,15 @@
 #include "survey/shownewset.h"
 
+#include <chrono>
+#include <thread>
+
 #include "estimation/onepass.h"
+#include "estimation/surveystore.h"
 #include "survey/database.h"
 #include "survey/queryresults.h"
 #include "survey/statements.h"
 #include "survey/surveycheck.h"
+#include "values/cancel.h"
 #include "values/modulevalues.h"
 #include "values/numbers.h"
 
@@ -12,6 +17,9 @@ namespace veska {
 
 const QString noHouseholdsMessage = QStringLiteral("Sorry, there are no buildings that meet your criteria.");
 const QString noHitsMessage = QStringLiteral("no hits");
+const QString surveyChangedDuringRun =
+    QStringLiteral("The survey changed while the set was computed: its figures were computed again from the file "
+                   "as it is now.");
 
 QString fewHouseholdsMessage(double count)
 {
@@ -33,24 +41,59 @@ struct Run {
     int start, opened, read, filled; // percentages; filled 0 = no step
 };
 
-// Each run opens the survey for itself and lets it go when its rows are read.
-std::optional<Recordset> readRows(const QString &surveyPath, const QString &sql, const ShowProgress &step, int percent,
-                                  const QString &caption, QString *error)
+std::function<void(int)> betweenStatements;
+
+// The four statements read the survey on one connection in one read
+// transaction: one state of the file, whatever another program writes meanwhile.
+class Statements {
+public:
+    explicit Statements(const QString &surveyPath) : path_(surveyPath) { }
+    std::optional<Recordset> rows(const QString &sql, const ShowProgress &step, int percent, const QString &caption,
+                                  QString *error)
+    {
+        if (!db_) {
+            db_ = Database::open(path_, Database::Mode::ReadOnly, error);
+            if (db_ && !db_->execute(QStringLiteral("BEGIN"), {}, error))
+                db_.reset();
+        }
+        step(percent, caption);
+        if (!db_)
+            return std::nullopt;
+        return db_->snapshot(sql, error);
+    }
+    ~Statements()
+    {
+        if (db_)
+            db_->rollback(); // it only read
+    }
+    Statements(const Statements &) = delete;
+    Statements &operator=(const Statements &) = delete;
+
+private:
+    QString path_;
+    std::unique_ptr<Database> db_;
+};
+
+// A copy being read that will be there sooner than the statements would end
+// is waited for, its progress shown; the wait stops when the work is asked to.
+void waitForCopyWhenSooner(const QString &surveyPath, const ShowProgress &step)
 {
-    auto db = Database::open(surveyPath, Database::Mode::ReadOnly, error);
-    step(percent, caption);
-    std::optional<Recordset> rs;
-    if (db)
-        rs = db->snapshot(sql, error);
-    return rs;
+    if (!engineEnabled())
+        return;
+    while (!StoreCache::peek(surveyPath)) {
+        const auto progress = StoreCache::loading(surveyPath);
+        if (!progress || !copySooner(*progress))
+            return;
+        const int read = int(100 * progress->rowsRead / std::max<qint64>(1, progress->rowsTotal));
+        step(10, QStringLiteral("Reading the survey into memory (%1%)").arg(read));
+        throwIfCancelled();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
 }
 
-} // namespace
-
-ShowResult runShowNewSet(const QString &surveyPath, const QString &clause, const ShowProgress &progress,
-                         const ConfirmFewHouseholds &confirmFew)
+ShowResult runOnce(const QString &surveyPath, const QString &clause, const ShowProgress &step,
+                   const ConfirmFewHouseholds &confirmFew)
 {
-    const ShowProgress step = progress ? progress : [](int, const QString &) {};
     ShowResult result;
     const QString first = QStringLiteral("Getting Main Fuels Consumption Data");
     step(10, first);
@@ -60,17 +103,24 @@ ShowResult runShowNewSet(const QString &surveyPath, const QString &clause, const
         result.error = *problem;
         return result;
     }
+    waitForCopyWhenSooner(surveyPath, step);
     // The four statements' rows from one pass over the copy of the survey
     // when one is held; else (or for a clause the pass does not read) the
     // statements themselves.
     const auto pass = showNewSetRows(surveyPath, clause);
+    Statements statements(surveyPath);
     auto rows = [&](int run, const QString &sql, int percent, const QString &caption,
                     QString *error) -> std::optional<Recordset> {
+        std::optional<Recordset> rs;
         if (pass) {
             step(percent, caption);
-            return (*pass)[size_t(run)];
+            rs = (*pass)[size_t(run)];
+        } else {
+            rs = statements.rows(sql, step, percent, caption, error);
         }
-        return readRows(surveyPath, sql, step, percent, caption, error);
+        if (betweenStatements)
+            betweenStatements(run);
+        return rs;
     };
     std::optional<Recordset> rs = rows(0, mfusesql(clause), 15, first, &result.error);
     if (!rs) {
@@ -122,6 +172,31 @@ ShowResult runShowNewSet(const QString &surveyPath, const QString &clause, const
             step(run.filled, working);
     }
     return result;
+}
+
+} // namespace
+
+void setBetweenStatementsHook(std::function<void(int)> hook)
+{
+    betweenStatements = std::move(hook);
+}
+
+ShowResult runShowNewSet(const QString &surveyPath, const QString &clause, const ShowProgress &progress,
+                         const ConfirmFewHouseholds &confirmFew)
+{
+    const ShowProgress step = progress ? progress : [](int, const QString &) {};
+    // One run reads one state of the file: a file changed between its start
+    // and its end (replaced, or written by another program) is read again.
+    constexpr int attempts = 3;
+    for (int attempt = 1;; ++attempt) {
+        const Fingerprint before = fingerprintOf(surveyPath);
+        ShowResult result = runOnce(surveyPath, clause, step, confirmFew);
+        const Fingerprint after = fingerprintOf(surveyPath);
+        result.repeated = attempt > 1;
+        result.surveyState = stateKey(after);
+        if (before == after || attempt == attempts || result.outcome == ShowResult::Outcome::Declined)
+            return result;
+    }
 }
 
 } // namespace veska

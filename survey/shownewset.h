@@ -4,6 +4,7 @@
 // the value cells of the four grids. Nothing here shows anything: the caller
 // gets the steps for its gauge through the progress callback, the question on
 // too small a sample through the confirm callback, and the outcome as a value.
+#include <QByteArray>
 #include <QString>
 #include <array>
 #include <functional>
@@ -28,7 +29,19 @@ struct ShowResult {
     // Per grid, why its run gave no figures (its value cells are then empty);
     // empty for a run that worked. Grid 0 comes with the first run.
     std::array<QString, gridCount> gridErrors;
+    // The state of the survey file every figure came from (its fingerprint):
+    // the standard errors are those of the same state.
+    QByteArray surveyState;
+    // The file changed while the figures were computed, so they were computed
+    // again from it as it is now (the window says so).
+    bool repeated = false;
 };
+
+// What the window says when a run was repeated.
+extern const QString surveyChangedDuringRun;
+
+// Tests: called with the run (0 to 3) after each statement's rows are read.
+void setBetweenStatementsHook(std::function<void(int run)> hook);
 
 // Fewer households surveyed than this and the figures are statistically weak.
 constexpr int minimumSurveyed = 10;

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QAction>
 #include <QComboBox>
 #include <QCheckBox>
 #include <QLabel>
@@ -183,6 +184,54 @@ private slots:
                      qPrintable(QString::fromLatin1(step.step) + QStringLiteral(": ") + lines.at(0)));
             QVERIFY2(lines.contains(QString::fromLatin1(step.shows)), step.step);
         }
+    }
+
+    // With "Withhold Unreliable Figures" on, a cell that is not reliable is
+    // withheld on screen, in Copy and in the chart, and no other cell is; off
+    // again, its marked figure is back.
+    void withholdsUnreliableCells()
+    {
+        vt::Program p;
+        QVERIFY(p.w);
+        vt::trigger(p.w, QStringLiteral("crosstab1"));
+        auto *w = qobject_cast<CrossTabWindow *>(vt::windowNamed(QStringLiteral("crosstab")));
+        QVERIFY(w);
+        auto *rows = vt::find<QComboBox>(w, QStringLiteral("rowGroup"));
+        rows->setCurrentIndex(rows->findText(QStringLiteral("Income"), Qt::MatchContains));
+        vt::find<QComboBox>(w, QStringLiteral("colGroup"))->setCurrentIndex(1); // type of house
+        QVERIFY(w->table() && w->table()->colCount() > 2);
+        const CrossTable plain = *w->table();
+        auto *withhold = vt::find<QAction>(p.w, QStringLiteral("withholdUnreliable"));
+        int unreliable = 0;
+        for (bool on : {true, false}) {
+            withhold->setChecked(on);
+            auto *grid = vt::find<QTableWidget>(w, QStringLiteral("crossGrid"));
+            const ChartContent &chart = vt::chart(w, QStringLiteral("crossChart"));
+            const QStringList copied = w->tableText().split(newline);
+            int header = 0;
+            while (header < copied.size() && !copied.at(header).startsWith(plain.rowGroup + QStringLiteral(" \\ ")))
+                ++header;
+            QVERIFY(header > 0);
+            for (int r = 0; r < plain.rowCount(); ++r)
+                for (int c = 0; c < plain.colCount(); ++c) {
+                    const CrossCell &cell = plain.at(r, c);
+                    const bool withheld = on && !cell.text.isEmpty() && cell.mark == Reliability::NotReliable;
+                    unreliable += withheld;
+                    const QString expected = withheld ? withheldText : markedText(cell);
+                    QCOMPARE(grid->item(r, c)->text(), expected);
+                    QCOMPARE(copied.at(header + 1 + r).split(tabchar).at(c + 1), expected);
+                    // The chart leaves out the Total row and column.
+                    if (r < plain.rowCount() - 1 && c < plain.colCount() - 1 && cell.value) {
+                        QCOMPARE(chart.isWithheld(c + 1, r + 1), withheld);
+                        QCOMPARE(chart.valueLabel(c + 1, r + 1).startsWith(withheldText), withheld);
+                    }
+                }
+            // A note says what is withheld, under the table and in Copy.
+            QCOMPARE(vt::find<QLabel>(w, QStringLiteral("crossNote"))->text().contains(QLatin1String("withheld: ")),
+                     on);
+            QCOMPARE(w->tableText().contains(QLatin1String("withheld: ")), on);
+        }
+        QVERIFY(unreliable > 0);
     }
 
     void refusalsAndEmptySet()
