@@ -1,7 +1,9 @@
 #include "estimation/sample.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "estimation/parallel.h"
 #include "estimation/probability.h"
 
 namespace veska {
@@ -24,15 +26,40 @@ int designDegreesOfFreedom(const std::vector<std::vector<double>> &w)
     if (k == 0)
         return 0;
     const size_t n = w.front().size();
-    std::vector<double> gram(k * k, 0.0);
-    for (size_t a = 0; a < k; ++a)
-        for (size_t b = 0; b <= a; ++b) {
-            double s = 0.0;
-            const double *x = w[a].data(), *y = w[b].data();
-            for (size_t i = 0; i < n; ++i)
-                s += x[i] * y[i];
-            gram[a * k + b] = gram[b * k + a] = s;
+    // The cross-products, household by household in blocks (each block's
+    // weights laid out by household) as rank-one updates of the lower half,
+    // over parts of the households on the engine's threads; the parts' sums
+    // are added in part order, so the result is the same on any number.
+    const size_t parts = std::min<size_t>(64, (n + 4095) / 4096);
+    std::vector<std::vector<double>> partial(parts, std::vector<double>(k * k, 0.0));
+    runTasks(int(parts), threadsFor(double(n) * double(k * k) / 2.0, int(parts)), [&](int part) {
+        constexpr size_t block = 256;
+        std::vector<double> rows(block * k);
+        double *gram = partial[size_t(part)].data();
+        const size_t from = n * size_t(part) / parts, to = n * size_t(part + 1) / parts;
+        for (size_t start = from; start < to; start += block) {
+            const size_t count = std::min(block, to - start);
+            for (size_t r = 0; r < k; ++r)
+                for (size_t i = 0; i < count; ++i)
+                    rows[i * k + r] = w[r][start + i];
+            for (size_t i = 0; i < count; ++i) {
+                const double *x = rows.data() + i * k;
+                for (size_t a = 0; a < k; ++a) {
+                    const double xa = x[a];
+                    double *g = gram + a * k;
+                    for (size_t b = 0; b <= a; ++b)
+                        g[b] += xa * x[b];
+                }
+            }
         }
+    });
+    std::vector<double> gram(k * k, 0.0);
+    for (const auto &p : partial)
+        for (size_t i = 0; i < k * k; ++i)
+            gram[i] += p[i];
+    for (size_t a = 0; a < k; ++a)
+        for (size_t b = 0; b < a; ++b)
+            gram[b * k + a] = gram[a * k + b];
     // Cholesky factor rows of the kept columns, L (kept x kept), in terms of gram.
     std::vector<size_t> kept;
     std::vector<std::vector<double>> l; // l[j] holds the coefficients of kept column j

@@ -265,10 +265,13 @@ private slots:
         if (!rMissing.isEmpty())
             QSKIP(qPrintable(rMissing));
         QFETCH(QString, selection);
-        const std::vector<double> ps{0.25, 0.5, 0.9};
+        // Out of order: each estimate comes back in the place of its p.
+        const std::vector<double> ps{0.9, 0.25, 0.5};
         const auto q = estimateQuantiles(vt::shippedDesign(), sampleOf(selection), ps);
         QVERIFY(q && q->size() == ps.size());
-        for (const QuantileEstimate &e : *q) {
+        for (size_t i = 0; i < ps.size(); ++i) {
+            const QuantileEstimate &e = (*q)[i];
+            QCOMPARE(e.p, ps[i]);
             const QString k = QStringLiteral("q|%1|%2|").arg(selection).arg(e.p);
             QCOMPARE(e.value, r(k + QStringLiteral("value")));
             QVERIFY2(e.se > 0.0 && near(e.se, r(k + QStringLiteral("se"))), qPrintable(k + both(e.se, r(k + "se"))));
