@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <malloc.h>
+#include <optional>
 
 #include "kit/dialogs.h"
 #include "app/fonts.h"
@@ -70,12 +71,6 @@ MainWindow *startup(const StartOptions &options)
     }
     veska::setDataFiles(files);
     QDir::setCurrent(dir);
-    // A survey that cannot be read, or whose figures would be wrong, is said
-    // at once: no figure stored from another survey is shown as its own.
-    if (const auto problem = veska::surveyStartProblem(files.survey)) {
-        veska::messageBox(nullptr, QStringLiteral("The program cannot start: ") + *problem);
-        return nullptr;
-    }
     veska::installFontSubstitutions();
     if (QGuiApplication::windowIcon().isNull())
         QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.veska95.veska95"),
@@ -91,8 +86,16 @@ MainWindow *startup(const StartOptions &options)
     // loaded. A check that fails leaves the load to report; one stopped keeps
     // the figures stored, and the next start checks again.
     veska::SurveyCheckResult check;
+    // A survey that cannot be read, or whose figures would be wrong, is said
+    // before anything is shown from it: no figure stored from another survey is
+    // shown as its own. Its check reads the whole file, so it runs off the
+    // window's thread, which keeps taking events meanwhile.
+    std::optional<QString> problem;
     const bool checked = veska::runLongAction(
         [&] {
+            problem = veska::surveyStartProblem(files.survey);
+            if (problem)
+                return;
             check = veska::checkSurvey(files.survey, files.local, [w](const QString &survey, QString *why) {
                 veska::runOnWindow([w] {
                     w->showMaximized();
@@ -104,6 +107,11 @@ MainWindow *startup(const StartOptions &options)
         QStringLiteral("Checking the survey..."));
     if (veska::quitRequested())
         return w; // closed meanwhile: the program quits at once
+    if (checked && problem) {
+        delete w;
+        veska::messageBox(nullptr, QStringLiteral("The program cannot start: ") + *problem);
+        return nullptr;
+    }
     QString error;
     if (!w->load(&error)) {
         delete w;
