@@ -334,17 +334,7 @@ QStringList CriteriaPanel::restoreColumn(const QString &value, const QString &co
 
     ++quiet_;
     if (target.kind == CriterionColumn::Income) {
-        // Selecting a range runs the lists' own rule (which clears the Ignore
-        // box), so the box is set last.
-        for (QListWidget *list : incomeLists_) {
-            list->setCurrentRow(-1);
-            list->clearSelection();
-        }
-        if (c.lo >= 0)
-            incomeLists_[0]->setCurrentRow(c.lo);
-        if (c.hi >= 0)
-            incomeLists_[1]->setCurrentRow(c.hi);
-        incomeIgnored_->setChecked(c.incomeIgnored);
+        showIncome(c);
     } else {
         // Ticks set in code do not run the groups' tick rules.
         const auto &boxes = groupBoxes_[size_t(target.group)];
@@ -360,9 +350,8 @@ QStringList CriteriaPanel::restoreColumn(const QString &value, const QString &co
     return errors;
 }
 
-void CriteriaPanel::showCriteria(const Criteria &c)
+void CriteriaPanel::showIncome(const Criteria &c)
 {
-    ++quiet_;
     // Selecting a range runs the lists' own rule (which clears the Ignore
     // box), so the box is set last.
     for (QListWidget *list : incomeLists_) {
@@ -374,6 +363,12 @@ void CriteriaPanel::showCriteria(const Criteria &c)
     if (c.hi >= 0)
         incomeLists_[1]->setCurrentRow(c.hi);
     incomeIgnored_->setChecked(c.incomeIgnored);
+}
+
+void CriteriaPanel::showCriteria(const Criteria &c)
+{
+    ++quiet_;
+    showIncome(c);
     // Ticks set in code do not run the groups' tick rules.
     for (int g = 0; g < GroupCount; ++g) {
         const auto &boxes = groupBoxes_[size_t(g)];

@@ -65,6 +65,8 @@ private:
     void tabChanged(int previousTab);
     void setGroupTicks(Group g, const std::vector<int> &ticks);
     void changed();
+    // The income lists and their Ignore box as the criteria hold them.
+    void showIncome(const Criteria &c);
 
     QWidget *area_;
     QTabWidget *tabs_ = nullptr;

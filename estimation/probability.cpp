@@ -18,26 +18,21 @@ double betaFraction(double x, double a, double b)
         d = tiny;
     d = 1.0 / d;
     double h = d;
+    // One term of the fraction: the factor it changes the value by.
+    auto step = [&](double aa) {
+        d = 1.0 + aa * d;
+        if (std::fabs(d) < tiny)
+            d = tiny;
+        c = 1.0 + aa / c;
+        if (std::fabs(c) < tiny)
+            c = tiny;
+        d = 1.0 / d;
+        return d * c;
+    };
     for (int m = 1; m <= 10000; ++m) {
         const double m2 = 2.0 * m;
-        double aa = m * (b - m) * x / ((a + m2 - 1.0) * (a + m2));
-        d = 1.0 + aa * d;
-        if (std::fabs(d) < tiny)
-            d = tiny;
-        c = 1.0 + aa / c;
-        if (std::fabs(c) < tiny)
-            c = tiny;
-        d = 1.0 / d;
-        h *= d * c;
-        aa = -(a + m) * (a + b + m) * x / ((a + m2) * (a + m2 + 1.0));
-        d = 1.0 + aa * d;
-        if (std::fabs(d) < tiny)
-            d = tiny;
-        c = 1.0 + aa / c;
-        if (std::fabs(c) < tiny)
-            c = tiny;
-        d = 1.0 / d;
-        const double del = d * c;
+        h *= step(m * (b - m) * x / ((a + m2 - 1.0) * (a + m2)));
+        const double del = step(-(a + m) * (a + b + m) * x / ((a + m2) * (a + m2 + 1.0)));
         h *= del;
         if (std::fabs(del - 1.0) < eps)
             break;

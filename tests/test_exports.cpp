@@ -27,6 +27,7 @@
 #include "export/sethtml.h"
 #include "export/setpictures_ui.h"
 #include "export/xlsxfile.h"
+#include "support/readback.h"
 #include "support/vt.h"
 #include "values/modulevalues.h"
 #include "values/numbers.h"
@@ -35,17 +36,7 @@
 using namespace veska;
 
 namespace {
-// The file read back by Python's csv module or zipfile (tests/tools/readback.py).
-QJsonObject readBack(const QString &kind, const QString &path)
-{
-    QProcess p;
-    p.start(QStringLiteral("python3"), {QStringLiteral(VESKA_SOURCE_DIR "/tests/tools/readback.py"), kind, path});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
-        qWarning() << p.readAllStandardError();
-        return {};
-    }
-    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
-}
+using vt::readBack;
 
 // Figures with groupings, decimals, blanks and a text; a set name with a comma, a quote and umlauts.
 const QString setName = QStringLiteral("Häuser, \"groß\"");

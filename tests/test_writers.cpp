@@ -28,22 +28,14 @@
 #include "export/setpictures_ui.h"
 #include "export/xlsxfile.h"
 #include "support/replicatesql.h"
+#include "support/readback.h"
 #include "support/vt.h"
 
 using namespace veska;
 
 namespace {
 
-QJsonObject readBack(const QString &kind, const QString &path)
-{
-    QProcess p;
-    p.start(QStringLiteral("python3"), {QStringLiteral(VESKA_SOURCE_DIR "/tests/tools/readback.py"), kind, path});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
-        qWarning() << p.readAllStandardError();
-        return {};
-    }
-    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
-}
+using vt::readBack;
 
 QByteArray bytesOf(const QString &path)
 {
